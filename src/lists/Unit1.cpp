@@ -1,0 +1,94 @@
+#include "lists/Unit1.h"
+
+#include "lists/ListFiles.h"
+#include "platform/TApplication.h"
+#include "readme/Unit2.h"
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// Appends the selected entry of one list to the other, then removes it from
+// its own list; the removal comes last so that a refused append loses nothing.
+void MoveSelected(TListBox *from, TListBox *to)
+{
+    if (from->ItemIndex() < 0)
+        return;
+    to->Add(from->Item(from->ItemIndex()));
+    if (const int index = from->ItemIndex(); index >= 0)
+        from->DeleteString(index);
+}
+
+void DeleteSelected(TListBox *list)
+{
+    if (list->ItemIndex() >= 0)
+        list->DeleteString(list->ItemIndex());
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : TForm(parent)
+{
+    setupUi(this);
+    Loaded();
+    BindClick(Button1, this, &TForm1::Button1Click);
+    BindClick(Button2, this, &TForm1::Button2Click);
+    BindClick(Button3, this, &TForm1::Button3Click);
+    BindClick(Button4, this, &TForm1::Button4Click);
+    BindClick(Button5, this, &TForm1::Button5Click);
+    BindClick(Button6, this, &TForm1::Button6Click);
+    BindClick(Button7, this, &TForm1::Button7Click);
+    BindClick(Button8, this, &TForm1::Button8Click);
+    BindClick(Button9, this, &TForm1::Button9Click);
+}
+
+void TForm1::Button1Click(TObject *)
+{
+    ListBox1->Add(Edit1->Text());
+    Edit1->SetText("");
+}
+
+void TForm1::Button2Click(TObject *)
+{
+    ListBox2->Add(Edit2->Text());
+    Edit2->SetText("");
+}
+
+void TForm1::Button3Click(TObject *)
+{
+    MoveSelected(ListBox1, ListBox2);
+}
+
+void TForm1::Button4Click(TObject *)
+{
+    MoveSelected(ListBox2, ListBox1);
+}
+
+void TForm1::Button6Click(TObject *)
+{
+    DeleteSelected(ListBox1);
+    DeleteSelected(ListBox2);
+}
+
+void TForm1::Button7Click(TObject *)
+{
+    ListBox1->SaveToFile(ListFilePath(TListFile::InProgress, TFileUse::Save));
+    ListBox2->SaveToFile(ListFilePath(TListFile::Completed, TFileUse::Save));
+}
+
+void TForm1::Button8Click(TObject *)
+{
+    ListBox1->LoadFromFile(ListFilePath(TListFile::InProgress, TFileUse::Load));
+    ListBox2->LoadFromFile(ListFilePath(TListFile::Completed, TFileUse::Load));
+}
+
+void TForm1::Button5Click(TObject *)
+{
+    Halt(0);
+}
+
+void TForm1::Button9Click(TObject *)
+{
+    if (Form2)
+        Form2->Show();
+}

@@ -1,0 +1,47 @@
+#include "platform/ErrorBox.h"
+
+#include "platform/TApplication.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <new>
+
+std::string ErrorBoxText(const std::string &message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + '.';
+    return message;
+}
+
+void ShowErrorBox(const std::string &message)
+{
+    // A window holding the mouse would keep the box from getting clicks.
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    QPointer<QWidget> active = QApplication::activeWindow();
+
+    // Parented to the active window so that it opens on that window's monitor.
+    QMessageBox box(QMessageBox::Critical, QString::fromLocal8Bit(ApplicationTitle()),
+                    QString::fromLocal8Bit(ErrorBoxText(message)), QMessageBox::Ok, active);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+
+    if (active)
+        active->activateWindow();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+void ShowException(const std::exception &failure)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&failure))
+        ShowErrorBox("Out of memory");
+    else
+        ShowErrorBox(failure.what());
+}

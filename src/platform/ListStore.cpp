@@ -1,0 +1,140 @@
+#include "platform/ListStore.h"
+
+#include "platform/ListText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+// Bytes after a block's capacity, so that the 16-byte search in EntryLength
+// never reads past the allocation.
+constexpr std::size_t kPadding = 16;
+// Added entries share blocks of this size.
+constexpr std::size_t kBlockSize = 64 * 1024;
+// Deleted entries' bytes are reclaimed once they outweigh the live ones by this much.
+constexpr std::size_t kCompactThreshold = 1024 * 1024;
+
+std::unique_ptr<char[]> NewBlock(std::size_t capacity, bool zeroed)
+{
+    auto block = zeroed ? std::unique_ptr<char[]>(new char[capacity + kPadding]())
+                        : std::unique_ptr<char[]>(new char[capacity + kPadding]);
+    std::memset(block.get() + capacity, 0, kPadding);
+    return block;
+}
+} // namespace
+
+std::unique_ptr<char[]> ListStore::NewTextBuffer(std::size_t size)
+{
+    // One more byte for the terminator written after the text.
+    return NewBlock(size + 1, false);
+}
+
+std::size_t ListStore::EntryLength(const char *entry)
+{
+    // Every entry is followed by CR or LF inside its padded block.
+    const char *p = entry;
+#ifdef MARVOLIN_SSE2
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (;; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask != 0)
+            return static_cast<std::size_t>(p - entry) + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#else
+    while (*p != '\r' && *p != '\n')
+        ++p;
+    return static_cast<std::size_t>(p - entry);
+#endif
+}
+
+std::string_view ListStore::At(std::size_t index) const
+{
+    const char *entry = entries_[index];
+    return {entry, EntryLength(entry)};
+}
+
+bool ListStore::Append(std::string_view entry)
+{
+    const std::size_t needed = entry.size() + 1;
+    try {
+        if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < needed) {
+            const std::size_t capacity = std::max(kBlockSize, needed);
+            blocks_.push_back(Block{NewBlock(capacity, true), 0, capacity});
+        }
+        // Grow ahead so that the push_back below cannot throw.
+        if (entries_.size() == entries_.capacity())
+            entries_.reserve(std::max<std::size_t>(16, entries_.capacity() * 2));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    Block &block = blocks_.back();
+    char *at = block.bytes.get() + block.used;
+    std::memcpy(at, entry.data(), entry.size());
+    at[entry.size()] = '\n';
+    block.used += needed;
+    entries_.push_back(at);
+    liveBytes_ += needed;
+    return true;
+}
+
+bool ListStore::AppendText(std::unique_ptr<char[]> buffer, std::size_t size, std::size_t maxEntries)
+{
+    char *text = buffer.get();
+    const std::size_t length = ListTextLength(text, size);
+    text[length] = '\n';
+    try {
+        blocks_.push_back(Block{std::move(buffer), length + 1, length + 1});
+        entries_.reserve(entries_.size() + length / 32 + 1);
+        return SplitListText(text, text + length, [&](const char *entry, std::size_t entryLength) {
+            if (entries_.size() >= maxEntries)
+                return false;
+            entries_.push_back(entry);
+            liveBytes_ += entryLength + 1;
+            return true;
+        });
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
+void ListStore::RemoveAt(std::size_t index)
+{
+    const std::size_t bytes = EntryLength(entries_[index]) + 1;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    liveBytes_ -= bytes;
+    deadBytes_ += bytes;
+    CompactIfWasteful();
+}
+
+void ListStore::Clear()
+{
+    std::vector<const char *>().swap(entries_);
+    blocks_.clear();
+    liveBytes_ = 0;
+    deadBytes_ = 0;
+}
+
+void ListStore::CompactIfWasteful()
+{
+    if (deadBytes_ < kCompactThreshold || deadBytes_ < liveBytes_)
+        return;
+    try {
+        Block block{NewBlock(liveBytes_, false), 0, liveBytes_};
+        for (const char *&entry : entries_) {
+            const std::size_t length = EntryLength(entry);
+            char *at = block.bytes.get() + block.used;
+            std::memcpy(at, entry, length);
+            at[length] = '\n';
+            block.used += length + 1;
+            entry = at;
+        }
+        blocks_.clear();
+        blocks_.push_back(std::move(block));
+        deadBytes_ = 0;
+    } catch (const std::bad_alloc &) {
+        // Keeping the waste is harmless; try again after the next removal.
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// The entries of one list box as byte strings, kept exactly as typed or read.
+//
+// A million entries must stay cheap, so there is no object per entry: the
+// bytes live in a few large blocks that never move (a loaded file's text is
+// kept whole as one block), each entry followed by CR or LF, and the list is
+// an array of pointers to where each entry starts.
+class ListStore {
+public:
+    // A buffer for a list file's text of `size` bytes, with room for the
+    // terminator and the padding the store needs after it.
+    static std::unique_ptr<char[]> NewTextBuffer(std::size_t size);
+
+    std::size_t Count() const { return entries_.size(); }
+    std::string_view At(std::size_t index) const;
+
+    // Copies the entry in at the end; false when memory ran out.
+    bool Append(std::string_view entry);
+    // Takes over a buffer from NewTextBuffer holding `size` bytes of a list
+    // file and appends its entries, at most `maxEntries` of them. Returns
+    // whether every entry was appended.
+    bool AppendText(std::unique_ptr<char[]> buffer, std::size_t size, std::size_t maxEntries);
+
+    void RemoveAt(std::size_t index);
+    void Clear();
+
+private:
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+    };
+
+    static std::size_t EntryLength(const char *entry);
+    void CompactIfWasteful();
+
+    std::vector<const char *> entries_;
+    std::vector<Block> blocks_;
+    std::size_t liveBytes_ = 0;
+    std::size_t deadBytes_ = 0;
+};

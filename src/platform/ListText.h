@@ -1,0 +1,68 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define MARVOLIN_SSE2 1
+#endif
+
+// The list file format: each entry's bytes then CR LF when written; when read,
+// CR LF, a lone LF and a lone CR each end an entry, and the text ends at its
+// first NUL byte.
+
+// First CR or LF in [p, end), or end.
+inline const char *FindLineBreak(const char *p, const char *end)
+{
+#ifdef MARVOLIN_SSE2
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask != 0)
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+// Where the text of a list file ends: at its first NUL byte, or at its end.
+inline std::size_t ListTextLength(const char *text, std::size_t size)
+{
+    const void *nul = std::memchr(text, '\0', size);
+    return nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - text) : size;
+}
+
+// Calls onEntry(begin, length) for each entry of the text [p, end), which
+// holds no NUL byte, while it returns true. Returns whether every entry was
+// taken.
+template <class OnEntry>
+bool SplitListText(const char *p, const char *end, OnEntry &&onEntry)
+{
+    while (p < end) {
+        const char *lineEnd = FindLineBreak(p, end);
+        if (!onEntry(p, static_cast<std::size_t>(lineEnd - p)))
+            return false;
+        p = lineEnd;
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    return true;
+}
+
+// The whole content of a list file for these entries.
+std::string ListToText(const std::vector<std::string_view> &entries);
+
+// The entries of a list file's content.
+std::vector<std::string> TextToList(std::string_view content);

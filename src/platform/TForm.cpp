@@ -1,0 +1,149 @@
+#include "platform/TForm.h"
+
+#include "platform/MonitorFit.h"
+#include "platform/TApplication.h"
+#include "platform/TLabel.h"
+#include "platform/TListBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+
+namespace {
+
+constexpr int kDesignPixelsPerInch = 96;
+constexpr int kDesignTextHeight = 13;
+
+int MulDiv(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+void RegisterFontSubstitutes()
+{
+    // The layouts name the classic Windows UI font; Liberation Sans has the
+    // same metrics for our texts, DejaVu Sans is the fallback.
+    static const bool registered = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    (void)registered;
+}
+
+QList<QWidget *> WidgetsWithOwnFont(QWidget *form)
+{
+    QList<QWidget *> widgets{form};
+    for (QWidget *child : form->findChildren<QWidget *>())
+        if (child->property("FontHeight").isValid())
+            widgets.append(child);
+    return widgets;
+}
+
+void SetFontHeight(QWidget *widget, int pixels)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+
+} // namespace
+
+TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    RegisterFontSubstitutes();
+}
+
+void TForm::Loaded()
+{
+    for (QWidget *widget : WidgetsWithOwnFont(this))
+        if (const QVariant height = widget->property("FontHeight"); height.isValid())
+            SetFontHeight(widget, -height.toInt());
+    outerSize_ = size();
+    move(property("Left").toInt(), property("Top").toInt());
+    ApplyDesignMetrics(logicalDpiY());
+    SizeLabelsToText();
+}
+
+void TForm::ApplyDesignMetrics(int pixelsPerInch)
+{
+    if (pixelsPerInch == kDesignPixelsPerInch)
+        return;
+    for (QWidget *widget : WidgetsWithOwnFont(this))
+        SetFontHeight(widget, MulDiv(widget->font().pixelSize(), pixelsPerInch, kDesignPixelsPerInch));
+
+    const int textHeight = fontMetrics().height();
+    if (textHeight != kDesignTextHeight) {
+        const auto scale = [textHeight](int value) { return MulDiv(value, textHeight, kDesignTextHeight); };
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = child->geometry();
+            child->setGeometry(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
+            if (auto *list = qobject_cast<TListBox *>(child))
+                list->SetItemHeight(scale(list->ItemHeight()));
+        }
+        // The window grows with its controls, so none is cut off.
+        outerSize_ = QSize(scale(outerSize_.width()), scale(outerSize_.height()));
+        resize(outerSize_);
+    }
+    SizeLabelsToText();
+}
+
+void TForm::SizeLabelsToText()
+{
+    for (TLabel *label : findChildren<TLabel *>())
+        label->SizeToText();
+}
+
+void TForm::Show()
+{
+    if (isVisible())
+        return;
+    const QWidget *active = QApplication::activeWindow();
+    if (active && active != this) {
+        QScreen *target = active->screen();
+        QScreen *current = QGuiApplication::screenAt(frameGeometry().center());
+        if (!current)
+            current = screen();
+        if (target && current && target != current)
+            move(MoveToMonitor(frameGeometry(), current->geometry(), target->geometry()).topLeft());
+    }
+    show();
+}
+
+bool TForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        FitFrameToOuterSize();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TForm::FitFrameToOuterSize()
+{
+    // The stored size is the outer one; once the system reports the frame,
+    // the client area is what is left inside it.
+    if (frameFitted_ || !isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isEmpty() && frame.width() == 0 && frame.height() == 0)
+        return;
+    frameFitted_ = true;
+    resize(outerSize_ - frame);
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // Closing the main form ends the program, whatever other forms are shown.
+    if (Application && Application->MainForm() == this)
+        QCoreApplication::exit(0);
+}

@@ -1,0 +1,274 @@
+#include "platform/TListBox.h"
+
+#include "platform/Exception.h"
+#include "platform/FileStream.h"
+#include "platform/ListBoxAccessible.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+// Rows show no more than this many bytes of an entry: a longer one would not
+// fit on any screen, and decoding it all would only cost time.
+constexpr std::size_t kMaxShownBytes = 4096;
+constexpr int kTextIndent = 2;
+} // namespace
+
+TListBox::TListBox(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    RegisterListBoxAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+void TListBox::SetItemIndex(int index)
+{
+    if (index < -1 || index >= Count())
+        index = -1;
+    if (index == itemIndex_)
+        return;
+    itemIndex_ = index;
+    if (index >= 0)
+        ScrollTo(index);
+    viewport()->update();
+    NotifyListBoxSelection(this, index);
+}
+
+int TListBox::AddString(std::string_view entry)
+{
+    if (Count() >= maxCount_ || !store_.Append(entry))
+        return -1;
+    ContentChanged();
+    return Count() - 1;
+}
+
+void TListBox::Add(std::string_view entry)
+{
+    if (AddString(entry) < 0)
+        throw EOutOfResources("Unable to insert a line");
+}
+
+void TListBox::DeleteString(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    store_.RemoveAt(static_cast<std::size_t>(index));
+    // Like the classic list box: the selection goes with its entry.
+    if (index == itemIndex_)
+        itemIndex_ = -1;
+    else if (index < itemIndex_)
+        --itemIndex_;
+    ContentChanged();
+}
+
+void TListBox::ResetContent()
+{
+    store_.Clear();
+    itemIndex_ = -1;
+    verticalScrollBar()->setValue(0);
+    ContentChanged();
+}
+
+void TListBox::SetRedraw(bool on)
+{
+    redraw_ = on;
+    viewport()->setUpdatesEnabled(on);
+    if (on) {
+        UpdateScrollRange();
+        viewport()->update();
+    }
+}
+
+void TListBox::SaveToFile(const std::string &path) const
+{
+    const std::size_t count = store_.Count();
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        size += store_.At(i).size() + 2;
+    auto text = std::make_unique_for_overwrite<char[]>(size);
+    char *out = text.get();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view entry = store_.At(i);
+        std::memcpy(out, entry.data(), entry.size());
+        out += entry.size();
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    WriteWholeFile(path, text.get(), size);
+}
+
+void TListBox::LoadFromFile(const std::string &path)
+{
+    FileText text = ReadWholeFile(path);
+    SetRedraw(false);
+    ResetContent();
+    const bool complete = store_.AppendText(std::move(text.bytes), text.size, static_cast<std::size_t>(maxCount_));
+    ContentChanged();
+    SetRedraw(true);
+    if (!complete)
+        throw EOutOfResources("Unable to insert a line");
+}
+
+void TListBox::SetItemHeight(int height)
+{
+    itemHeight_ = std::max(1, height);
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+int TListBox::VisibleRows() const
+{
+    return std::max(1, viewport()->height() / itemHeight_);
+}
+
+void TListBox::UpdateScrollRange()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, Count() - VisibleRows()));
+    bar->setPageStep(VisibleRows());
+}
+
+void TListBox::ScrollTo(int row)
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + VisibleRows())
+        bar->setValue(row - VisibleRows() + 1);
+}
+
+void TListBox::ContentChanged()
+{
+    NotifyListBoxContent(this);
+    if (!redraw_)
+        return;
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+int TListBox::RowAt(const QPoint &position) const
+{
+    if (position.y() < 0)
+        return -1;
+    const long long row = verticalScrollBar()->value() + static_cast<long long>(position.y() / itemHeight_);
+    return row < Count() ? static_cast<int>(row) : -1;
+}
+
+QRect TListBox::RowRect(int row) const
+{
+    return QRect(0, (row - verticalScrollBar()->value()) * itemHeight_, viewport()->width(), itemHeight_);
+}
+
+QString TListBox::DisplayText(int row) const
+{
+    const std::string_view entry = Item(row);
+    const std::size_t shown = std::min(entry.size(), kMaxShownBytes);
+    return QString::fromLocal8Bit(entry.data(), static_cast<qsizetype>(shown));
+}
+
+void TListBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const int first = verticalScrollBar()->value();
+    const int last = std::min(Count() - 1, first + event->rect().bottom() / itemHeight_);
+    const QPalette &colours = palette();
+    for (int row = first + event->rect().top() / itemHeight_; row <= last; ++row) {
+        const QRect rect = RowRect(row);
+        const bool selected = row == itemIndex_;
+        if (selected)
+            painter.fillRect(rect, colours.brush(QPalette::Highlight));
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(rect.adjusted(kTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         DisplayText(row));
+        if (selected && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect;
+            focus.backgroundColor = colours.color(QPalette::Highlight);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+}
+
+void TListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const int row = RowAt(event->position().toPoint()); row >= 0)
+        SetItemIndex(row);
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging with the button held moves the selection, as in the classic list box.
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    QPoint position = event->position().toPoint();
+    position.setY(std::clamp(position.y(), 0, viewport()->height() - 1));
+    if (const int row = RowAt(position); row >= 0)
+        SetItemIndex(row);
+}
+
+void TListBox::keyPressEvent(QKeyEvent *event)
+{
+    if (Count() == 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int current = itemIndex_;
+    int row;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        row = current < 0 ? 0 : current - 1;
+        break;
+    case Qt::Key_Down:
+        row = current + 1;
+        break;
+    case Qt::Key_PageUp:
+        row = std::max(0, current - VisibleRows() + 1);
+        break;
+    case Qt::Key_PageDown:
+        row = current < 0 ? VisibleRows() - 1 : current + VisibleRows() - 1;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = Count() - 1;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    SetItemIndex(std::clamp(row, 0, Count() - 1));
+}
+
+void TListBox::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}
+
+void TListBox::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TListBox::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/ListStore.h"
+
+#include <QAbstractScrollArea>
+
+#include <climits>
+#include <string>
+#include <string_view>
+
+// A single-selection list box of text entries held as bytes, exactly as typed
+// or read, and shown in the system's encoding.
+//
+// It draws its rows itself at a fixed row height: nothing is laid out per
+// entry and only the rows on screen are decoded, so a list of a million
+// entries costs no more to show or change than a short one.
+class TListBox : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TListBox(QWidget *parent = nullptr);
+
+    int Count() const { return static_cast<int>(store_.Count()); }
+    // The selected entry's index, or -1 when none is selected.
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int index);
+    std::string_view Item(int index) const { return store_.At(static_cast<std::size_t>(index)); }
+
+    // Appends an entry; returns its index, or -1 when the list refuses it.
+    int AddString(std::string_view entry);
+    // Appends an entry; raises EOutOfResources when the list refuses it.
+    void Add(std::string_view entry);
+    void DeleteString(int index);
+    void ResetContent();
+
+    // While redraw is off the list does not repaint; turning it on repaints.
+    void SetRedraw(bool on);
+
+    // Writes all entries to a list file, replacing it atomically.
+    void SaveToFile(const std::string &path) const;
+    // Replaces all entries with those of a list file. The list is unchanged
+    // when the file cannot be read.
+    void LoadFromFile(const std::string &path);
+
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    // The most entries the list takes (tests set it low to make it refuse).
+    void SetMaxCount(int maxCount) { maxCount_ = maxCount; }
+
+    // The row at a viewport position, or -1.
+    int RowAt(const QPoint &position) const;
+    // A row's rectangle in viewport coordinates.
+    QRect RowRect(int row) const;
+    // The row's text as shown.
+    QString DisplayText(int row) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    int VisibleRows() const;
+    void UpdateScrollRange();
+    void ScrollTo(int row);
+    void ContentChanged();
+
+    ListStore store_;
+    int itemIndex_ = -1;
+    int itemHeight_ = 13;
+    int maxCount_ = INT_MAX;
+    bool redraw_ = true;
+};

@@ -1,0 +1,97 @@
+#include "TestSupport.h"
+
+#include "platform/TButton.h"
+#include "platform/TEdit.h"
+#include "platform/TListBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTest>
+
+ErrorBoxWatcher::ErrorBoxWatcher()
+{
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, &ErrorBoxWatcher::Check);
+    timer_.start();
+}
+
+void ErrorBoxWatcher::Check()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    ShownBox shown;
+    shown.title = box->windowTitle();
+    shown.text = box->text();
+    shown.icon = box->icon();
+    shown.buttons = box->standardButtons();
+    shown.buttonCount = static_cast<int>(box->buttons().size());
+    shown.modality = box->windowModality();
+    boxes.push_back(shown);
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else
+        box->reject();
+}
+
+std::vector<std::string> ListEntries(const TListBox *list)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->Count(); ++i)
+        entries.emplace_back(list->Item(i));
+    return entries;
+}
+
+void Fill(TListBox *list, const std::vector<std::string> &entries)
+{
+    list->ResetContent();
+    for (const auto &entry : entries)
+        list->Add(entry);
+}
+
+void ClickRow(TListBox *list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(row).center());
+}
+
+void Click(TButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void Type(QWidget *widget, const QString &text)
+{
+    // QTest::keyClicks knows only ASCII; a key event carrying the text is
+    // what the system sends for any other character.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+void TypeAndAdd(TEdit *edit, const QString &text, TButton *add)
+{
+    edit->setFocus();
+    Type(edit, text);
+    Click(add);
+}
+
+std::string ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll().toStdString();
+}
+
+void WriteBytes(const QString &path, const std::string &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}

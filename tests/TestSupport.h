@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+class TListBox;
+class TEdit;
+class TButton;
+class QWidget;
+
+// What an error box showed.
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    int buttonCount = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+};
+
+// Watches for error boxes while it lives: reads each one and closes it with
+// its OK button, as a user would.
+class ErrorBoxWatcher : public QObject {
+public:
+    ErrorBoxWatcher();
+    std::vector<ShownBox> boxes;
+
+private:
+    void Check();
+    QTimer timer_;
+};
+
+std::vector<std::string> ListEntries(const TListBox *list);
+void Fill(TListBox *list, const std::vector<std::string> &entries);
+// Selects a row by clicking it.
+void ClickRow(TListBox *list, int row);
+void Click(TButton *button);
+// Types text, any characters, into a widget.
+void Type(QWidget *widget, const QString &text);
+// Types into an edit box, then clicks the Add button beside it.
+void TypeAndAdd(TEdit *edit, const QString &text, TButton *add);
+
+// Reads or writes a whole file as bytes.
+std::string ReadBytes(const QString &path);
+void WriteBytes(const QString &path, const std::string &bytes);

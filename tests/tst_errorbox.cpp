@@ -1,0 +1,136 @@
+// The error box: every failure that escapes a command is shown in it, and the
+// program goes on.
+#include "TestSupport.h"
+
+#include "lists/Unit1.h"
+#include "platform/Exception.h"
+#include "platform/Guard.h"
+#include "platform/TApplication.h"
+
+#include <QTest>
+
+#include <memory>
+#include <new>
+
+namespace {
+// An object whose event handler fails, to reach the message loop's backstop.
+class FailingReceiver : public QObject {
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            throw EWriteError("Stream write error");
+        return QObject::event(event);
+    }
+};
+} // namespace
+
+class TestErrorBox : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void failingCommandShowsTheBoxAndTheProgramGoesOn();
+    void anyFailureIsShown_data();
+    void anyFailureIsShown();
+    void focusReturnsAndMouseCaptureIsReleased();
+    void failureOutsideACommandReachesTheBoxToo();
+
+private:
+    std::unique_ptr<TForm1> form;
+};
+
+void TestErrorBox::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestErrorBox::cleanup()
+{
+    form.reset();
+}
+
+void TestErrorBox::failingCommandShowsTheBoxAndTheProgramGoesOn()
+{
+    form->ListBox2->SetMaxCount(0);
+    form->Edit2->setText("Doom");
+    ErrorBoxWatcher watcher;
+
+    Click(form->Button2);
+
+    QCOMPARE(watcher.boxes.size(), 1u);
+    const ShownBox &box = watcher.boxes[0];
+    QCOMPARE(box.text, "Unable to insert a line.");
+    QCOMPARE(box.title, "tst_errorbox"); // the title rule, from this program's file name
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.buttonCount, 1);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+
+    TypeAndAdd(form->Edit1, "Quake", form->Button1);
+    QCOMPARE(form->ListBox1->Count(), 1);
+    QVERIFY(form->isVisible());
+}
+
+void TestErrorBox::anyFailureIsShown_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("platform failure ending in a full stop") << 0 << "Cannot open file \"x\". Gone.";
+    QTest::newRow("standard failure") << 1 << "vector::_M_range_check.";
+    QTest::newRow("out of memory") << 2 << "Out of memory.";
+    QTest::newRow("anything else") << 3 << "Unknown failure.";
+}
+
+void TestErrorBox::anyFailureIsShown()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    ErrorBoxWatcher watcher;
+    RunGuarded([kind] {
+        switch (kind) {
+        case 0:
+            throw EFOpenError("Cannot open file \"x\". Gone.");
+        case 1:
+            throw std::out_of_range("vector::_M_range_check");
+        case 2:
+            throw std::bad_alloc();
+        default:
+            throw 42;
+        }
+    });
+    QCOMPARE(watcher.boxes.size(), 1u);
+    QCOMPARE(watcher.boxes[0].text, shown);
+}
+
+void TestErrorBox::focusReturnsAndMouseCaptureIsReleased()
+{
+    form->Edit2->setFocus();
+    QTRY_VERIFY(form->Edit2->hasFocus());
+    form->ListBox1->grabMouse();
+    ErrorBoxWatcher watcher;
+    RunGuarded([] { throw EOutOfResources("Unable to insert a line"); });
+    QCOMPARE(watcher.boxes.size(), 1u);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    QTRY_VERIFY(form->Edit2->hasFocus());
+}
+
+void TestErrorBox::failureOutsideACommandReachesTheBoxToo()
+{
+    FailingReceiver receiver;
+    ErrorBoxWatcher watcher;
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QTRY_COMPARE(watcher.boxes.size(), 1u);
+    QCOMPARE(watcher.boxes[0].text, "Stream write error.");
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    TestErrorBox test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_errorbox.moc"

@@ -1,0 +1,416 @@
+// The main window as a user meets it: its layout, and the list commands
+// driven by real clicks and typing.
+#include "TestSupport.h"
+
+#include "lists/Unit1.h"
+#include "platform/ShowRequest.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::string_literals;
+using Entries = std::vector<std::string>;
+Q_DECLARE_METATYPE(Entries)
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(TShowRequest)
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsAreWhereTheLayoutPutsThem_data();
+    void controlsAreWhereTheLayoutPutsThem();
+    void windowHasItsCaptionPlaceAndSize();
+    void controlsAreCreatedAndTabbedInOrder();
+    void noButtonIsDefaultAndNoCaptionHasAnAccelerator();
+    void resizingMovesNoControl();
+    void layoutScalesOnAScreenOfAnotherDensity();
+    void startRequestIsHonoured_data();
+    void startRequestIsHonoured();
+
+    void addAppendsTheTextExactlyAsTyped_data();
+    void addAppendsTheTextExactlyAsTyped();
+    void addingTheSameTitleTwiceGivesTwoEntries();
+    void pastedLineBreaksBecomeSpaces();
+    void moveAppendsTheSelectedEntryToTheOtherList_data();
+    void moveAppendsTheSelectedEntryToTheOtherList();
+    void keyboardSelectsEntriesToo();
+    void deleteRemovesTheSelectedEntryOfEachList_data();
+    void deleteRemovesTheSelectedEntryOfEachList();
+    void enterAndDoubleClickRunNoCommand();
+    void refusedAppendShowsTheErrorAndLosesNothing_data();
+    void refusedAppendShowsTheErrorAndLosesNothing();
+    void screenReadersSeeTheEntries();
+
+private:
+    std::unique_ptr<TForm1> form;
+};
+
+void TestMainWindow::init()
+{
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    form.reset();
+    Form1 = nullptr;
+}
+
+void TestMainWindow::controlsAreWhereTheLayoutPutsThem_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<QString>("caption");
+    const auto row = [](const char *name, const char *kind, QRect bounds, const QString &caption = {}) {
+        QTest::newRow(name) << kind << bounds << caption;
+    };
+    row("Label1", "TLabel", {8, 32, 128, 13}, "В процессе прохождения");
+    row("Label2", "TLabel", {344, 32, 64, 13}, "Пройденные");
+    row("Label3", "TLabel", {16, 320, 56, 13}, "www.marvolin.example");
+    row("ListBox1", "TListBox", {8, 48, 273, 265});
+    row("Edit1", "TEdit", {8, 8, 201, 21});
+    row("Button1", "TButton", {224, 8, 57, 25}, "Добавить");
+    row("Edit2", "TEdit", {344, 8, 201, 21});
+    row("Button2", "TButton", {560, 8, 57, 25}, "Добавить");
+    row("ListBox2", "TListBox", {344, 48, 273, 265});
+    row("Button3", "TButton", {288, 128, 49, 33}, ">>");
+    row("Button4", "TButton", {288, 184, 49, 33}, "<<");
+    row("Button5", "TButton", {632, 272, 73, 33}, "Выход");
+    row("Button6", "TButton", {632, 216, 73, 33}, "Удалить");
+    row("Button7", "TButton", {632, 48, 73, 41}, "Сохранить");
+    row("Button8", "TButton", {632, 96, 73, 41}, "Загрузка");
+    row("Button9", "TButton", {632, 144, 73, 65}, "Read me!");
+}
+
+void TestMainWindow::controlsAreWhereTheLayoutPutsThem()
+{
+    QFETCH(QString, kind);
+    QFETCH(QRect, bounds);
+    QFETCH(QString, caption);
+    auto *control = form->findChild<QWidget *>(QTest::currentDataTag());
+    QVERIFY(control);
+    QCOMPARE(control->metaObject()->className(), kind);
+    QCOMPARE(control->pos(), bounds.topLeft());
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        // Labels size themselves to their text in the window's font.
+        QCOMPARE(label->text(), caption);
+        const QFontMetrics metrics(form->font());
+        QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(caption), metrics.height()));
+    } else {
+        QCOMPARE(control->size(), bounds.size());
+    }
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        QCOMPARE(button->text(), caption);
+    QCOMPARE(control->font(), form->font());
+}
+
+void TestMainWindow::windowHasItsCaptionPlaceAndSize()
+{
+    QCOMPARE(form->windowTitle(), "Marvolin");
+    QCOMPARE(form->frameGeometry(), QRect(207, 138, 722, 369));
+    QCOMPARE(form->font().family(), "MS Sans Serif");
+    QCOMPARE(form->font().pixelSize(), 11);
+    QCOMPARE(QFontInfo(form->font()).family(), "Liberation Sans");
+    QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(form->ListBox1->Count(), 0);
+    QCOMPARE(form->ListBox2->Count(), 0);
+    QVERIFY(form->Edit1->text().isEmpty());
+    QVERIFY(form->Edit2->text().isEmpty());
+}
+
+void TestMainWindow::controlsAreCreatedAndTabbedInOrder()
+{
+    QStringList created;
+    for (QObject *child : form->children())
+        if (child->isWidgetType())
+            created << child->objectName();
+    QCOMPARE(created, QStringList({"Label1", "Label2", "Label3", "ListBox1", "Edit1", "Button1", "Edit2", "Button2",
+                                   "ListBox2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8",
+                                   "Button9"}));
+
+    QStringList tabbed;
+    QWidget *widget = form->ListBox1;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            tabbed << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != form->ListBox1);
+    QCOMPARE(tabbed, QStringList({"ListBox1", "Edit1", "Button1", "Edit2", "Button2", "ListBox2", "Button3",
+                                  "Button4", "Button5", "Button6", "Button7", "Button8", "Button9"}));
+    for (auto *label : form->findChildren<QLabel *>())
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::noButtonIsDefaultAndNoCaptionHasAnAccelerator()
+{
+    for (auto *button : form->findChildren<QPushButton *>()) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+        QVERIFY(!button->text().contains('&'));
+        QVERIFY(button->toolTip().isEmpty());
+    }
+}
+
+void TestMainWindow::resizingMovesNoControl()
+{
+    QList<QRect> before;
+    const auto controls = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (auto *control : controls)
+        before << control->geometry();
+    form->resize(300, 200);
+    form->showMaximized();
+    QTRY_VERIFY(form->isMaximized());
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->geometry(), before[i]);
+}
+
+void TestMainWindow::layoutScalesOnAScreenOfAnotherDensity()
+{
+    TForm1 scaled;
+    scaled.ApplyDesignMetrics(144);
+    QCOMPARE(scaled.font().pixelSize(), 17); // 11 * 144 / 96, rounded
+    const int textHeight = QFontMetrics(scaled.font()).height();
+    const auto scale = [textHeight](int value) { return (value * textHeight + 6) / 13; };
+    QCOMPARE(scaled.ListBox1->geometry(), QRect(scale(8), scale(48), scale(273), scale(265)));
+    QCOMPARE(scaled.Button9->geometry(), QRect(scale(632), scale(144), scale(73), scale(65)));
+    QCOMPARE(scaled.ListBox1->ItemHeight(), scale(13));
+    QCOMPARE(scaled.OuterSize(), QSize(scale(722), scale(369)));
+    QCOMPARE(scaled.Label1->width(), QFontMetrics(scaled.font()).horizontalAdvance(scaled.Label1->text()));
+}
+
+void TestMainWindow::startRequestIsHonoured_data()
+{
+    QTest::addColumn<TShowRequest>("request");
+    QTest::addColumn<Qt::WindowStates>("state");
+    QTest::newRow("normal") << TShowRequest::Normal << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("maximised") << TShowRequest::Maximized << Qt::WindowStates(Qt::WindowMaximized);
+    QTest::newRow("minimised") << TShowRequest::MinimizedNoActivate << Qt::WindowStates(Qt::WindowMinimized);
+}
+
+void TestMainWindow::startRequestIsHonoured()
+{
+    QFETCH(TShowRequest, request);
+    QFETCH(Qt::WindowStates, state);
+    TForm1 started;
+    ShowMainForm(started, request);
+    QTRY_COMPARE(started.windowState(), state);
+    QCOMPARE(StartupShowRequest(), TShowRequest::Normal); // Linux passes none
+}
+
+void TestMainWindow::addAppendsTheTextExactlyAsTyped_data()
+{
+    QTest::addColumn<bool>("completedList");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::string>("entry");
+    for (bool completed : {false, true}) {
+        const char *side = completed ? "completed: " : "in progress: ";
+        QTest::addRow("%sCyrillic", side) << completed << "Ведьмак 3" << "Ведьмак 3"s;
+        QTest::addRow("%sempty box adds an empty entry", side) << completed << "" << ""s;
+        QTest::addRow("%sspaces are kept", side) << completed << "  Doom  " << "  Doom  "s;
+    }
+}
+
+void TestMainWindow::addAppendsTheTextExactlyAsTyped()
+{
+    QFETCH(bool, completedList);
+    QFETCH(QString, typed);
+    QFETCH(std::string, entry);
+    TEdit *edit = completedList ? form->Edit2 : form->Edit1;
+    TButton *add = completedList ? form->Button2 : form->Button1;
+    TListBox *list = completedList ? form->ListBox2 : form->ListBox1;
+    TListBox *other = completedList ? form->ListBox1 : form->ListBox2;
+    Fill(list, {"Quake"});
+
+    TypeAndAdd(edit, typed, add);
+
+    QCOMPARE(ListEntries(list), (Entries{"Quake", entry}));
+    QCOMPARE(other->Count(), 0);
+    QVERIFY(edit->text().isEmpty());
+    QCOMPARE(list->ItemIndex(), -1); // the new entry is not selected
+}
+
+void TestMainWindow::addingTheSameTitleTwiceGivesTwoEntries()
+{
+    TypeAndAdd(form->Edit1, "Portal", form->Button1);
+    TypeAndAdd(form->Edit1, "Portal", form->Button1);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"Portal", "Portal"}));
+}
+
+void TestMainWindow::pastedLineBreaksBecomeSpaces()
+{
+    QGuiApplication::clipboard()->setText("Portal 2\r\nHalf-Life\n");
+    form->Edit1->setFocus();
+    form->Edit1->paste();
+    QCOMPARE(form->Edit1->text(), "Portal 2 Half-Life ");
+    Click(form->Button1);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"Portal 2 Half-Life "}));
+}
+
+void TestMainWindow::moveAppendsTheSelectedEntryToTheOtherList_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<Entries>("inProgress");
+    QTest::addColumn<Entries>("completed");
+    QTest::addColumn<int>("selectedInProgress");
+    QTest::addColumn<int>("selectedCompleted");
+    QTest::addColumn<Entries>("inProgressAfter");
+    QTest::addColumn<Entries>("completedAfter");
+    const Entries abc{"A", "B", "C"};
+    const Entries xy{"X", "Y"};
+    QTest::newRow(">> from the middle lands at the end") << true << abc << xy << 1 << -1 << Entries{"A", "C"}
+                                                           << Entries{"X", "Y", "B"};
+    QTest::newRow("<< lands at the end, not where it was") << false << abc << xy << -1 << 0
+                                                             << Entries{"A", "B", "C", "X"} << Entries{"Y"};
+    QTest::newRow(">> with nothing selected on the left does nothing") << true << abc << xy << -1 << 1 << abc << xy;
+    QTest::newRow("<< with nothing selected on the right does nothing") << false << abc << xy << 2 << -1 << abc
+                                                                          << xy;
+    QTest::newRow(">> into an empty list") << true << abc << Entries{} << 2 << -1 << Entries{"A", "B"}
+                                           << Entries{"C"};
+}
+
+void TestMainWindow::moveAppendsTheSelectedEntryToTheOtherList()
+{
+    QFETCH(bool, right);
+    QFETCH(Entries, inProgress);
+    QFETCH(Entries, completed);
+    QFETCH(int, selectedInProgress);
+    QFETCH(int, selectedCompleted);
+    QFETCH(Entries, inProgressAfter);
+    QFETCH(Entries, completedAfter);
+    Fill(form->ListBox1, inProgress);
+    Fill(form->ListBox2, completed);
+    if (selectedInProgress >= 0)
+        ClickRow(form->ListBox1, selectedInProgress);
+    if (selectedCompleted >= 0)
+        ClickRow(form->ListBox2, selectedCompleted);
+
+    Click(right ? form->Button3 : form->Button4);
+
+    QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
+    QCOMPARE(ListEntries(form->ListBox2), completedAfter);
+}
+
+void TestMainWindow::keyboardSelectsEntriesToo()
+{
+    Fill(form->ListBox1, {"A", "B", "C"});
+    form->ListBox1->setFocus();
+    QTest::keyClick(form->ListBox1, Qt::Key_Down);
+    QTest::keyClick(form->ListBox1, Qt::Key_Down);
+    QCOMPARE(form->ListBox1->ItemIndex(), 1);
+    QTest::keyClick(form->ListBox1, Qt::Key_End);
+    Click(form->Button3);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B"}));
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"C"}));
+}
+
+void TestMainWindow::deleteRemovesTheSelectedEntryOfEachList_data()
+{
+    QTest::addColumn<int>("selectedInProgress");
+    QTest::addColumn<int>("selectedCompleted");
+    QTest::addColumn<Entries>("inProgressAfter");
+    QTest::addColumn<Entries>("completedAfter");
+    QTest::newRow("both lists") << 0 << 1 << Entries{"B"} << Entries{"X"};
+    QTest::newRow("in-progress only") << 1 << -1 << Entries{"A"} << Entries{"X", "Y"};
+    QTest::newRow("completed only") << -1 << 0 << Entries{"A", "B"} << Entries{"Y"};
+    QTest::newRow("nothing selected") << -1 << -1 << Entries{"A", "B"} << Entries{"X", "Y"};
+}
+
+void TestMainWindow::deleteRemovesTheSelectedEntryOfEachList()
+{
+    QFETCH(int, selectedInProgress);
+    QFETCH(int, selectedCompleted);
+    QFETCH(Entries, inProgressAfter);
+    QFETCH(Entries, completedAfter);
+    Fill(form->ListBox1, {"A", "B"});
+    Fill(form->ListBox2, {"X", "Y"});
+    if (selectedInProgress >= 0)
+        ClickRow(form->ListBox1, selectedInProgress);
+    if (selectedCompleted >= 0)
+        ClickRow(form->ListBox2, selectedCompleted);
+
+    Click(form->Button6);
+
+    QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
+    QCOMPARE(ListEntries(form->ListBox2), completedAfter);
+    // One click removes at most one entry from each list.
+    Click(form->Button6);
+    QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
+    QCOMPARE(ListEntries(form->ListBox2), completedAfter);
+}
+
+void TestMainWindow::enterAndDoubleClickRunNoCommand()
+{
+    Fill(form->ListBox1, {"A"});
+    form->Edit1->setFocus();
+    QTest::keyClicks(form->Edit1, "Doom");
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    QTest::mouseDClick(form->ListBox1->viewport(), Qt::LeftButton, {}, form->ListBox1->RowRect(0).center());
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A"}));
+    QCOMPARE(form->ListBox2->Count(), 0);
+    QCOMPARE(form->Edit1->text(), "Doom");
+}
+
+void TestMainWindow::refusedAppendShowsTheErrorAndLosesNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("add") << "Button1";
+    QTest::newRow(">>") << "Button3";
+    QTest::newRow("<<") << "Button4";
+}
+
+void TestMainWindow::refusedAppendShowsTheErrorAndLosesNothing()
+{
+    QFETCH(QString, command);
+    Fill(form->ListBox1, {"A", "B"});
+    Fill(form->ListBox2, {"X", "Y"});
+    form->ListBox1->SetMaxCount(2);
+    form->ListBox2->SetMaxCount(2);
+    ClickRow(form->ListBox1, 0);
+    ClickRow(form->ListBox2, 1);
+    form->Edit1->setText("Doom");
+    ErrorBoxWatcher watcher;
+
+    Click(form->findChild<TButton *>(command));
+
+    QCOMPARE(watcher.boxes.size(), 1u);
+    QCOMPARE(watcher.boxes[0].text, "Unable to insert a line.");
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B"}));
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"X", "Y"}));
+    QCOMPARE(form->Edit1->text(), "Doom");
+    // The program goes on: the next command works.
+    form->ListBox1->SetMaxCount(INT_MAX);
+    Click(form->Button1);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B", "Doom"}));
+}
+
+void TestMainWindow::screenReadersSeeTheEntries()
+{
+    Fill(form->ListBox1, {"Doom", "Ведьмак 3"});
+    ClickRow(form->ListBox1, 1);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(form->ListBox1);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 2);
+    QCOMPARE(list->child(0)->text(QAccessible::Name), "Doom");
+    QCOMPARE(list->child(1)->text(QAccessible::Name), "Ведьмак 3");
+    QCOMPARE(list->child(1)->role(), QAccessible::ListItem);
+    QVERIFY(list->child(1)->state().selected);
+    QVERIFY(!list->child(0)->state().selected);
+    QCOMPARE(list->indexOfChild(list->child(1)), 1);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Button7)->text(QAccessible::Name), "Сохранить");
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Label1)->text(QAccessible::Name), "В процессе прохождения");
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

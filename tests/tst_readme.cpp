@@ -1,0 +1,174 @@
+// The read-me window: its layout, and showing and hiding it from the main
+// window.
+#include "TestSupport.h"
+
+#include "lists/Unit1.h"
+#include "readme/Unit2.h"
+
+#include <QTest>
+
+#include <memory>
+
+using Entries = std::vector<std::string>;
+
+class TestReadMe : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void labelsReadAsTheLayoutSays_data();
+    void labelsReadAsTheLayoutSays();
+    void windowAndButtonAreWhereTheLayoutPutsThem();
+    void startsHiddenAndReadMeShowsIt();
+    void readMeWhileShownDoesNothing();
+    void hidesByItsButtonAndByClosingAndComesBackInPlace_data();
+    void hidesByItsButtonAndByClosingAndComesBackInPlace();
+    void mainWindowWorksWhileItIsShown();
+
+private:
+    std::unique_ptr<TForm1> main;
+    std::unique_ptr<TForm2> readMe;
+};
+
+void TestReadMe::init()
+{
+    main = std::make_unique<TForm1>();
+    readMe = std::make_unique<TForm2>();
+    Form1 = main.get();
+    Form2 = readMe.get();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+}
+
+void TestReadMe::cleanup()
+{
+    Form2 = nullptr;
+    Form1 = nullptr;
+    readMe.reset();
+    main.reset();
+}
+
+void TestReadMe::labelsReadAsTheLayoutSays_data()
+{
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QColor>("colour");
+    const QColor text = QPalette().color(QPalette::WindowText);
+    const QColor red(255, 0, 0);
+    const auto row = [](const char *name, QPoint place, const char *caption, int height, bool italic, QColor colour) {
+        QTest::newRow(name) << place << QString(caption) << height << italic << colour;
+    };
+    row("Label1", {32, 8}, "Программа создана специально для геймеров или ", 19, true, Qt::black);
+    row("Label2", {32, 40}, "людей играющих в игры,которые хотят запомнить", 19, true, text);
+    row("Label3", {32, 72}, "какие игры прошли,а какие только проходятся.", 19, true, text);
+    row("Label4", {40, 136}, "Внимание!", 24, true, red);
+    row("Label5", {40, 168}, "Введеные данные сохраняются в папку", 24, true, red);
+    row("Label6", {40, 200}, "C:\\Windows так что если увидите файлы", 24, true, red);
+    row("Label7", {40, 232}, "database1.txt и database2.txt не пугайтесь", 24, true, red);
+    row("Label8", {0, 344}, "Создано командой Marvolin", 19, false, text);
+}
+
+void TestReadMe::labelsReadAsTheLayoutSays()
+{
+    QFETCH(QPoint, place);
+    QFETCH(QString, text);
+    QFETCH(int, height);
+    QFETCH(bool, italic);
+    QFETCH(QColor, colour);
+    auto *label = readMe->findChild<TLabel *>(QTest::currentDataTag());
+    QVERIFY(label);
+    QCOMPARE(label->pos(), place);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->font().family(), "MS Sans Serif");
+    QCOMPARE(label->font().pixelSize(), height);
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->font().italic(), italic);
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    const QFontMetrics metrics(label->font());
+    QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(text), metrics.height()));
+    // Every line fits inside the window.
+    QVERIFY(label->geometry().right() < readMe->width());
+}
+
+void TestReadMe::windowAndButtonAreWhereTheLayoutPutsThem()
+{
+    QCOMPARE(readMe->windowTitle(), "Read me!");
+    QCOMPARE(readMe->OuterSize(), QSize(587, 407));
+    QCOMPARE(readMe->font().pixelSize(), 11);
+    QCOMPARE(readMe->Button1->geometry(), QRect(200, 272, 193, 49));
+    QCOMPARE(readMe->Button1->text(), "Выход");
+    QVERIFY(!readMe->Button1->isDefault() && !readMe->Button1->autoDefault());
+    QStringList created;
+    for (QObject *child : readMe->children())
+        if (child->isWidgetType())
+            created << child->objectName();
+    QCOMPARE(created, QStringList({"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8",
+                                   "Button1"}));
+}
+
+void TestReadMe::startsHiddenAndReadMeShowsIt()
+{
+    QVERIFY(!readMe->isVisible());
+    Click(main->Button9);
+    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
+    QCOMPARE(readMe->frameGeometry(), QRect(226, 170, 587, 407));
+    QVERIFY(main->isVisible());
+}
+
+void TestReadMe::readMeWhileShownDoesNothing()
+{
+    Click(main->Button9);
+    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
+    main->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), main.get());
+    Click(main->Button9);
+    QApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), main.get()); // not brought forward
+    QCOMPARE(QApplication::topLevelWidgets().count(readMe.get()), 1);
+}
+
+void TestReadMe::hidesByItsButtonAndByClosingAndComesBackInPlace_data()
+{
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("its Выход button") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+void TestReadMe::hidesByItsButtonAndByClosingAndComesBackInPlace()
+{
+    QFETCH(bool, byClosing);
+    Click(main->Button9);
+    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
+    readMe->move(300, 250);
+    const QRect place = readMe->frameGeometry();
+    QPointer<TForm2> window = readMe.get();
+
+    if (byClosing)
+        readMe->close();
+    else
+        Click(readMe->Button1);
+
+    QVERIFY(window);
+    QVERIFY(!readMe->isVisible());
+    QVERIFY(main->isVisible());
+    Click(main->Button9);
+    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
+    QCOMPARE(readMe->frameGeometry(), place);
+}
+
+void TestReadMe::mainWindowWorksWhileItIsShown()
+{
+    Click(main->Button9);
+    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
+    TypeAndAdd(main->Edit1, "Doom", main->Button1);
+    ClickRow(main->ListBox1, 0);
+    Click(main->Button3);
+    QCOMPARE(ListEntries(main->ListBox2), (Entries{"Doom"}));
+    QVERIFY(readMe->isVisible());
+}
+
+QTEST_MAIN(TestReadMe)
+#include "tst_readme.moc"
