@@ -1,0 +1,9 @@
+#!/bin/sh
+# Builds everything and runs every test (the end-to-end ones under Xvfb).
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel
+cd build
+ctest --output-on-failure --timeout 300

@@ -1,0 +1,31 @@
+# Lists saved in one run come back in the next; loading without list files
+# shows the error box and the program goes on.
+source "$(dirname "$0")/lib.sh"
+
+start_program
+click "$MAIN" $LOAD
+BOX=$(wait_window '^marvolin$' "$MAIN") # the error box, titled by the program file's name
+xdotool key Return # its OK button has the focus
+wait_no_window '^marvolin$' "$MAIN"
+still_running
+
+for title in "Portal 2" "Ведьмак 3"; do
+    click "$MAIN" $EDIT1
+    type_text "$title"
+    click "$MAIN" $ADD1
+done
+click "$MAIN" $SAVE
+click "$MAIN" $EXIT
+expect_exit_0 "leaving"
+cp "$LISTS/database1.txt" "$WORK/saved"
+
+start_program
+click "$MAIN" $LOAD
+click "$MAIN" $ROW1_0
+click "$MAIN" $DELETE
+click "$MAIN" $SAVE
+click "$MAIN" $EXIT
+expect_exit_0 "leaving"
+[ "$(cat "$LISTS/database1.txt")" = "$(printf 'Ведьмак 3\r\n')" ] || fail "after load and delete: $(od -c "$LISTS/database1.txt")"
+[ "$(cat "$WORK/saved")" = "$(printf 'Portal 2\r\nВедьмак 3\r\n')" ] || fail "first save: $(od -c "$WORK/saved")"
+echo "save and load: ok"
