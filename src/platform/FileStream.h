@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/LargeBuffer.h"
+
 #include <cstddef>
-#include <memory>
 #include <string>
 
 // Whole-file reads and writes for the list files. Paths are in the system's
@@ -9,7 +10,7 @@
 // EWriteError with the platform's messages.
 
 struct FileText {
-    std::unique_ptr<char[]> bytes; // from ListStore::NewTextBuffer
+    LargeBytes bytes; // from ListStore::NewTextBuffer
     std::size_t size = 0;
 };
 

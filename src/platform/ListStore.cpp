@@ -15,16 +15,15 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 // Deleted entries' bytes are reclaimed once they outweigh the live ones by this much.
 constexpr std::size_t kCompactThreshold = 1024 * 1024;
 
-std::unique_ptr<char[]> NewBlock(std::size_t capacity, bool zeroed)
+LargeBytes NewBlock(std::size_t capacity, bool zeroed)
 {
-    auto block = zeroed ? std::unique_ptr<char[]>(new char[capacity + kPadding]())
-                        : std::unique_ptr<char[]>(new char[capacity + kPadding]);
-    std::memset(block.get() + capacity, 0, kPadding);
+    LargeBytes block = NewLargeBytes(capacity + kPadding);
+    std::memset(block.get() + (zeroed ? 0 : capacity), 0, zeroed ? capacity + kPadding : kPadding);
     return block;
 }
 } // namespace
 
-std::unique_ptr<char[]> ListStore::NewTextBuffer(std::size_t size)
+LargeBytes ListStore::NewTextBuffer(std::size_t size)
 {
     // One more byte for the terminator written after the text.
     return NewBlock(size + 1, false);
@@ -48,6 +47,38 @@ std::size_t ListStore::EntryLength(const char *entry)
         ++p;
     return static_cast<std::size_t>(p - entry);
 #endif
+}
+
+char *ListStore::CopyEntry(const char *entry, char *out)
+{
+#ifdef MARVOLIN_SSE2
+    // Copy 16 bytes at a time until the terminator shows up; the bytes copied
+    // past it are overwritten by what comes next or fall in the slack.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (;; entry += 16, out += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(entry));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask != 0) {
+            out += std::countr_zero(static_cast<unsigned>(mask));
+            break;
+        }
+    }
+#else
+    const std::size_t length = EntryLength(entry);
+    std::memcpy(out, entry, length);
+    out += length;
+#endif
+    out[0] = '\r';
+    out[1] = '\n';
+    return out + 2;
+}
+
+void ListStore::WriteText(char *out) const
+{
+    for (const char *entry : entries_)
+        out = CopyEntry(entry, out);
 }
 
 std::string_view ListStore::At(std::size_t index) const
@@ -80,7 +111,7 @@ bool ListStore::Append(std::string_view entry)
     return true;
 }
 
-bool ListStore::AppendText(std::unique_ptr<char[]> buffer, std::size_t size, std::size_t maxEntries)
+bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxEntries)
 {
     char *text = buffer.get();
     const std::size_t length = ListTextLength(text, size);
@@ -111,7 +142,7 @@ void ListStore::RemoveAt(std::size_t index)
 
 void ListStore::Clear()
 {
-    std::vector<const char *>().swap(entries_);
+    decltype(entries_)().swap(entries_);
     blocks_.clear();
     liveBytes_ = 0;
     deadBytes_ = 0;

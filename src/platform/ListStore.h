@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/LargeBuffer.h"
+
 #include <cstddef>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,7 @@ class ListStore {
 public:
     // A buffer for a list file's text of `size` bytes, with room for the
     // terminator and the padding the store needs after it.
-    static std::unique_ptr<char[]> NewTextBuffer(std::size_t size);
+    static LargeBytes NewTextBuffer(std::size_t size);
 
     std::size_t Count() const { return entries_.size(); }
     std::string_view At(std::size_t index) const;
@@ -25,22 +26,30 @@ public:
     // Takes over a buffer from NewTextBuffer holding `size` bytes of a list
     // file and appends its entries, at most `maxEntries` of them. Returns
     // whether every entry was appended.
-    bool AppendText(std::unique_ptr<char[]> buffer, std::size_t size, std::size_t maxEntries);
+    bool AppendText(LargeBytes buffer, std::size_t size, std::size_t maxEntries);
 
     void RemoveAt(std::size_t index);
     void Clear();
 
+    // The size of the list file for these entries: each entry then CR LF.
+    std::size_t TextSize() const { return liveBytes_ + entries_.size(); }
+    // Writes that text to `out`, which has room for TextSize() bytes and
+    // kTextSlack more that the copying may scribble on.
+    void WriteText(char *out) const;
+    static constexpr std::size_t kTextSlack = 16;
+
 private:
     struct Block {
-        std::unique_ptr<char[]> bytes;
+        LargeBytes bytes;
         std::size_t used = 0;
         std::size_t capacity = 0;
     };
 
     static std::size_t EntryLength(const char *entry);
+    static char *CopyEntry(const char *entry, char *out);
     void CompactIfWasteful();
 
-    std::vector<const char *> entries_;
+    std::vector<const char *, LargeAllocator<const char *>> entries_;
     std::vector<Block> blocks_;
     std::size_t liveBytes_ = 0;
     std::size_t deadBytes_ = 0;

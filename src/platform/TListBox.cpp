@@ -93,19 +93,10 @@ void TListBox::SetRedraw(bool on)
 
 void TListBox::SaveToFile(const std::string &path) const
 {
-    const std::size_t count = store_.Count();
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        size += store_.At(i).size() + 2;
-    auto text = std::make_unique_for_overwrite<char[]>(size);
-    char *out = text.get();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view entry = store_.At(i);
-        std::memcpy(out, entry.data(), entry.size());
-        out += entry.size();
-        *out++ = '\r';
-        *out++ = '\n';
-    }
+    // The text is sized before it is built, so it is allocated once.
+    const std::size_t size = store_.TextSize();
+    LargeBytes text = NewLargeBytes(size + ListStore::kTextSlack);
+    store_.WriteText(text.get());
     WriteWholeFile(path, text.get(), size);
 }
 
