@@ -186,6 +186,7 @@ void TestMainWindow::layoutScalesOnAScreenOfAnotherDensity()
     QCOMPARE(scaled.Button9->geometry(), QRect(scale(632), scale(144), scale(73), scale(65)));
     QCOMPARE(scaled.ListBox1->ItemHeight(), scale(13));
     QCOMPARE(scaled.OuterSize(), QSize(scale(722), scale(369)));
+    scaled.show();
     QCOMPARE(scaled.Label1->width(), QFontMetrics(scaled.font()).horizontalAdvance(scaled.Label1->text()));
 }
 

@@ -78,6 +78,8 @@ void TestReadMe::labelsReadAsTheLayoutSays()
     QFETCH(int, height);
     QFETCH(bool, italic);
     QFETCH(QColor, colour);
+    Click(main->Button9);
+    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
     auto *label = readMe->findChild<TLabel *>(QTest::currentDataTag());
     QVERIFY(label);
     QCOMPARE(label->pos(), place);

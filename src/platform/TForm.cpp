@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QScreen>
 
 namespace {
@@ -51,6 +52,12 @@ void SetFontHeight(QWidget *widget, int pixels)
 
 } // namespace
 
+void ApplyStoredFontHeight(QWidget *widget)
+{
+    if (const QVariant height = widget->property("FontHeight"); height.isValid())
+        SetFontHeight(widget, -height.toInt());
+}
+
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     RegisterFontSubstitutes();
@@ -58,13 +65,9 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void TForm::Loaded()
 {
-    for (QWidget *widget : WidgetsWithOwnFont(this))
-        if (const QVariant height = widget->property("FontHeight"); height.isValid())
-            SetFontHeight(widget, -height.toInt());
     outerSize_ = size();
     move(property("Left").toInt(), property("Top").toInt());
     ApplyDesignMetrics(logicalDpiY());
-    SizeLabelsToText();
 }
 
 void TForm::ApplyDesignMetrics(int pixelsPerInch)
@@ -87,13 +90,15 @@ void TForm::ApplyDesignMetrics(int pixelsPerInch)
         outerSize_ = QSize(scale(outerSize_.width()), scale(outerSize_.height()));
         resize(outerSize_);
     }
-    SizeLabelsToText();
+    if (labelsSized_)
+        SizeLabelsToText();
 }
 
 void TForm::SizeLabelsToText()
 {
     for (TLabel *label : findChildren<TLabel *>())
         label->SizeToText();
+    labelsSized_ = true;
 }
 
 void TForm::Show()
@@ -114,6 +119,13 @@ void TForm::Show()
 
 bool TForm::event(QEvent *event)
 {
+    // Labels are measured just before the form is first shown: measuring
+    // needs their fonts loaded, which a form that stays hidden never needs.
+    if (event->type() == QEvent::Show && !labelsSized_)
+        SizeLabelsToText();
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "FontHeight")
+        ApplyStoredFontHeight(this);
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:

@@ -4,6 +4,11 @@
 
 class TLabel;
 
+// Applies a widget's stored FontHeight, if it has one, to its font. Done as
+// soon as the layout sets the property, so that no control is ever laid out
+// in a font it will not use.
+void ApplyStoredFontHeight(QWidget *widget);
+
 // A top-level window whose layout is stored data (a Designer form) read when
 // it is created. The stored layout carries, besides Qt's own properties:
 //   Left, Top      where the window's outer frame is placed on the screen;
@@ -42,4 +47,5 @@ private:
 
     QSize outerSize_;
     bool frameFitted_ = false;
+    bool labelsSized_ = false;
 };

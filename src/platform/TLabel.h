@@ -8,4 +8,7 @@ class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget *parent = nullptr);
     void SizeToText();
+
+protected:
+    bool event(QEvent *event) override;
 };
