@@ -5,6 +5,8 @@
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
+    // Lets the desktop match the windows to the installed menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Marvolin"));
     application.CreateForm(Form1);
     application.CreateForm(Form2);
     return application.Run();

@@ -1,0 +1,27 @@
+# cmake --install puts the program, its menu entry, icons, metadata and
+# manual where a desktop finds them, and the validators accept them.
+set -euo pipefail
+BUILD=$1
+PREFIX=$(mktemp -d)
+trap 'rm -rf "$PREFIX"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
+for file in bin/marvolin \
+    share/applications/org.example.Marvolin.desktop \
+    share/metainfo/org.example.Marvolin.metainfo.xml \
+    share/icons/hicolor/48x48/apps/org.example.Marvolin.png \
+    share/icons/hicolor/scalable/apps/org.example.Marvolin.svg \
+    share/man/man1/marvolin.1.gz; do
+    [ -f "$PREFIX/$file" ] || fail "$file is not installed"
+done
+[ -x "$PREFIX/bin/marvolin" ] || fail "the program is not executable"
+
+desktop-file-validate "$PREFIX/share/applications/org.example.Marvolin.desktop"
+appstreamcli validate --no-net "$PREFIX/share/metainfo/org.example.Marvolin.metainfo.xml"
+file "$PREFIX/share/icons/hicolor/48x48/apps/org.example.Marvolin.png" | grep -q '48 x 48' || fail "icon is not 48 x 48"
+
+manual=$(gzip -dc "$PREFIX/share/man/man1/marvolin.1.gz")
+grep -q 'XDG_DATA_HOME' <<<"$manual" || fail "the manual does not say where the lists live"
+grep -q 'takes no options' <<<"$manual" || fail "the manual does not say it takes no options"
+echo "installed files: ok"
