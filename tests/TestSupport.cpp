@@ -36,6 +36,15 @@ void ErrorBoxWatcher::Check()
         box->reject();
 }
 
+QStringList ControlsInCreationOrder(const QWidget *window)
+{
+    QStringList names;
+    for (const QObject *child : window->children())
+        if (child->isWidgetType())
+            names << child->objectName();
+    return names;
+}
+
 std::vector<std::string> ListEntries(const TListBox *list)
 {
     std::vector<std::string> entries;

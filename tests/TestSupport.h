@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <string>
@@ -34,6 +35,9 @@ private:
     void Check();
     QTimer timer_;
 };
+
+// The names of a window's controls in the order they were created.
+QStringList ControlsInCreationOrder(const QWidget *window);
 
 std::vector<std::string> ListEntries(const TListBox *list);
 void Fill(TListBox *list, const std::vector<std::string> &entries);

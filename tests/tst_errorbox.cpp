@@ -110,6 +110,7 @@ void TestErrorBox::focusReturnsAndMouseCaptureIsReleased()
     form->Edit2->setFocus();
     QTRY_VERIFY(form->Edit2->hasFocus());
     form->ListBox1->grabMouse();
+    QCOMPARE(QWidget::mouseGrabber(), form->ListBox1);
     ErrorBoxWatcher watcher;
     RunGuarded([] { throw EOutOfResources("Unable to insert a line"); });
     QCOMPARE(watcher.boxes.size(), 1u);

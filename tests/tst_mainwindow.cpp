@@ -38,6 +38,7 @@ private slots:
     void addAppendsTheTextExactlyAsTyped();
     void addingTheSameTitleTwiceGivesTwoEntries();
     void pastedLineBreaksBecomeSpaces();
+    void veryLongPastedTitleIsKeptWhole();
     void moveAppendsTheSelectedEntryToTheOtherList_data();
     void moveAppendsTheSelectedEntryToTheOtherList();
     void keyboardSelectsEntriesToo();
@@ -123,6 +124,7 @@ void TestMainWindow::windowHasItsCaptionPlaceAndSize()
     QCOMPARE(QFontInfo(form->font()).family(), "Liberation Sans");
     QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(form->windowIcon().availableSizes(), QList<QSize>({QSize(48, 48)}));
     QCOMPARE(form->ListBox1->Count(), 0);
     QCOMPARE(form->ListBox2->Count(), 0);
     QVERIFY(form->Edit1->text().isEmpty());
@@ -131,11 +133,7 @@ void TestMainWindow::windowHasItsCaptionPlaceAndSize()
 
 void TestMainWindow::controlsAreCreatedAndTabbedInOrder()
 {
-    QStringList created;
-    for (QObject *child : form->children())
-        if (child->isWidgetType())
-            created << child->objectName();
-    QCOMPARE(created, QStringList({"Label1", "Label2", "Label3", "ListBox1", "Edit1", "Button1", "Edit2", "Button2",
+    QCOMPARE(ControlsInCreationOrder(form.get()), QStringList({"Label1", "Label2", "Label3", "ListBox1", "Edit1", "Button1", "Edit2", "Button2",
                                    "ListBox2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8",
                                    "Button9"}));
 
@@ -239,6 +237,16 @@ void TestMainWindow::addAppendsTheTextExactlyAsTyped()
     QCOMPARE(other->Count(), 0);
     QVERIFY(edit->text().isEmpty());
     QCOMPARE(list->ItemIndex(), -1); // the new entry is not selected
+}
+
+void TestMainWindow::veryLongPastedTitleIsKeptWhole()
+{
+    const QString title(100000, u'ж');
+    QGuiApplication::clipboard()->setText(title);
+    form->Edit1->setFocus();
+    form->Edit1->paste();
+    Click(form->Button1);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{title.toStdString()}));
 }
 
 void TestMainWindow::addingTheSameTitleTwiceGivesTwoEntries()

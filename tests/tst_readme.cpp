@@ -99,15 +99,13 @@ void TestReadMe::windowAndButtonAreWhereTheLayoutPutsThem()
 {
     QCOMPARE(readMe->windowTitle(), "Read me!");
     QCOMPARE(readMe->OuterSize(), QSize(587, 407));
+    QCOMPARE(readMe->windowIcon().pixmap(48).toImage(), main->windowIcon().pixmap(48).toImage());
+    QCOMPARE(readMe->windowIcon().availableSizes(), QList<QSize>({QSize(48, 48)}));
     QCOMPARE(readMe->font().pixelSize(), 11);
     QCOMPARE(readMe->Button1->geometry(), QRect(200, 272, 193, 49));
     QCOMPARE(readMe->Button1->text(), "Выход");
     QVERIFY(!readMe->Button1->isDefault() && !readMe->Button1->autoDefault());
-    QStringList created;
-    for (QObject *child : readMe->children())
-        if (child->isWidgetType())
-            created << child->objectName();
-    QCOMPARE(created, QStringList({"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8",
+    QCOMPARE(ControlsInCreationOrder(readMe.get()), QStringList({"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8",
                                    "Button1"}));
 }
 

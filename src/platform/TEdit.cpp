@@ -2,6 +2,8 @@
 
 #include <QValidator>
 
+#include <limits>
+
 namespace {
 
 // A validator may rewrite what is typed or pasted before the box takes it.
@@ -44,6 +46,8 @@ QString OneLineText(const QString &text)
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new OneLineValidator(this));
+    // Qt's line edit stops at 32767 characters by default; titles have no limit.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 std::string TEdit::Text() const

@@ -52,8 +52,11 @@ void SetFontHeight(QWidget *widget, int pixels)
 
 } // namespace
 
-void ApplyStoredFontHeight(QWidget *widget)
+void ApplyFontHeightOnChange(QWidget *widget, QEvent *event)
 {
+    if (event->type() != QEvent::DynamicPropertyChange ||
+        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() != "FontHeight")
+        return;
     if (const QVariant height = widget->property("FontHeight"); height.isValid())
         SetFontHeight(widget, -height.toInt());
 }
@@ -123,9 +126,7 @@ bool TForm::event(QEvent *event)
     // needs their fonts loaded, which a form that stays hidden never needs.
     if (event->type() == QEvent::Show && !labelsSized_)
         SizeLabelsToText();
-    if (event->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "FontHeight")
-        ApplyStoredFontHeight(this);
+    ApplyFontHeightOnChange(this, event);
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:

@@ -4,10 +4,10 @@
 
 class TLabel;
 
-// Applies a widget's stored FontHeight, if it has one, to its font. Done as
-// soon as the layout sets the property, so that no control is ever laid out
-// in a font it will not use.
-void ApplyStoredFontHeight(QWidget *widget);
+// Applies a widget's stored FontHeight to its font when an event says the
+// layout has just set it, so that no control is ever laid out in a font it
+// will not use.
+void ApplyFontHeightOnChange(QWidget *widget, QEvent *event);
 
 // A top-level window whose layout is stored data (a Designer form) read when
 // it is created. The stored layout carries, besides Qt's own properties:

@@ -2,8 +2,6 @@
 
 #include "platform/TForm.h"
 
-#include <QDynamicPropertyChangeEvent>
-
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -21,8 +19,6 @@ void TLabel::SizeToText()
 
 bool TLabel::event(QEvent *event)
 {
-    if (event->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "FontHeight")
-        ApplyStoredFontHeight(this);
+    ApplyFontHeightOnChange(this, event);
     return QLabel::event(event);
 }
