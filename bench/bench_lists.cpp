@@ -77,8 +77,8 @@ std::pair<double, double> MediansInTurn(int runs, const std::function<void()> &f
 // Deterministic titles of 10 to 60 bytes, Latin and Cyrillic.
 std::string MakeListFile(std::size_t count, unsigned seed)
 {
-    static const char *const words[] = {"Quest", "Legends", "Ведьмак", "Дикая", "Охота", "Dark", "Souls",
-                                        "Космос", "War", "Portal", "Сталкер", "Tomb", "Raider", "Heroes"};
+    static const char *const words[] = {"Quest",  "Legends", "Ведьмак", "Дикая",   "Охота", "Dark",   "Souls",
+                                        "Космос", "War",     "Portal",  "Сталкер", "Tomb",  "Raider", "Heroes"};
     std::mt19937 random(seed);
     std::string text;
     text.reserve(count * 40);
@@ -276,15 +276,20 @@ void Benchmark(std::size_t count)
     // Each list command on the full lists, with the repaint that follows.
     const auto command = [&](const char *name, const std::function<void()> &prepare,
                              const std::function<void()> &work) {
-        rows.push_back({name, Median(runs, [&] {
-                            work();
-                            Flush(form);
-                        }, prepare),
+        rows.push_back({name,
+                        Median(
+                            runs,
+                            [&] {
+                                work();
+                                Flush(form);
+                            },
+                            prepare),
                         0, ""});
     };
     const auto select = [&](TListBox *list, bool last) { list->SetItemIndex(last ? list->Count() - 1 : 0); };
-    command("add", [&] { form.Edit1->setText(QStringLiteral("Ведьмак 3: Дикая Охота")); },
-            [&] { form.Button1Click(nullptr); });
+    command(
+        "add", [&] { form.Edit1->setText(QStringLiteral("Ведьмак 3: Дикая Охота")); },
+        [&] { form.Button1Click(nullptr); });
     for (bool last : {false, true}) {
         const std::string where = last ? " last entry" : " first entry";
         command((">>" + where).c_str(), [&] { select(form.ListBox1, last); }, [&] { form.Button3Click(nullptr); });

@@ -165,22 +165,35 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
     QTest::addColumn<std::string>("file2After");
     const Entries before1{"A"};
     const Entries before2{"B"};
-    QTest::newRow("load without any list file") << "" << "Button8"
-        << "Cannot open file \"%1/database1.txt\". No such file or directory." << before1 << before2
-        << "<missing>"s << "<missing>"s;
-    QTest::newRow("load without the completed list's file") << "1" << "Button8"
-        << "Cannot open file \"%1/database2.txt\". No such file or directory." << Entries{"one"} << before2
-        << "one\r\n"s << "<missing>"s;
-    QTest::newRow("load a folder") << "dir1" << "Button8"
-        << "Cannot open file \"%1/database1.txt\". Is a directory." << before1 << before2 << "<missing>"s
+    QTest::newRow("load without any list file")
+        << ""
+        << "Button8"
+        << "Cannot open file \"%1/database1.txt\". No such file or directory." << before1 << before2 << "<missing>"s
         << "<missing>"s;
-    QTest::newRow("save over a folder") << "dir1 2" << "Button7"
-        << "Cannot create file \"%1/database1.txt\". Is a directory." << before1 << before2 << "<missing>"s
-        << "two\r\n"s;
-    QTest::newRow("save, second file over a folder") << "1 dir2" << "Button7"
+    QTest::newRow("load without the completed list's file")
+        << "1"
+        << "Button8"
+        << "Cannot open file \"%1/database2.txt\". No such file or directory." << Entries{"one"} << before2
+        << "one\r\n"s
+        << "<missing>"s;
+    QTest::newRow("load a folder") << "dir1"
+                                   << "Button8"
+                                   << "Cannot open file \"%1/database1.txt\". Is a directory." << before1 << before2
+                                   << "<missing>"s
+                                   << "<missing>"s;
+    QTest::newRow("save over a folder") << "dir1 2"
+                                        << "Button7"
+                                        << "Cannot create file \"%1/database1.txt\". Is a directory." << before1
+                                        << before2 << "<missing>"s
+                                        << "two\r\n"s;
+    QTest::newRow("save, second file over a folder")
+        << "1 dir2"
+        << "Button7"
         << "Cannot create file \"%1/database2.txt\". Is a directory." << before1 << before2 << "A\r\n"s
         << "<missing>"s;
-    QTest::newRow("save where the folder is a file") << "blocked" << "Button7"
+    QTest::newRow("save where the folder is a file")
+        << "blocked"
+        << "Button7"
         << "Cannot create file \"%1/database1.txt\". Not a directory." << before1 << before2 << "<missing>"s
         << "<missing>"s;
 }

@@ -133,9 +133,9 @@ void TestMainWindow::windowHasItsCaptionPlaceAndSize()
 
 void TestMainWindow::controlsAreCreatedAndTabbedInOrder()
 {
-    QCOMPARE(ControlsInCreationOrder(form.get()), QStringList({"Label1", "Label2", "Label3", "ListBox1", "Edit1", "Button1", "Edit2", "Button2",
-                                   "ListBox2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8",
-                                   "Button9"}));
+    QCOMPARE(ControlsInCreationOrder(form.get()),
+             QStringList({"Label1", "Label2", "Label3", "ListBox1", "Edit1", "Button1", "Edit2", "Button2", "ListBox2",
+                          "Button3", "Button4", "Button5", "Button6", "Button7", "Button8", "Button9"}));
 
     QStringList tabbed;
     QWidget *widget = form->ListBox1;
@@ -144,8 +144,8 @@ void TestMainWindow::controlsAreCreatedAndTabbedInOrder()
             tabbed << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != form->ListBox1);
-    QCOMPARE(tabbed, QStringList({"ListBox1", "Edit1", "Button1", "Edit2", "Button2", "ListBox2", "Button3",
-                                  "Button4", "Button5", "Button6", "Button7", "Button8", "Button9"}));
+    QCOMPARE(tabbed, QStringList({"ListBox1", "Edit1", "Button1", "Edit2", "Button2", "ListBox2", "Button3", "Button4",
+                                  "Button5", "Button6", "Button7", "Button8", "Button9"}));
     for (auto *label : form->findChildren<QLabel *>())
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
 }
@@ -214,9 +214,12 @@ void TestMainWindow::addAppendsTheTextExactlyAsTyped_data()
     QTest::addColumn<std::string>("entry");
     for (bool completed : {false, true}) {
         const char *side = completed ? "completed: " : "in progress: ";
-        QTest::addRow("%sCyrillic", side) << completed << "Ведьмак 3" << "Ведьмак 3"s;
-        QTest::addRow("%sempty box adds an empty entry", side) << completed << "" << ""s;
-        QTest::addRow("%sspaces are kept", side) << completed << "  Doom  " << "  Doom  "s;
+        QTest::addRow("%sCyrillic", side) << completed << "Ведьмак 3"
+                                          << "Ведьмак 3"s;
+        QTest::addRow("%sempty box adds an empty entry", side) << completed << ""
+                                                               << ""s;
+        QTest::addRow("%sspaces are kept", side) << completed << "  Doom  "
+                                                 << "  Doom  "s;
     }
 }
 
@@ -277,15 +280,13 @@ void TestMainWindow::moveAppendsTheSelectedEntryToTheOtherList_data()
     QTest::addColumn<Entries>("completedAfter");
     const Entries abc{"A", "B", "C"};
     const Entries xy{"X", "Y"};
-    QTest::newRow(">> from the middle lands at the end") << true << abc << xy << 1 << -1 << Entries{"A", "C"}
-                                                           << Entries{"X", "Y", "B"};
-    QTest::newRow("<< lands at the end, not where it was") << false << abc << xy << -1 << 0
-                                                             << Entries{"A", "B", "C", "X"} << Entries{"Y"};
+    QTest::newRow(">> from the middle lands at the end")
+        << true << abc << xy << 1 << -1 << Entries{"A", "C"} << Entries{"X", "Y", "B"};
+    QTest::newRow("<< lands at the end, not where it was")
+        << false << abc << xy << -1 << 0 << Entries{"A", "B", "C", "X"} << Entries{"Y"};
     QTest::newRow(">> with nothing selected on the left does nothing") << true << abc << xy << -1 << 1 << abc << xy;
-    QTest::newRow("<< with nothing selected on the right does nothing") << false << abc << xy << 2 << -1 << abc
-                                                                          << xy;
-    QTest::newRow(">> into an empty list") << true << abc << Entries{} << 2 << -1 << Entries{"A", "B"}
-                                           << Entries{"C"};
+    QTest::newRow("<< with nothing selected on the right does nothing") << false << abc << xy << 2 << -1 << abc << xy;
+    QTest::newRow(">> into an empty list") << true << abc << Entries{} << 2 << -1 << Entries{"A", "B"} << Entries{"C"};
 }
 
 void TestMainWindow::moveAppendsTheSelectedEntryToTheOtherList()

@@ -105,8 +105,8 @@ void TestReadMe::windowAndButtonAreWhereTheLayoutPutsThem()
     QCOMPARE(readMe->Button1->geometry(), QRect(200, 272, 193, 49));
     QCOMPARE(readMe->Button1->text(), "Выход");
     QVERIFY(!readMe->Button1->isDefault() && !readMe->Button1->autoDefault());
-    QCOMPARE(ControlsInCreationOrder(readMe.get()), QStringList({"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8",
-                                   "Button1"}));
+    QCOMPARE(ControlsInCreationOrder(readMe.get()),
+             QStringList({"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Button1"}));
 }
 
 void TestReadMe::startsHiddenAndReadMeShowsIt()

@@ -83,13 +83,20 @@ void TestRules::titleFromProgramFile_data()
 {
     QTest::addColumn<std::string>("path");
     QTest::addColumn<std::string>("title");
-    QTest::newRow("Windows name") << "C:\\Games\\MyLists.Exe"s << "Mylists"s;
-    QTest::newRow("Linux name") << "/usr/bin/marvolin"s << "marvolin"s;
-    QTest::newRow("cut at the first dot") << "/opt/Game.List.v2.exe"s << "Game"s;
-    QTest::newRow("upper-case name") << "/x/MARVOLIN.EXE"s << "Marvolin"s;
-    QTest::newRow("first letter keeps its case") << "/x/marVOLIN"s << "marvolin"s;
-    QTest::newRow("Cyrillic name") << "/home/u/ИГРЫ.exe"s << "Игры"s;
-    QTest::newRow("name starting with a dot") << "/home/u/.hidden"s << ""s;
+    QTest::newRow("Windows name") << "C:\\Games\\MyLists.Exe"s
+                                  << "Mylists"s;
+    QTest::newRow("Linux name") << "/usr/bin/marvolin"s
+                                << "marvolin"s;
+    QTest::newRow("cut at the first dot") << "/opt/Game.List.v2.exe"s
+                                          << "Game"s;
+    QTest::newRow("upper-case name") << "/x/MARVOLIN.EXE"s
+                                     << "Marvolin"s;
+    QTest::newRow("first letter keeps its case") << "/x/marVOLIN"s
+                                                 << "marvolin"s;
+    QTest::newRow("Cyrillic name") << "/home/u/ИГРЫ.exe"s
+                                   << "Игры"s;
+    QTest::newRow("name starting with a dot") << "/home/u/.hidden"s
+                                              << ""s;
 }
 
 void TestRules::titleFromProgramFile()
@@ -103,15 +110,24 @@ void TestRules::errorBoxFullStop_data()
 {
     QTest::addColumn<std::string>("message");
     QTest::addColumn<std::string>("shown");
-    QTest::newRow("letter") << "Unable to insert a line"s << "Unable to insert a line."s;
-    QTest::newRow("digit") << "Error 5"s << "Error 5."s;
-    QTest::newRow("already a full stop") << "Done."s << "Done."s;
-    QTest::newRow("closing parenthesis") << "Failed (disk)"s << "Failed (disk)"s;
-    QTest::newRow("quotation mark") << "Cannot open \"x\""s << "Cannot open \"x\""s;
-    QTest::newRow("space") << "Trailing "s << "Trailing "s;
-    QTest::newRow("non-ASCII") << "Ошибка"s << "Ошибка."s;
-    QTest::newRow("empty stays empty") << ""s << ""s;
-    QTest::newRow("slash sorts above the dot") << "a/"s << "a/."s;
+    QTest::newRow("letter") << "Unable to insert a line"s
+                            << "Unable to insert a line."s;
+    QTest::newRow("digit") << "Error 5"s
+                           << "Error 5."s;
+    QTest::newRow("already a full stop") << "Done."s
+                                         << "Done."s;
+    QTest::newRow("closing parenthesis") << "Failed (disk)"s
+                                         << "Failed (disk)"s;
+    QTest::newRow("quotation mark") << "Cannot open \"x\""s
+                                    << "Cannot open \"x\""s;
+    QTest::newRow("space") << "Trailing "s
+                           << "Trailing "s;
+    QTest::newRow("non-ASCII") << "Ошибка"s
+                               << "Ошибка."s;
+    QTest::newRow("empty stays empty") << ""s
+                                       << ""s;
+    QTest::newRow("slash sorts above the dot") << "a/"s
+                                               << "a/."s;
 }
 
 void TestRules::errorBoxFullStop()
@@ -127,8 +143,10 @@ void TestRules::systemErrorTextIsTrimmed_data()
     QTest::addColumn<std::string>("trimmed");
     QTest::newRow("Windows style") << "The system cannot find the file specified.\r\n"s
                                    << "The system cannot find the file specified"s;
-    QTest::newRow("spaces and dots") << "Access denied. . "s << "Access denied"s;
-    QTest::newRow("nothing to trim") << "No such file or directory"s << "No such file or directory"s;
+    QTest::newRow("spaces and dots") << "Access denied. . "s
+                                     << "Access denied"s;
+    QTest::newRow("nothing to trim") << "No such file or directory"s
+                                     << "No such file or directory"s;
 }
 
 void TestRules::systemErrorTextIsTrimmed()
@@ -143,12 +161,17 @@ void TestRules::editBoxKeepsOneLine_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("title copied with its line end") << "Portal 2\n" << "Portal 2 ";
-    QTest::newRow("Windows line end is one space") << "Portal\r\n2" << "Portal 2";
-    QTest::newRow("lone CR") << "A\rB" << "A B";
-    QTest::newRow("two lines") << "A\n\nB" << "A  B";
+    QTest::newRow("title copied with its line end") << "Portal 2\n"
+                                                    << "Portal 2 ";
+    QTest::newRow("Windows line end is one space") << "Portal\r\n2"
+                                                   << "Portal 2";
+    QTest::newRow("lone CR") << "A\rB"
+                             << "A B";
+    QTest::newRow("two lines") << "A\n\nB"
+                               << "A  B";
     QTest::newRow("NUL dropped") << QString::fromUtf16(u"A\u0000B", 3) << "AB";
-    QTest::newRow("tab kept") << "A\tB" << "A\tB";
+    QTest::newRow("tab kept") << "A\tB"
+                              << "A\tB";
 }
 
 void TestRules::editBoxKeepsOneLine()

@@ -23,19 +23,11 @@ inline LargeBytes NewLargeBytes(std::size_t bytes)
     return LargeBytes(static_cast<char *>(AllocateLarge(bytes)), LargeBytesDeleter{bytes});
 }
 
-template <class T>
-struct LargeAllocator {
+template <class T> struct LargeAllocator {
     using value_type = T;
     LargeAllocator() = default;
-    template <class U>
-    LargeAllocator(const LargeAllocator<U> &) noexcept
-    {
-    }
+    template <class U> LargeAllocator(const LargeAllocator<U> &) noexcept {}
     T *allocate(std::size_t count) { return static_cast<T *>(AllocateLarge(count * sizeof(T))); }
     void deallocate(T *memory, std::size_t count) noexcept { FreeLarge(memory, count * sizeof(T)); }
-    template <class U>
-    bool operator==(const LargeAllocator<U> &) const noexcept
-    {
-        return true;
-    }
+    template <class U> bool operator==(const LargeAllocator<U> &) const noexcept { return true; }
 };

@@ -18,10 +18,9 @@ std::vector<std::string> TextToList(std::string_view content)
 {
     std::vector<std::string> entries;
     const char *begin = content.data();
-    SplitListText(begin, begin + ListTextLength(begin, content.size()),
-                  [&](const char *entry, std::size_t length) {
-                      entries.emplace_back(entry, length);
-                      return true;
-                  });
+    SplitListText(begin, begin + ListTextLength(begin, content.size()), [&](const char *entry, std::size_t length) {
+        entries.emplace_back(entry, length);
+        return true;
+    });
     return entries;
 }

@@ -45,8 +45,7 @@ inline std::size_t ListTextLength(const char *text, std::size_t size)
 // Calls onEntry(begin, length) for each entry of the text [p, end), which
 // holds no NUL byte, while it returns true. Returns whether every entry was
 // taken.
-template <class OnEntry>
-bool SplitListText(const char *p, const char *end, OnEntry &&onEntry)
+template <class OnEntry> bool SplitListText(const char *p, const char *end, OnEntry &&onEntry)
 {
     while (p < end) {
         const char *lineEnd = FindLineBreak(p, end);

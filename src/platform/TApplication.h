@@ -27,8 +27,7 @@ public:
     const std::string &Title() const { return ApplicationTitle(); }
 
     // Creates a form; the first one created becomes the main form.
-    template <class Form>
-    void CreateForm(Form *&reference)
+    template <class Form> void CreateForm(Form *&reference)
     {
         auto form = std::make_unique<Form>();
         reference = form.get();

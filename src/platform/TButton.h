@@ -17,8 +17,7 @@ public:
 };
 
 // Binds a button to a member handler of its form.
-template <class Form>
-void BindClick(TButton *button, Form *form, void (Form::*handler)(TObject *))
+template <class Form> void BindClick(TButton *button, Form *form, void (Form::*handler)(TObject *))
 {
     button->OnClick = [form, handler](TObject *sender) { (form->*handler)(sender); };
 }
