@@ -42,6 +42,7 @@ private slots:
     void moveAppendsTheSelectedEntryToTheOtherList_data();
     void moveAppendsTheSelectedEntryToTheOtherList();
     void keyboardSelectsEntriesToo();
+    void longListScrollsToTheSelectedEntry();
     void deleteRemovesTheSelectedEntryOfEachList_data();
     void deleteRemovesTheSelectedEntryOfEachList();
     void enterAndDoubleClickRunNoCommand();
@@ -322,6 +323,23 @@ void TestMainWindow::keyboardSelectsEntriesToo()
     Click(form->Button3);
     QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B"}));
     QCOMPARE(ListEntries(form->ListBox2), (Entries{"C"}));
+}
+
+void TestMainWindow::longListScrollsToTheSelectedEntry()
+{
+    Entries titles;
+    for (int i = 0; i < 1000; ++i)
+        titles.push_back("Game " + std::to_string(i));
+    Fill(form->ListBox1, titles);
+    form->ListBox1->setFocus();
+    QTest::keyClick(form->ListBox1, Qt::Key_End);
+    QVERIFY(form->ListBox1->viewport()->rect().contains(form->ListBox1->RowRect(999)));
+    ClickRow(form->ListBox1, 998);
+    Click(form->Button3);
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"Game 998"}));
+    QTest::keyClick(form->ListBox1, Qt::Key_Home);
+    QCOMPARE(form->ListBox1->RowRect(0).top(), 0);
+    QCOMPARE(form->ListBox1->DisplayText(0), "Game 0");
 }
 
 void TestMainWindow::deleteRemovesTheSelectedEntryOfEachList_data()
