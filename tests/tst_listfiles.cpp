@@ -39,6 +39,7 @@ private slots:
     void failuresShowTheirMessageAndKeepWhatWasDone();
     void shortWriteKeepsThePreviousFile();
     void refusedEntryWhileLoadingKeepsTheEntriesBefore();
+    void entriesNeverHoldALineBreak();
     void manyDeletionsLeaveTheOtherEntriesIntact();
 
 private:
@@ -295,6 +296,17 @@ void TestListFiles::refusedEntryWhileLoadingKeepsTheEntriesBefore()
     QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B"}));
     QCOMPARE(ListEntries(form->ListBox2), (Entries{"kept"}));
     QVERIFY(form->ListBox1->viewport()->updatesEnabled());
+}
+
+void TestListFiles::entriesNeverHoldALineBreak()
+{
+    Fill(form->ListBox1, {"A"});
+    QCOMPARE(form->ListBox1->AddString("B\r\nC"), -1);
+    QCOMPARE(form->ListBox1->AddString("D\nE"), -1);
+    QCOMPARE(form->ListBox1->AddString("F\rG"), -1);
+    QCOMPARE(form->ListBox1->AddString("tab\tkept"), 1);
+    Click(form->Button7);
+    QCOMPARE(ReadBytes(DataFile(1)), "A\r\ntab\tkept\r\n"s);
 }
 
 void TestListFiles::manyDeletionsLeaveTheOtherEntriesIntact()

@@ -89,6 +89,10 @@ std::string_view ListStore::At(std::size_t index) const
 
 bool ListStore::Append(std::string_view entry)
 {
+    // An entry ends at its CR or LF: one inside it would split it, and the
+    // byte count that sizes a save would no longer hold.
+    if (entry.find_first_of("\r\n") != std::string_view::npos)
+        return false;
     const std::size_t needed = entry.size() + 1;
     try {
         if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < needed) {

@@ -21,7 +21,8 @@ public:
     std::size_t Count() const { return entries_.size(); }
     std::string_view At(std::size_t index) const;
 
-    // Copies the entry in at the end; false when memory ran out.
+    // Copies the entry in at the end; false when memory ran out or the entry
+    // holds a CR or LF, which no entry can.
     bool Append(std::string_view entry);
     // Takes over a buffer from NewTextBuffer holding `size` bytes of a list
     // file and appends its entries, at most `maxEntries` of them. Returns

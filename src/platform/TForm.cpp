@@ -147,7 +147,7 @@ void TForm::FitFrameToOuterSize()
     if (frameFitted_ || !isVisible() || windowState() != Qt::WindowNoState)
         return;
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isEmpty() && frame.width() == 0 && frame.height() == 0)
+    if (frame.width() <= 0 && frame.height() <= 0)
         return;
     frameFitted_ = true;
     resize(outerSize_ - frame);

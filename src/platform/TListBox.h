@@ -25,7 +25,8 @@ public:
     void SetItemIndex(int index);
     std::string_view Item(int index) const { return store_.At(static_cast<std::size_t>(index)); }
 
-    // Appends an entry; returns its index, or -1 when the list refuses it.
+    // Appends an entry; returns its index, or -1 when the list refuses it
+    // (full, out of memory, or the entry holds a CR or LF).
     int AddString(std::string_view entry);
     // Appends an entry; raises EOutOfResources when the list refuses it.
     void Add(std::string_view entry);
