@@ -3,13 +3,17 @@
 #include "TestSupport.h"
 
 #include "lists/Unit1.h"
+#include "platform/ListText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sys/resource.h>
 
@@ -20,6 +24,15 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 const char *const kChildSaveArgument = "--save-as-child";
+const char *const kChildSaveForeverArgument = "--save-forever-as-child";
+
+std::string ListText(const char *word, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += word + std::to_string(i) + "\r\n";
+    return text;
+}
 } // namespace
 
 class TestListFiles : public QObject {
@@ -37,7 +50,9 @@ private slots:
     void loadingTwiceGivesTheSameLists();
     void failuresShowTheirMessageAndKeepWhatWasDone_data();
     void failuresShowTheirMessageAndKeepWhatWasDone();
+    void saveClearsTemporaryFilesLeftByACrash();
     void shortWriteKeepsThePreviousFile();
+    void killedInTheMiddleOfASaveKeepsAWholeList();
     void refusedEntryWhileLoadingKeepsTheEntriesBefore();
     void entriesNeverHoldALineBreak();
     void manyDeletionsLeaveTheOtherEntriesIntact();
@@ -255,6 +270,60 @@ static int SaveAsChild()
     return 0;
 }
 
+// Saves a large list again and again until killed.
+static int SaveForeverAsChild()
+{
+    TForm1 form;
+    for (const std::string &entry : TextToList(ListText("new", 300000)))
+        form.ListBox1->Add(entry);
+    std::puts("saving");
+    std::fflush(stdout);
+    for (;;)
+        form.Button7Click(nullptr);
+}
+
+void TestListFiles::killedInTheMiddleOfASaveKeepsAWholeList()
+{
+    QDir().mkpath(folder());
+    const std::string before = ListText("old", 300000);
+    const std::string after = ListText("new", 300000);
+    // A save of this list takes tens of milliseconds; the kills land at
+    // different points of the first few saves.
+    for (int delay : {1, 7, 15, 24, 33, 46, 61, 80}) {
+        WriteBytes(DataFile(1), before);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {kChildSaveForeverArgument});
+        QVERIFY(child.waitForReadyRead(30000));
+        QThread::msleep(static_cast<unsigned long>(delay));
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        const std::string saved = ReadBytes(DataFile(1));
+        QVERIFY2(saved == before || saved == after, "the list file holds a partial list");
+    }
+}
+
+void TestListFiles::saveClearsTemporaryFilesLeftByACrash()
+{
+    // What a killed save leaves behind, an hour and more ago and just now.
+    QDir().mkpath(folder());
+    const QString stale = DataFile(1) + ".123456.tmp";
+    const QString recent = DataFile(1) + ".654321.tmp";
+    const QString foreign = folder() + "/notes.txt.1.tmp";
+    for (const QString &path : {stale, recent, foreign})
+        WriteBytes(path, "partial");
+    for (const QString &path : {stale, foreign}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
+    }
+
+    Click(form->Button7);
+
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(recent)); // may be another save still under way
+    QVERIFY(QFile::exists(foreign));
+}
+
 void TestListFiles::shortWriteKeepsThePreviousFile()
 {
     QDir().mkpath(folder());
@@ -330,6 +399,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], kChildSaveArgument) == 0)
         return SaveAsChild();
+    if (argc > 1 && qstrcmp(argv[1], kChildSaveForeverArgument) == 0)
+        return SaveForeverAsChild();
     TestListFiles test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <utility>
@@ -81,6 +83,28 @@ bool WriteAll(int fd, const char *bytes, std::size_t size)
     return true;
 }
 
+// How old a temporary file must be before a save takes it for a crash's
+// leftover rather than another save under way.
+constexpr qint64 kStaleTemporarySeconds = 3600;
+
+// A save names its temporary file "<file>.<number>.tmp".
+QString TemporaryFileName(const QString &fileName, const QString &number)
+{
+    return fileName + QLatin1Char('.') + number + QStringLiteral(".tmp");
+}
+
+void RemoveStaleTemporaryFiles(const QFileInfo &target)
+{
+    const QDateTime cutOff = QDateTime::currentDateTime().addSecs(-kStaleTemporarySeconds);
+    const QString pattern = TemporaryFileName(target.fileName(), QStringLiteral("*"));
+    const QRegularExpression ours(QRegularExpression::anchoredPattern(QRegularExpression::escape(target.fileName()) +
+                                                                      QStringLiteral("\\.[0-9]+\\.tmp")));
+    QDir folder = target.absoluteDir();
+    for (const QFileInfo &file : folder.entryInfoList({pattern}, QDir::Files | QDir::Hidden))
+        if (ours.match(file.fileName()).hasMatch() && file.lastModified() < cutOff)
+            folder.remove(file.fileName());
+}
+
 void SyncFolder(const std::string &folder)
 {
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -132,7 +156,10 @@ void WriteWholeFile(const std::string &path, const char *bytes, std::size_t size
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = path + "." + std::to_string(QRandomGenerator::global()->generate()) + ".tmp";
+        temporary =
+            TemporaryFileName(QString::fromLocal8Bit(path), QString::number(QRandomGenerator::global()->generate()))
+                .toLocal8Bit()
+                .toStdString();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -153,6 +180,7 @@ void WriteWholeFile(const std::string &path, const char *bytes, std::size_t size
         throw EFCreateError(CreateErrorMessage(path, SystemErrorText(error)));
     }
     SyncFolder(folder);
+    RemoveStaleTemporaryFiles(target);
 }
 
 #else // _WIN32: Qt's file classes, with their own wording of the reason.
