@@ -5,6 +5,8 @@
 #include "lists/Unit1.h"
 #include "readme/Unit2.h"
 
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <memory>
@@ -24,6 +26,8 @@ private slots:
     void readMeWhileShownDoesNothing();
     void hidesByItsButtonAndByClosingAndComesBackInPlace_data();
     void hidesByItsButtonAndByClosingAndComesBackInPlace();
+    void opensOnTheMonitorOfTheActiveWindow_data();
+    void opensOnTheMonitorOfTheActiveWindow();
     void mainWindowWorksWhileItIsShown();
 
 private:
@@ -159,6 +163,33 @@ void TestReadMe::hidesByItsButtonAndByClosingAndComesBackInPlace()
     QCOMPARE(readMe->frameGeometry(), place);
 }
 
+void TestReadMe::opensOnTheMonitorOfTheActiveWindow_data()
+{
+    QTest::addColumn<QPoint>("placeOnLeftMonitor");
+    QTest::addColumn<QPoint>("placeOnRightMonitor");
+    QTest::newRow("same offset") << QPoint(226, 170) << QPoint(1280 + 226, 170);
+    QTest::newRow("pulled back left and up") << QPoint(900, 500) << QPoint(1280 + 1024 - 587, 768 - 407);
+}
+
+void TestReadMe::opensOnTheMonitorOfTheActiveWindow()
+{
+    QFETCH(QPoint, placeOnLeftMonitor);
+    QFETCH(QPoint, placeOnRightMonitor);
+    // Two monitors side by side (see main): the main window is on the right one.
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    readMe->move(placeOnLeftMonitor);
+    main->move(1400, 100);
+    main->activateWindow();
+    QTRY_COMPARE(main->screen(), QGuiApplication::screens().at(1));
+    QTRY_COMPARE(QApplication::activeWindow(), main.get());
+
+    Click(main->Button9);
+
+    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
+    QCOMPARE(readMe->frameGeometry(), QRect(placeOnRightMonitor, QSize(587, 407)));
+    QCOMPARE(readMe->screen(), QGuiApplication::screens().at(1));
+}
+
 void TestReadMe::mainWindowWorksWhileItIsShown()
 {
     Click(main->Button9);
@@ -170,5 +201,20 @@ void TestReadMe::mainWindowWorksWhileItIsShown()
     QVERIFY(readMe->isVisible());
 }
 
-QTEST_MAIN(TestReadMe)
+int main(int argc, char *argv[])
+{
+    // Qt's offscreen platform, given two monitors: 1280 x 1024 and, to its
+    // right, 1024 x 768.
+    QTemporaryFile screens;
+    if (!screens.open())
+        return 1;
+    screens.write(R"({"screens": [
+        {"name": "left", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96},
+        {"name": "right", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})");
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    QApplication application(argc, argv);
+    TestReadMe test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_readme.moc"
