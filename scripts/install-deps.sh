@@ -4,7 +4,7 @@
 set -eu
 PACKAGES="
   cmake g++ make
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool openbox x11-utils
   clang libclang-rt-14-dev

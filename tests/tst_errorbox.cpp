@@ -7,6 +7,7 @@
 #include "platform/Guard.h"
 #include "platform/TApplication.h"
 
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -35,6 +36,7 @@ private slots:
     void anyFailureIsShown();
     void focusReturnsAndMouseCaptureIsReleased();
     void failureOutsideACommandReachesTheBoxToo();
+    void qtsOwnTextsSpeakTheUsersLanguage();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -118,6 +120,16 @@ void TestErrorBox::focusReturnsAndMouseCaptureIsReleased()
     QTRY_VERIFY(form->Edit2->hasFocus());
 }
 
+void TestErrorBox::qtsOwnTextsSpeakTheUsersLanguage()
+{
+    // This session is a Russian-speaking user's (see main).
+    std::unique_ptr<QMenu> menu(form->Edit1->createStandardContextMenu());
+    QStringList actions;
+    for (const QAction *action : menu->actions())
+        actions << action->text();
+    QVERIFY2(actions.filter("Выделить всё").size() == 1, qPrintable(actions.join(", ")));
+}
+
 void TestErrorBox::failureOutsideACommandReachesTheBoxToo()
 {
     FailingReceiver receiver;
@@ -129,6 +141,9 @@ void TestErrorBox::failureOutsideACommandReachesTheBoxToo()
 
 int main(int argc, char *argv[])
 {
+    // A Russian-speaking user's session.
+    qputenv("LC_ALL", "ru_RU.UTF-8");
+    qputenv("LANGUAGE", "ru");
     TApplication application(argc, argv);
     TestErrorBox test;
     return QTest::qExec(&test, argc, argv);

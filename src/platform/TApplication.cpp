@@ -4,6 +4,9 @@
 #include "platform/TForm.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <stdexcept>
 
@@ -35,6 +38,12 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // Only closing the main form ends the program; other forms just hide.
     setQuitOnLastWindowClosed(false);
     setWindowIcon(QIcon(QStringLiteral(":/marvolin-48.png")));
+    // Qt's own texts (the error box's button, the edit boxes' menu) in the
+    // user's language, where Qt's translations are installed.
+    auto *translator = new QTranslator(this);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 TApplication::~TApplication()
