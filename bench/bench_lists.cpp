@@ -174,6 +174,23 @@ void Flush(QWidget &window)
     window.repaint();
 }
 
+// Times a usual Qt list view, two of them placed where the main window's
+// lists are, filled from both files and shown.
+template <class View, class Fill>
+double TimePeerLoad(int runs, const std::string &path1, const std::string &path2, Fill fill)
+{
+    return Median(runs, [&] {
+        QWidget window;
+        View view1(&window), view2(&window);
+        view1.setGeometry(8, 48, 273, 265);
+        view2.setGeometry(344, 48, 273, 265);
+        fill(view1, DecodeLines(path1));
+        fill(view2, DecodeLines(path2));
+        window.show();
+        Flush(window);
+    });
+}
+
 int MeasureMemory(std::size_t count)
 {
     TForm1 form;
@@ -234,31 +251,13 @@ void Benchmark(std::size_t count)
             ReadAndIndex(path1, starts);
             ReadAndIndex(path2, starts);
         });
-    const double widgetLoad = Median(peerRuns, [&] {
-        QWidget window;
-        QListWidget list1(&window), list2(&window);
-        list1.setGeometry(8, 48, 273, 265);
-        list2.setGeometry(344, 48, 273, 265);
-        list1.addItems(DecodeLines(path1));
-        list2.addItems(DecodeLines(path2));
-        window.show();
-        Flush(window);
-    });
-    const double modelLoad = Median(peerRuns, [&] {
-        QWidget window;
-        QListView view1(&window), view2(&window);
-        QStringListModel model1, model2;
-        view1.setUniformItemSizes(true);
-        view2.setUniformItemSizes(true);
-        view1.setModel(&model1);
-        view2.setModel(&model2);
-        view1.setGeometry(8, 48, 273, 265);
-        view2.setGeometry(344, 48, 273, 265);
-        model1.setStringList(DecodeLines(path1));
-        model2.setStringList(DecodeLines(path2));
-        window.show();
-        Flush(window);
-    });
+    const double widgetLoad = TimePeerLoad<QListWidget>(
+        peerRuns, path1, path2, [](QListWidget &list, const QStringList &lines) { list.addItems(lines); });
+    const double modelLoad =
+        TimePeerLoad<QListView>(peerRuns, path1, path2, [](QListView &view, const QStringList &lines) {
+            view.setUniformItemSizes(true);
+            view.setModel(new QStringListModel(lines, &view));
+        });
     rows.push_back({"load both lists", load, floorLoad, "read whole + find line starts"});
     rows.push_back({"load both lists", load, widgetLoad, "QListWidget::addItems"});
     rows.push_back({"load both lists", load, modelLoad, "QStringListModel"});

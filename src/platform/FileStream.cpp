@@ -88,9 +88,9 @@ bool WriteAll(int fd, const char *bytes, std::size_t size)
 constexpr qint64 kStaleTemporarySeconds = 3600;
 
 // A save names its temporary file "<file>.<number>.tmp".
-QString TemporaryFileName(const QString &fileName, const QString &number)
+QString TemporaryFileName(const QString &file, const QString &number)
 {
-    return fileName + QLatin1Char('.') + number + QStringLiteral(".tmp");
+    return file + QLatin1Char('.') + number + QStringLiteral(".tmp");
 }
 
 void RemoveStaleTemporaryFiles(const QFileInfo &target)

@@ -34,14 +34,9 @@ std::size_t ListStore::EntryLength(const char *entry)
     // Every entry is followed by CR or LF inside its padded block.
     const char *p = entry;
 #ifdef MARVOLIN_SSE2
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (;; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (mask != 0)
-            return static_cast<std::size_t>(p - entry) + std::countr_zero(static_cast<unsigned>(mask));
-    }
+    for (;; p += 16)
+        if (const unsigned mask = LineBreakMask(Load16(p)); mask != 0)
+            return static_cast<std::size_t>(p - entry) + std::countr_zero(mask);
 #else
     while (*p != '\r' && *p != '\n')
         ++p;
@@ -54,14 +49,11 @@ char *ListStore::CopyEntry(const char *entry, char *out)
 #ifdef MARVOLIN_SSE2
     // Copy 16 bytes at a time until the terminator shows up; the bytes copied
     // past it are overwritten by what comes next or fall in the slack.
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
     for (;; entry += 16, out += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(entry));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (mask != 0) {
-            out += std::countr_zero(static_cast<unsigned>(mask));
+        const __m128i bytes = Load16(entry);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
+        if (const unsigned mask = LineBreakMask(bytes); mask != 0) {
+            out += std::countr_zero(mask);
             break;
         }
     }

@@ -16,19 +16,29 @@
 // CR LF, a lone LF and a lone CR each end an entry, and the text ends at its
 // first NUL byte.
 
+#ifdef MARVOLIN_SSE2
+// The 16 bytes at p.
+inline __m128i Load16(const char *p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+
+// Where CR or LF stand among 16 bytes: bit i set for byte i; 0 for none.
+inline unsigned LineBreakMask(__m128i bytes)
+{
+    const __m128i cr = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
+    const __m128i lf = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(cr, lf)));
+}
+#endif
+
 // First CR or LF in [p, end), or end.
 inline const char *FindLineBreak(const char *p, const char *end)
 {
 #ifdef MARVOLIN_SSE2
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (mask != 0)
-            return p + std::countr_zero(static_cast<unsigned>(mask));
-        p += 16;
-    }
+    for (; end - p >= 16; p += 16)
+        if (const unsigned mask = LineBreakMask(Load16(p)); mask != 0)
+            return p + std::countr_zero(mask);
 #endif
     while (p < end && *p != '\r' && *p != '\n')
         ++p;

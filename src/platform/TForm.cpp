@@ -52,13 +52,17 @@ void SetFontHeight(QWidget *widget, int pixels)
 
 } // namespace
 
-void ApplyFontHeightOnChange(QWidget *widget, QEvent *event)
+void ApplyStoredFontHeight(QWidget *widget)
 {
-    if (event->type() != QEvent::DynamicPropertyChange ||
-        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() != "FontHeight")
-        return;
     if (const QVariant height = widget->property("FontHeight"); height.isValid())
         SetFontHeight(widget, -height.toInt());
+}
+
+void ApplyFontHeightOnChange(QWidget *widget, QEvent *event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "FontHeight")
+        ApplyStoredFontHeight(widget);
 }
 
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -68,6 +72,11 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void TForm::Loaded()
 {
+    // The form and its labels took theirs as the layout set them; this covers
+    // any other control with a font of its own (setting the same font again
+    // costs nothing).
+    for (QWidget *widget : WidgetsWithOwnFont(this))
+        ApplyStoredFontHeight(widget);
     outerSize_ = size();
     move(property("Left").toInt(), property("Top").toInt());
     ApplyDesignMetrics(logicalDpiY());

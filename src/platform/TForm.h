@@ -4,9 +4,10 @@
 
 class TLabel;
 
-// Applies a widget's stored FontHeight to its font when an event says the
-// layout has just set it, so that no control is ever laid out in a font it
-// will not use.
+// Applies a widget's stored FontHeight, if it has one, to its font.
+void ApplyStoredFontHeight(QWidget *widget);
+// The same, as soon as an event says the layout has just set it, so that a
+// control is not first laid out in a font it will not use.
 void ApplyFontHeightOnChange(QWidget *widget, QEvent *event);
 
 // A top-level window whose layout is stored data (a Designer form) read when

@@ -11,8 +11,6 @@
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 
 namespace {
 // Rows show no more than this many bytes of an entry: a longer one would not
