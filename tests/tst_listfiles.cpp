@@ -3,19 +3,29 @@
 #include "TestSupport.h"
 
 #include "lists/Unit1.h"
-#include "platform/ListText.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
+
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace std::string_literals;
 using Entries = std::vector<std::string>;
@@ -25,6 +35,100 @@ Q_DECLARE_METATYPE(std::string)
 namespace {
 const char *const kChildSaveArgument = "--save-as-child";
 const char *const kChildSaveForeverArgument = "--save-forever-as-child";
+constexpr uid_t kNobody = 65534;
+
+// A socket bound at a path while it lives, as a running program keeps one.
+class UnixSocket {
+public:
+    explicit UnixSocket(const QByteArray &path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            qFatal("cannot bind a socket at %s", path.constData());
+    }
+    ~UnixSocket() { ::close(fd_); }
+    UnixSocket(const UnixSocket &) = delete;
+    UnixSocket &operator=(const UnixSocket &) = delete;
+
+private:
+    int fd_;
+};
+
+// Runs `work` in a child process as a user without root (nobody) when this
+// process is root, else as this user, and returns what it returned.
+std::string AsUserWithoutRoot(const std::function<std::string()> &work)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        qFatal("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        const std::string said = work();
+        const bool written = ::write(pipeFds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(pipeFds[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "<child failed>";
+    return said;
+}
+
+// What the error boxes said while the lists were saved.
+std::string SaveAndReadErrorBoxes(TForm1 &form)
+{
+    ErrorBoxWatcher watcher;
+    Click(form.Button7);
+    std::string said;
+    for (const ShownBox &box : watcher.boxes)
+        said += box.text.toStdString();
+    return said;
+}
+
+mode_t ModeOf(const QString &path)
+{
+    struct stat info {};
+    ::stat(path.toLocal8Bit().constData(), &info);
+    return info.st_mode & 07777;
+}
+
+void Chown(const QString &path, uid_t owner)
+{
+    if (::chown(path.toLocal8Bit().constData(), owner, owner) != 0)
+        qFatal("cannot chown %s", qPrintable(path));
+}
+
+QString LinkText(const QString &link)
+{
+    char text[4096];
+    const ssize_t length = ::readlink(link.toLocal8Bit().constData(), text, sizeof text);
+    return length < 0 ? QString() : QString::fromLocal8Bit(text, length);
+}
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The entries of a list text made by ListText.
+Entries SplitLines(const std::string &text)
+{
+    Entries entries;
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        entries.push_back(text.substr(at, end - at));
+    return entries;
+}
 
 std::string ListText(const char *word, int count)
 {
@@ -50,7 +154,15 @@ private slots:
     void loadingTwiceGivesTheSameLists();
     void failuresShowTheirMessageAndKeepWhatWasDone_data();
     void failuresShowTheirMessageAndKeepWhatWasDone();
-    void saveClearsTemporaryFilesLeftByACrash();
+    void saveClearsWhatKilledSavesLeft();
+    void leftoversOfAKilledSaveDoNotFillTheDisk();
+    void saveKeepsWhatTheUserSetUp_data();
+    void saveKeepsWhatTheUserSetUp();
+    void saveKeepsTheOwner();
+    void backupHoldsTheListFromBeforeThisRun();
+    void userWithoutRootMeetsTheReasonForAFailedSave_data();
+    void userWithoutRootMeetsTheReasonForAFailedSave();
+    void pathsThatAreNotUtf8AreUsedByteForByte();
     void shortWriteKeepsThePreviousFile();
     void killedInTheMiddleOfASaveKeepsAWholeList();
     void refusedEntryWhileLoadingKeepsTheEntriesBefore();
@@ -68,11 +180,16 @@ private:
 void TestListFiles::initTestCase()
 {
     QVERIFY(dataHome.isValid());
+    // Open to a user without root, whose saves some tests try.
+    QVERIFY(QFile::setPermissions(dataHome.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                       QFile::ExeOther));
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
 }
 
 void TestListFiles::init()
 {
+    QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir(folder()).removeRecursively();
     QFile::remove(folder());
     form = std::make_unique<TForm1>();
@@ -171,7 +288,9 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
 {
     // How the folder is set up before the command: "1" and "2" are the list
     // files with these contents, "dir1"/"dir2" put a folder in a list file's
-    // place, "blocked" puts a file where the folder should be.
+    // place, "fifo", "device" and "socket" a named pipe, a character device
+    // (through a link) and a socket, and "blocked" puts a file where the
+    // folder should be.
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("message");
@@ -202,10 +321,31 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
                                         << "Cannot create file \"%1/database1.txt\". Is a directory." << before1
                                         << before2 << "<missing>"s
                                         << "two\r\n"s;
+    // Both files or neither: the first file is not replaced either.
     QTest::newRow("save, second file over a folder")
         << "1 dir2"
         << "Button7"
-        << "Cannot create file \"%1/database2.txt\". Is a directory." << before1 << before2 << "A\r\n"s
+        << "Cannot create file \"%1/database2.txt\". Is a directory." << before1 << before2 << "one\r\n"s
+        << "<missing>"s;
+    QTest::newRow("load a named pipe") << "fifo1"
+                                       << "Button8"
+                                       << "Cannot open file \"%1/database1.txt\". Not a regular file." << before1
+                                       << before2 << "<missing>"s
+                                       << "<missing>"s;
+    QTest::newRow("load a device") << "device1"
+                                   << "Button8"
+                                   << "Cannot open file \"%1/database1.txt\". Not a regular file." << before1
+                                   << before2 << "<missing>"s
+                                   << "<missing>"s;
+    QTest::newRow("load a socket") << "socket1 2"
+                                   << "Button8"
+                                   << "Cannot open file \"%1/database1.txt\". Not a regular file." << before1
+                                   << before2 << "<missing>"s
+                                   << "two\r\n"s;
+    QTest::newRow("load, completed list's file a named pipe")
+        << "1 fifo2"
+        << "Button8"
+        << "Cannot open file \"%1/database2.txt\". Not a regular file." << Entries{"one"} << before2 << "one\r\n"s
         << "<missing>"s;
     QTest::newRow("save where the folder is a file")
         << "blocked"
@@ -223,13 +363,21 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone()
     QFETCH(Entries, completedAfter);
     QFETCH(std::string, file1After);
     QFETCH(std::string, file2After);
+    std::vector<std::unique_ptr<UnixSocket>> sockets;
     if (setup == "blocked") {
         WriteBytes(folder(), "not a folder");
     } else if (!setup.isEmpty()) {
         QDir().mkpath(folder());
         for (const QString &step : setup.split(' ', Qt::SkipEmptyParts)) {
+            const QByteArray place = DataFile(step.back().digitValue()).toLocal8Bit();
             if (step.startsWith("dir"))
-                QDir().mkpath(DataFile(step.mid(3).toInt()));
+                QDir().mkpath(place);
+            else if (step.startsWith("fifo"))
+                QCOMPARE(::mkfifo(place.constData(), 0600), 0);
+            else if (step.startsWith("device"))
+                QVERIFY(QFile::link("/dev/zero", place));
+            else if (step.startsWith("socket"))
+                sockets.push_back(std::make_unique<UnixSocket>(place));
             else
                 WriteBytes(DataFile(step.toInt()), step == "1" ? "one\r\n" : "two\r\n");
         }
@@ -245,9 +393,11 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone()
     QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
     QCOMPARE(ListEntries(form->ListBox2), completedAfter);
     if (QFileInfo(folder()).isDir()) {
-        if (!QFileInfo(DataFile(1)).isDir())
+        // Missing ("<missing>") or a file; a folder, pipe or socket has no bytes to read.
+        const auto readable = [](const QString &path) { return !QFileInfo::exists(path) || QFileInfo(path).isFile(); };
+        if (readable(DataFile(1)))
             QCOMPARE(ReadBytes(DataFile(1)), file1After);
-        if (!QFileInfo(DataFile(2)).isDir())
+        if (readable(DataFile(2)))
             QCOMPARE(ReadBytes(DataFile(2)), file2After);
         // A failed save leaves no temporary file behind.
         QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
@@ -274,7 +424,7 @@ static int SaveAsChild()
 static int SaveForeverAsChild()
 {
     TForm1 form;
-    for (const std::string &entry : TextToList(ListText("new", 300000)))
+    for (const std::string &entry : SplitLines(ListText("new", 300000)))
         form.ListBox1->Add(entry);
     std::puts("saving");
     std::fflush(stdout);
@@ -302,26 +452,241 @@ void TestListFiles::killedInTheMiddleOfASaveKeepsAWholeList()
     }
 }
 
-void TestListFiles::saveClearsTemporaryFilesLeftByACrash()
+void TestListFiles::saveClearsWhatKilledSavesLeft()
 {
-    // What a killed save leaves behind, an hour and more ago and just now.
+    // Killed saves leave full-size copies behind, just now or long ago. A
+    // save under way holds a lock on its own; an empty one may be a save's
+    // that has not locked it yet, unless it is old.
     QDir().mkpath(folder());
-    const QString stale = DataFile(1) + ".123456.tmp";
-    const QString recent = DataFile(1) + ".654321.tmp";
-    const QString foreign = folder() + "/notes.txt.1.tmp";
-    for (const QString &path : {stale, recent, foreign})
+    const QString dead = DataFile(1) + ".123456.tmp";
+    const QString deadLongAgo = DataFile(2) + ".42.tmp";
+    const QString emptyLongAgo = DataFile(1) + ".9.tmp";
+    const QString justCreated = DataFile(1) + ".777.tmp";
+    const QString live = DataFile(1) + ".654321.tmp";
+    const QString otherFiles = folder() + "/notes.txt.1.tmp";
+    const QString otherName = DataFile(1) + ".copy.tmp";
+    for (const QString &path : {dead, deadLongAgo, live, otherFiles, otherName})
         WriteBytes(path, "partial");
-    for (const QString &path : {stale, foreign}) {
+    WriteBytes(justCreated, "");
+    WriteBytes(emptyLongAgo, "");
+    for (const QString &path : {deadLongAgo, emptyLongAgo}) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
     }
+    QFile liveSave(live);
+    QVERIFY(liveSave.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(liveSave.handle(), LOCK_EX), 0);
 
     Click(form->Button7);
 
-    QVERIFY(!QFile::exists(stale));
-    QVERIFY(QFile::exists(recent)); // may be another save still under way
-    QVERIFY(QFile::exists(foreign));
+    for (const QString &path : {dead, deadLongAgo, emptyLongAgo})
+        QVERIFY2(!QFile::exists(path), qPrintable(path));
+    for (const QString &path : {live, justCreated, otherFiles, otherName})
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+}
+
+void TestListFiles::leftoversOfAKilledSaveDoNotFillTheDisk()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    QTemporaryDir small;
+    const QByteArray mountPoint = small.path().toLocal8Bit();
+    QCOMPARE(::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=1m"), 0);
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    qputenv("XDG_DATA_HOME", mountPoint);
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit()); });
+    const QString lists = small.path() + "/marvolin";
+    QDir().mkpath(lists);
+    // The old list and a killed save's copy of the new one fill 70% of the disk.
+    const std::string before = ListText("old", 40000);
+    const std::string after = ListText("new", 40000);
+    WriteBytes(lists + "/database1.txt", before);
+    WriteBytes(lists + "/database1.txt.31337.tmp", after);
+    Fill(form->ListBox1, SplitLines(after));
+    ErrorBoxWatcher watcher;
+
+    Click(form->Button7);
+
+    QCOMPARE(watcher.boxes.size(), 0u);
+    QCOMPARE(ReadBytes(lists + "/database1.txt"), after);
+    QCOMPARE(ReadBytes(lists + "/database1.txt.bak"), before);
+    QCOMPARE(FilesIn(lists), QStringList({"database1.txt", "database1.txt.bak", "database2.txt"}));
+}
+
+void TestListFiles::saveKeepsWhatTheUserSetUp_data()
+{
+    // A list file as users set it up: private, shared with a group, linked
+    // into a synced folder. "link" is the link's own text, "" for none.
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private file") << "" << true << 0600;
+    QTest::newRow("file shared with a group") << "" << true << 0640;
+    QTest::newRow("relative link") << "../synced/games.txt" << true << 0600;
+    QTest::newRow("absolute link") << "%1/synced/games.txt" << true << 0644;
+    QTest::newRow("link to a link") << "../synced/link-to-games" << true << 0600;
+    QTest::newRow("dangling link") << "../synced/games.txt" << false << 0;
+}
+
+void TestListFiles::saveKeepsWhatTheUserSetUp()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, exists);
+    QFETCH(int, mode);
+    link = link.arg(dataHome.path());
+    const QString synced = dataHome.path() + "/synced";
+    QDir(synced).removeRecursively();
+    QDir().mkpath(synced);
+    QDir().mkpath(folder());
+    const QString real = link.isEmpty() ? DataFile(1) : synced + "/games.txt";
+    if (!link.isEmpty()) {
+        QVERIFY(QFile::link(link, DataFile(1)));
+        if (link.contains("link-to-games"))
+            QVERIFY(QFile::link("games.txt", synced + "/link-to-games"));
+    }
+    if (exists) {
+        WriteBytes(real, "Doom\r\n");
+        QCOMPARE(::chmod(real.toLocal8Bit().constData(), static_cast<mode_t>(mode)), 0);
+    }
+    Fill(form->ListBox1, {"Doom", "Quake"});
+
+    QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
+
+    QCOMPARE(QFileInfo(DataFile(1)).isSymLink(), !link.isEmpty());
+    if (!link.isEmpty())
+        QCOMPARE(LinkText(DataFile(1)), link);
+    QCOMPARE(ReadBytes(real), "Doom\r\nQuake\r\n"s);
+    if (exists) {
+        QCOMPARE(ModeOf(real), static_cast<mode_t>(mode));
+        QCOMPARE(ReadBytes(real + ".bak"), "Doom\r\n"s);
+        QCOMPARE(ModeOf(real + ".bak"), static_cast<mode_t>(mode));
+    } else {
+        QVERIFY(!QFile::exists(real + ".bak"));
+    }
+    // Nothing else is left behind in either folder.
+    const QStringList expectedLists = link.isEmpty() && exists
+                                          ? QStringList{"database1.txt", "database1.txt.bak", "database2.txt"}
+                                          : QStringList{"database1.txt", "database2.txt"};
+    QCOMPARE(FilesIn(folder()), expectedLists);
+    if (!link.isEmpty()) {
+        QStringList expectedSynced{"games.txt"};
+        if (exists)
+            expectedSynced << "games.txt.bak";
+        if (link.contains("link-to-games"))
+            expectedSynced << "link-to-games";
+        QCOMPARE(FilesIn(synced), expectedSynced);
+    }
+}
+
+void TestListFiles::saveKeepsTheOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    QDir().mkpath(folder());
+    WriteBytes(DataFile(1), "Doom\r\n");
+    Chown(DataFile(1), kNobody);
+    Fill(form->ListBox1, {"Quake"});
+    Click(form->Button7);
+    QCOMPARE(QFileInfo(DataFile(1)).ownerId(), kNobody);
+    QCOMPARE(QFileInfo(DataFile(1)).groupId(), kNobody);
+    QCOMPARE(ReadBytes(DataFile(1)), "Quake\r\n"s);
+}
+
+void TestListFiles::backupHoldsTheListFromBeforeThisRun()
+{
+    QDir().mkpath(folder());
+    WriteBytes(DataFile(1), "from the last run\r\n");
+    WriteBytes(DataFile(2), "completed before\r\n");
+    Fill(form->ListBox1, {"first save"});
+    Click(form->Button7);
+    QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "from the last run\r\n"s);
+    QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
+
+    // Later saves of the same run leave the backups alone.
+    Fill(form->ListBox1, {"second save"});
+    Click(form->Button7);
+    QCOMPARE(ReadBytes(DataFile(1)), "second save\r\n"s);
+    QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "from the last run\r\n"s);
+    QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
+
+    // A list saved by another program meanwhile is what the next save backs up.
+    WriteBytes(DataFile(1), "edited by hand\r\n");
+    Click(form->Button7);
+    QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "edited by hand\r\n"s);
+    QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
+}
+
+void TestListFiles::userWithoutRootMeetsTheReasonForAFailedSave_data()
+{
+    // Set-ups a user without root cannot save into: "file" is a list file
+    // that is not theirs to write, "folder" a data folder they cannot
+    // create, "unflushable" a folder they may add files to but not read.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<std::string>("file1After");
+    QTest::newRow("read-only list file") << "file"
+                                         << "Cannot create file \"%1/database1.txt\". Permission denied."
+                                         << "Doom\r\n"s;
+    QTest::newRow("folder that cannot be created") << "folder"
+                                                   << "Cannot create file \"%1/database1.txt\". Permission denied."
+                                                   << "<missing>"s;
+    QTest::newRow("folder that cannot be flushed") << "unflushable"
+                                                   << "Stream write error."
+                                                   << "Quake\r\n"s;
+}
+
+void TestListFiles::userWithoutRootMeetsTheReasonForAFailedSave()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, message);
+    QFETCH(std::string, file1After);
+    const uid_t user = ::geteuid() == 0 ? kNobody : ::geteuid();
+    if (setup != "folder") {
+        QDir().mkpath(folder());
+        Chown(folder(), user);
+    }
+    if (setup == "file") {
+        WriteBytes(DataFile(1), "Doom\r\n");
+        Chown(DataFile(1), user);
+        QCOMPARE(::chmod(DataFile(1).toLocal8Bit().constData(), 0444), 0);
+    }
+    if (setup == "unflushable")
+        QCOMPARE(::chmod(folder().toLocal8Bit().constData(), 0300), 0);
+    const QByteArray parent = dataHome.path().toLocal8Bit();
+    if (setup == "folder")
+        QCOMPARE(::chmod(parent.constData(), 0555), 0);
+    const auto restore = qScopeGuard([&] { ::chmod(parent.constData(), 0755); });
+    Fill(form->ListBox1, {"Quake"});
+
+    QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), message.arg(folder()).toStdString());
+
+    if (setup == "unflushable")
+        QCOMPARE(::chmod(folder().toLocal8Bit().constData(), 0700), 0);
+    QCOMPARE(ReadBytes(DataFile(1)), file1After);
+    if (setup != "folder")
+        QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
+}
+
+void TestListFiles::pathsThatAreNotUtf8AreUsedByteForByte()
+{
+    const QByteArray home = dataHome.path().toLocal8Bit() + "/\xff\xfe-lists";
+    qputenv("XDG_DATA_HOME", home);
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+        // Qt's own folder removal would decode the name; remove by bytes.
+        for (const char *file : {"/marvolin/database1.txt", "/marvolin/database2.txt"})
+            ::unlink((home + file).constData());
+        ::rmdir((home + "/marvolin").constData());
+        ::rmdir(home.constData());
+    });
+    Fill(form->ListBox1, {"Doom"});
+    Click(form->Button7);
+    struct stat info {};
+    QCOMPARE(::stat((home + "/marvolin/database1.txt").constData(), &info), 0);
+    QCOMPARE(info.st_size, 6);
+    // No other folder was made, with the bytes replaced by U+FFFD.
+    QVERIFY(!QFileInfo::exists(dataHome.path() + "/" + QString(2, QChar::ReplacementCharacter) + "-lists"));
 }
 
 void TestListFiles::shortWriteKeepsThePreviousFile()

@@ -72,8 +72,11 @@ void TForm1::Button6Click(TObject *)
 
 void TForm1::Button7Click(TObject *)
 {
-    ListBox1->SaveToFile(ListFilePath(TListFile::InProgress, TFileUse::Save));
-    ListBox2->SaveToFile(ListFilePath(TListFile::Completed, TFileUse::Save));
+    // Both files or neither: each is written whole before either is replaced.
+    FileBatch save;
+    ListBox1->SaveToFile(save, ListFilePath(TListFile::InProgress, TFileUse::Save));
+    ListBox2->SaveToFile(save, ListFilePath(TListFile::Completed, TFileUse::Save));
+    save.Commit();
 }
 
 void TForm1::Button8Click(TObject *)

@@ -4,25 +4,50 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
-// Whole-file reads and writes for the list files. Paths are in the system's
-// encoding. Failures are raised as EFOpenError, EFCreateError, EReadError and
-// EWriteError with the platform's messages.
+// Whole-file reads and writes for the list files. Paths are bytes in the
+// system's encoding, used as they stand. Failures are raised as EFOpenError,
+// EFCreateError, EReadError and EWriteError with the platform's messages.
 
 struct FileText {
     LargeBytes bytes; // from ListStore::NewTextBuffer
     std::size_t size = 0;
 };
 
-// Reads the whole of an existing file with one read; creates nothing.
+// Reads the whole of an existing regular file with one read; creates
+// nothing. Anything else (a folder, a named pipe, a device, a socket) is
+// refused at once, without waiting on it.
 FileText ReadWholeFile(const std::string &path);
 
-// Replaces the file with exactly these bytes, atomically: they go to a
-// temporary file in the same folder, are flushed to disk, and only then take
-// the file's place. On any failure the previous file stays as it was and the
-// temporary file is removed. The folder is created if missing. Temporary
-// files of this file that a crash left behind over an hour ago are removed
-// after a successful save.
+// Replaces several files as one. Add writes each file's bytes to a temporary
+// file beside it and flushes them to disk; Commit then puts them all in place
+// back to back, so that a crash leaves all files old or all new but in the
+// instant between two renames. A batch that is destroyed uncommitted leaves
+// every file as it was.
+//
+// What users set up around a file survives: a symbolic link stays a link and
+// its target is replaced in the target's own folder, the file keeps its
+// permissions and (where the process may set it) its owner, and a file the
+// user may not write is not replaced. The first time a process replaces a
+// file, the file it replaces is kept as "<file>.bak" beside it.
+class FileBatch {
+public:
+    FileBatch();
+    ~FileBatch();
+    FileBatch(const FileBatch &) = delete;
+    FileBatch &operator=(const FileBatch &) = delete;
+
+    void Add(const std::string &path, const char *bytes, std::size_t size);
+    void Commit();
+
+    struct Pending;
+
+private:
+    std::vector<Pending> pending_;
+};
+
+// Replaces one file by the rules of FileBatch.
 void WriteWholeFile(const std::string &path, const char *bytes, std::size_t size);
 
 // The path as the error messages show it: made absolute, in native form.

@@ -89,13 +89,13 @@ void TListBox::SetRedraw(bool on)
     }
 }
 
-void TListBox::SaveToFile(const std::string &path) const
+void TListBox::SaveToFile(FileBatch &batch, const std::string &path) const
 {
     // The text is sized before it is built, so it is allocated once.
     const std::size_t size = store_.TextSize();
     LargeBytes text = NewLargeBytes(size + ListStore::kTextSlack);
     store_.WriteText(text.get());
-    WriteWholeFile(path, text.get(), size);
+    batch.Add(path, text.get(), size);
 }
 
 void TListBox::LoadFromFile(const std::string &path)

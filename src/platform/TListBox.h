@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileStream.h"
 #include "platform/ListStore.h"
 
 #include <QAbstractScrollArea>
@@ -36,8 +37,9 @@ public:
     // While redraw is off the list does not repaint; turning it on repaints.
     void SetRedraw(bool on);
 
-    // Writes all entries to a list file, replacing it atomically.
-    void SaveToFile(const std::string &path) const;
+    // Writes all entries as a list file's text into a batch of files that
+    // are saved together (see FileBatch).
+    void SaveToFile(FileBatch &batch, const std::string &path) const;
     // Replaces all entries with those of a list file. The list is unchanged
     // when the file cannot be read.
     void LoadFromFile(const std::string &path);
