@@ -700,8 +700,9 @@ void TestListFiles::shortWriteKeepsThePreviousFile()
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments({kChildSaveArgument});
     child.setChildProcessModifier([] {
-        // A real short write: the system stops taking bytes past 64 KiB.
-        ::signal(SIGXFSZ, SIG_IGN);
+        // A real short write: the system stops taking bytes past 64 KiB,
+        // and would end the program with SIGXFSZ unless it ignores it.
+        ::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });

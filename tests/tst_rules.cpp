@@ -1,12 +1,19 @@
 // The program's small rules, each a pure function checked against a table.
 #include "platform/ErrorBox.h"
-#include "platform/ListText.h"
+#include "platform/Paths.h"
 #include "platform/MonitorFit.h"
 #include "platform/SystemError.h"
 #include "platform/TApplication.h"
 #include "platform/TEdit.h"
 
+#include "ReferenceListText.h"
+#include "StoreText.h"
+
+#include <QScopeGuard>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace std::string_literals;
 using Entries = std::vector<std::string>;
@@ -20,6 +27,8 @@ private slots:
     void writingAList();
     void readingAList_data();
     void readingAList();
+    void listsLiveInTheUsersDataFolder_data();
+    void listsLiveInTheUsersDataFolder();
     void titleFromProgramFile_data();
     void titleFromProgramFile();
     void errorBoxFullStop_data();
@@ -42,14 +51,23 @@ void TestRules::writingAList_data()
     QTest::newRow("spaces are kept") << Entries{"  Half-Life  "} << "  Half-Life  \r\n"s;
     QTest::newRow("bytes are written as they are")
         << Entries{"Ведьмак 3", "\xff\xfe bad utf-8"} << "Ведьмак 3\r\n\xff\xfe bad utf-8\r\n"s;
+    // The store copies 16 bytes at a time: entries around that size.
+    const std::string a15(15, 'a'), b16(16, 'b'), c17(17, 'c');
+    QTest::newRow("entries of 15, 16 and 17 bytes") << Entries{a15, b16, c17, ""}
+                                                    << a15 + "\r\n" + b16 + "\r\n" + c17 + "\r\n\r\n";
+    QTest::newRow("entries of 17, 16 and 15 bytes") << Entries{c17, b16, a15} << c17 + "\r\n" + b16 + "\r\n" + a15 + "\r\n";
 }
 
 void TestRules::writingAList()
 {
     QFETCH(Entries, entries);
     QFETCH(std::string, file);
-    std::vector<std::string_view> views(entries.begin(), entries.end());
-    QCOMPARE(ListToText(views), file);
+    QCOMPARE(StoreWrites(entries), file);
+    QCOMPARE(ReferenceListToText(entries), file);
+    // Read from a file, the same entries are written the same way.
+    std::string writtenBack;
+    QCOMPARE(StoreReads(file, &writtenBack), entries);
+    QCOMPARE(writtenBack, file);
 }
 
 void TestRules::readingAList_data()
@@ -76,7 +94,52 @@ void TestRules::readingAList()
 {
     QFETCH(std::string, file);
     QFETCH(Entries, entries);
-    QCOMPARE(TextToList(file), entries);
+    QCOMPARE(StoreReads(file), entries);
+    QCOMPARE(ReferenceTextToList(file), entries);
+}
+
+void TestRules::listsLiveInTheUsersDataFolder_data()
+{
+    // "<unset>" leaves the variable out of the environment; "<user database>"
+    // is the home folder the user database gives.
+    QTest::addColumn<QByteArray>("dataHome");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QByteArray>("folder");
+    QTest::newRow("XDG_DATA_HOME") << QByteArray("/data/u") << QByteArray("/home/u") << QByteArray("/data/u");
+    QTest::newRow("trailing slashes") << QByteArray("/data/u//") << QByteArray("/home/u") << QByteArray("/data/u");
+    QTest::newRow("unset") << QByteArray("<unset>") << QByteArray("/home/u") << QByteArray("/home/u/.local/share");
+    QTest::newRow("empty") << QByteArray("") << QByteArray("/home/u/") << QByteArray("/home/u/.local/share");
+    QTest::newRow("relative is ignored")
+        << QByteArray("lists") << QByteArray("/home/u") << QByteArray("/home/u/.local/share");
+    QTest::newRow("bytes that are not UTF-8")
+        << QByteArray("/data/\xff\xfe") << QByteArray("/home/u") << QByteArray("/data/\xff\xfe");
+    QTest::newRow("home not UTF-8") << QByteArray("<unset>") << QByteArray("/home/\xe9t\xe9")
+                                    << QByteArray("/home/\xe9t\xe9/.local/share");
+    QTest::newRow("HOME unset") << QByteArray("<unset>") << QByteArray("<unset>")
+                                << QByteArray("<user database>/.local/share");
+}
+
+void TestRules::listsLiveInTheUsersDataFolder()
+{
+    QFETCH(QByteArray, dataHome);
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, folder);
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray savedHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_HOME", savedDataHome);
+        qputenv("HOME", savedHome);
+    });
+    const auto set = [](const char *name, const QByteArray &value) {
+        if (value == "<unset>")
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("XDG_DATA_HOME", dataHome);
+    set("HOME", home);
+    folder.replace("<user database>", ::getpwuid(::getuid())->pw_dir);
+    QCOMPARE(QByteArray::fromStdString(UserDataFolder()), folder);
 }
 
 void TestRules::titleFromProgramFile_data()

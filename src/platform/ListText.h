@@ -3,9 +3,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -69,9 +66,3 @@ template <class OnEntry> bool SplitListText(const char *p, const char *end, OnEn
     }
     return true;
 }
-
-// The whole content of a list file for these entries.
-std::string ListToText(const std::vector<std::string_view> &entries);
-
-// The entries of a list file's content.
-std::vector<std::string> TextToList(std::string_view content);

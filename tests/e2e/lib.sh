@@ -4,6 +4,8 @@ set -euo pipefail
 
 PROGRAM=$1
 WORK=$(mktemp -d)
+# xdotool types Cyrillic only in a UTF-8 locale, whatever the machine has.
+export LC_ALL=C.UTF-8
 export XDG_DATA_HOME=$WORK/data HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 LISTS=$XDG_DATA_HOME/marvolin
@@ -25,8 +27,14 @@ start_window_manager() {
     sleep 0.5
 }
 
+# Starts the program; arguments before it run it under limits, as in
+# start_program ulimit -f 8.
 start_program() {
-    "$PROGRAM" &
+    if [ $# -gt 0 ]; then
+        bash -c "$*; exec \"\$0\"" "$PROGRAM" &
+    else
+        "$PROGRAM" &
+    fi
     APP=$!
     PIDS+=("$APP")
     MAIN=$(wait_window '^Marvolin$')

@@ -1,5 +1,6 @@
 # Lists saved in one run come back in the next; loading without list files
-# shows the error box and the program goes on.
+# shows the error box and the program goes on; each run's first save keeps
+# what it replaces as a backup, even when the user forgot to load.
 source "$(dirname "$0")/lib.sh"
 
 start_program
@@ -28,4 +29,19 @@ click "$MAIN" $EXIT
 expect_exit_0 "leaving"
 [ "$(cat "$LISTS/database1.txt")" = "$(printf 'Ведьмак 3\r\n')" ] || fail "after load and delete: $(od -c "$LISTS/database1.txt")"
 [ "$(cat "$WORK/saved")" = "$(printf 'Portal 2\r\nВедьмак 3\r\n')" ] || fail "first save: $(od -c "$WORK/saved")"
+cmp -s "$LISTS/database1.txt.bak" "$WORK/saved" || fail "the second run's backup is not the first run's list"
+cp "$LISTS/database1.txt" "$WORK/saved"
+
+# A new run that saves without loading first replaces the list, and the
+# backup holds it as it was before this run; a later save keeps that backup.
+start_program
+click "$MAIN" $EDIT1
+type_text "Doom"
+click "$MAIN" $ADD1
+click "$MAIN" $SAVE
+click "$MAIN" $SAVE
+click "$MAIN" $EXIT
+expect_exit_0 "leaving"
+[ "$(cat "$LISTS/database1.txt")" = "$(printf 'Doom\r\n')" ] || fail "third run: $(od -c "$LISTS/database1.txt")"
+cmp -s "$LISTS/database1.txt.bak" "$WORK/saved" || fail "the third run's backup: $(od -c "$LISTS/database1.txt.bak")"
 echo "save and load: ok"

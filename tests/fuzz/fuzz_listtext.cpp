@@ -1,38 +1,61 @@
-// libFuzzer target for reading list files: any bytes read without a crash,
-// the list box's store reads what the reference reader reads, and entries
-// written and read back are the same entries.
+// libFuzzer target for the list file format: any bytes are read without a
+// crash, the list box's store reads what the reference reader reads, writes
+// what the reference writer writes, and entries written and read back are
+// the same entries.
+#include "../ReferenceListText.h"
 #include "platform/ListStore.h"
-#include "platform/ListText.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+void Check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+std::string WrittenText(const ListStore &store)
+{
+    std::string text(store.TextSize() + ListStore::kTextSlack, '\0');
+    store.WriteText(text.data());
+    text.resize(store.TextSize());
+    return text;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view file(reinterpret_cast<const char *>(data), size);
-    const std::vector<std::string> entries = TextToList(file);
+    const std::vector<std::string> entries = ReferenceTextToList(file);
 
-    ListStore store;
+    ListStore read;
     auto buffer = ListStore::NewTextBuffer(size);
     std::memcpy(buffer.get(), data, size);
-    if (!store.AppendText(std::move(buffer), size, SIZE_MAX) || store.Count() != entries.size())
-        std::abort();
+    Check(read.AppendText(std::move(buffer), size, SIZE_MAX) && read.Count() == entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (store.At(i) != entries[i])
-            std::abort();
+        Check(read.At(i) == entries[i]);
 
-    // Read entries hold no CR, LF or NUL, so they survive a write and a read.
-    const std::vector<std::string_view> views(entries.begin(), entries.end());
-    if (TextToList(ListToText(views)) != entries)
-        std::abort();
+    // Read or added one by one, the store writes what the reference writes,
+    // and that text reads back as the same entries.
+    const std::string text = ReferenceListToText(entries);
+    ListStore added;
+    for (const std::string &entry : entries)
+        Check(added.Append(entry));
+    Check(WrittenText(read) == text && WrittenText(added) == text);
+    Check(ReferenceTextToList(text) == entries);
 
-    // Removing entries keeps the others intact.
-    for (std::size_t i = store.Count(); i-- > 0;)
+    // Removing entries keeps the others intact, and out of the text.
+    for (std::size_t i = read.Count(); i-- > 0;)
         if (i % 2 == 0)
-            store.RemoveAt(i);
-    for (std::size_t i = 0; i < store.Count(); ++i)
-        if (store.At(i) != entries[2 * i + 1])
-            std::abort();
+            read.RemoveAt(i);
+    std::vector<std::string> kept;
+    for (std::size_t i = 1; i < entries.size(); i += 2)
+        kept.push_back(entries[i]);
+    Check(read.Count() == kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        Check(read.At(i) == kept[i]);
+    Check(WrittenText(read) == ReferenceListToText(kept));
     return 0;
 }
