@@ -3,13 +3,16 @@
 #include "TestSupport.h"
 
 #include "lists/Unit1.h"
+#include "platform/ErrorBox.h"
 #include "platform/ShowRequest.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::string_literals;
@@ -38,7 +41,8 @@ private slots:
     void addAppendsTheTextExactlyAsTyped();
     void addingTheSameTitleTwiceGivesTwoEntries();
     void pastedLineBreaksBecomeSpaces();
-    void veryLongPastedTitleIsKeptWhole();
+    void pastedTitleIsKeptWholeOrRefused_data();
+    void pastedTitleIsKeptWholeOrRefused();
     void moveAppendsTheSelectedEntryToTheOtherList_data();
     void moveAppendsTheSelectedEntryToTheOtherList();
     void keyboardSelectsEntriesToo();
@@ -243,14 +247,71 @@ void TestMainWindow::addAppendsTheTextExactlyAsTyped()
     QCOMPARE(list->ItemIndex(), -1); // the new entry is not selected
 }
 
-void TestMainWindow::veryLongPastedTitleIsKeptWhole()
+void TestMainWindow::pastedTitleIsKeptWholeOrRefused_data()
 {
-    const QString title(100000, u'ж');
-    QGuiApplication::clipboard()->setText(title);
-    form->Edit1->setFocus();
-    form->Edit1->paste();
+    // What the box held, what was pasted at its end and how, what it holds
+    // after and whether the error box said why.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("refused");
+    const QString longest(TEdit::kMaxLength, u'ж');
+    QTest::newRow("longest title") << "" << longest << "Ctrl+V" << longest << false;
+    QTest::newRow("line breaks counted as the spaces they become")
+        << "" << longest.left(TEdit::kMaxLength - 1) + "\r\n"
+        << "Ctrl+V" << longest.left(TEdit::kMaxLength - 1) + " " << false;
+    QTest::newRow("one character too many") << "" << longest + "ж"
+                                            << "Ctrl+V"
+                                            << "" << true;
+    QTest::newRow("too long for what the box holds") << "Portal" << longest << "Shift+Insert"
+                                                     << "Portal" << true;
+    QTest::newRow("too long, from the edit menu") << "Portal" << longest << "menu"
+                                                  << "Portal" << true;
+    QTest::newRow("short, from the edit menu") << "Portal" << " 2"
+                                               << "menu"
+                                               << "Portal 2" << false;
+    QTest::newRow("many megabytes") << "Portal" << QString(50'000'000, u'x') << "Ctrl+V"
+                                    << "Portal" << true;
+}
+
+void TestMainWindow::pastedTitleIsKeptWholeOrRefused()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, way);
+    QFETCH(QString, after);
+    QFETCH(bool, refused);
+    TEdit *edit = form->Edit1;
+    edit->setText(before);
+    edit->setFocus();
+    edit->end(false);
+    QGuiApplication::clipboard()->setText(pasted);
+    ErrorBoxWatcher watcher;
+
+    if (way == "menu") {
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, edit->rect().center());
+        QApplication::sendEvent(edit, &menuKey);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QString pasteKey = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        const QList<QAction *> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(),
+                                        [&](QAction *action) { return action->text().endsWith(pasteKey); });
+        QVERIFY(paste != actions.end());
+        menu->close();
+        (*paste)->trigger();
+    } else {
+        QTest::keySequence(edit, QKeySequence(way));
+    }
+    QTest::qWait(50);
+
+    QCOMPARE(edit->text(), after);
+    QCOMPARE(watcher.boxes.size(), refused ? 1u : 0u);
+    if (refused)
+        QCOMPARE(watcher.boxes[0].text.toStdString(), ErrorBoxText(TEdit::TooLongMessage()));
     Click(form->Button1);
-    QCOMPARE(ListEntries(form->ListBox1), (Entries{title.toStdString()}));
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{after.toStdString()}));
 }
 
 void TestMainWindow::addingTheSameTitleTwiceGivesTwoEntries()
