@@ -164,7 +164,7 @@ private slots:
     void userWithoutRootMeetsTheReasonForAFailedSave();
     void pathsThatAreNotUtf8AreUsedByteForByte();
     void shortWriteKeepsThePreviousFile();
-    void killedInTheMiddleOfASaveKeepsAWholeList();
+    void killedInTheMiddleOfASaveKeepsWholeLists();
     void refusedEntryWhileLoadingKeepsTheEntriesBefore();
     void entriesNeverHoldALineBreak();
     void manyDeletionsLeaveTheOtherEntriesIntact();
@@ -424,32 +424,43 @@ static int SaveAsChild()
 static int SaveForeverAsChild()
 {
     TForm1 form;
-    for (const std::string &entry : SplitLines(ListText("new", 300000)))
-        form.ListBox1->Add(entry);
+    Fill(form.ListBox1, SplitLines(ListText("new", 300000)));
+    Fill(form.ListBox2, SplitLines(ListText("done", 300000)));
     std::puts("saving");
     std::fflush(stdout);
     for (;;)
         form.Button7Click(nullptr);
 }
 
-void TestListFiles::killedInTheMiddleOfASaveKeepsAWholeList()
+void TestListFiles::killedInTheMiddleOfASaveKeepsWholeLists()
 {
     QDir().mkpath(folder());
-    const std::string before = ListText("old", 300000);
-    const std::string after = ListText("new", 300000);
-    // A save of this list takes tens of milliseconds; the kills land at
+    const std::string before1 = ListText("old", 300000), before2 = ListText("was", 300000);
+    const std::string after1 = ListText("new", 300000), after2 = ListText("done", 300000);
+    // A save of these lists takes tens of milliseconds; the kills land at
     // different points of the first few saves.
     for (int delay : {1, 7, 15, 24, 33, 46, 61, 80}) {
-        WriteBytes(DataFile(1), before);
+        WriteBytes(DataFile(1), before1);
+        WriteBytes(DataFile(2), before2);
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {kChildSaveForeverArgument});
         QVERIFY(child.waitForReadyRead(30000));
         QThread::msleep(static_cast<unsigned long>(delay));
         child.kill();
         QVERIFY(child.waitForFinished());
-        const std::string saved = ReadBytes(DataFile(1));
-        QVERIFY2(saved == before || saved == after, "the list file holds a partial list");
+        // Both files old or both new: the files are put in place back to
+        // back only once both are on disk, which leaves a kill two renames'
+        // time, microseconds in a save of tens of milliseconds.
+        const std::string saved1 = ReadBytes(DataFile(1)), saved2 = ReadBytes(DataFile(2));
+        QVERIFY2((saved1 == before1 && saved2 == before2) || (saved1 == after1 && saved2 == after2),
+                 "the list files hold partial lists or lists of different saves");
     }
+
+    // What the killed saves left never stands in the way of the next.
+    Fill(form->ListBox1, {"Doom"});
+    Click(form->Button7);
+    QCOMPARE(ReadBytes(DataFile(1)), "Doom\r\n"s);
+    QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
 }
 
 void TestListFiles::saveClearsWhatKilledSavesLeft()
