@@ -1,6 +1,8 @@
 #!/bin/sh
-# Installs the Debian 12 packages that building, running and testing need.
-# Run as root; does nothing when they are all there already.
+# Installs the Debian 12 packages that building, running and testing need
+# (and any named as arguments) with apt-get, which needs root. Does nothing
+# when they are all there; run by another user with some missing, it says
+# which and how to install them, and stops.
 set -eu
 PACKAGES="
   cmake g++ make
@@ -9,11 +11,27 @@ PACKAGES="
   xvfb xauth xdotool openbox x11-utils
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
+  $*
 "
 # shellcheck disable=SC2086
-if dpkg-query -W -f='${Status}\n' $PACKAGES 2>/dev/null | grep -qv 'install ok installed' \
-   || [ "$(dpkg-query -W -f='${Status}\n' $PACKAGES 2>/dev/null | wc -l)" -ne "$(echo $PACKAGES | wc -w)" ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends $PACKAGES >/dev/null
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' $PACKAGES 2>/dev/null | awk '/install ok installed/ {print $1}')
+missing=""
+for package in $PACKAGES; do
+    echo "$installed" | grep -qx "$package" || missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    script="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")${*:+ $*}"
+    if command -v sudo >/dev/null 2>&1; then
+        command="sudo $script"
+    else
+        command="su -c '$script'"
+    fi
+    echo "$(basename "$0"): missing Debian packages:$missing; install them once as root: $command" >&2
+    exit 1
 fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+# shellcheck disable=SC2086
+apt-get install -y -qq --no-install-recommends $missing >/dev/null

@@ -290,7 +290,8 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused()
     ErrorBoxWatcher watcher;
 
     if (way == "menu") {
-        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, edit->rect().center());
+        const QPoint middle = edit->rect().center();
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, middle, edit->mapToGlobal(middle));
         QApplication::sendEvent(edit, &menuKey);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);

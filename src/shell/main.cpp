@@ -1,9 +1,12 @@
 #include "lists/Unit1.h"
+#include "platform/Display.h"
 #include "platform/TApplication.h"
 #include "readme/Unit2.h"
 
 int main(int argc, char *argv[])
 {
+    if (!FindDisplay(argv[0]))
+        return 1;
     TApplication application(argc, argv);
     // Lets the desktop match the windows to the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Marvolin"));

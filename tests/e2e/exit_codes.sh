@@ -2,6 +2,10 @@
 source "$(dirname "$0")/lib.sh"
 
 start_program
+# Docks match the window to the menu entry by its class.
+entry=$(dirname "$0")/../../src/resources/org.example.Marvolin.desktop
+class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+xprop -id "$MAIN" WM_CLASS | grep -q "\"$class\"\$" || fail "WM_CLASS $(xprop -id "$MAIN" WM_CLASS), entry $class"
 click "$MAIN" $EDIT1
 type_text "Unsaved"
 click "$MAIN" $ADD1

@@ -6,8 +6,13 @@ PREFIX=$(mktemp -d)
 trap 'rm -rf "$PREFIX"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Right after building only the program (as the README's run command does),
+# everything installed is there.
+rm -f "$BUILD"/src/*.gz
+cmake --build "$BUILD" --target marvolin >/dev/null
 cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
 for file in bin/marvolin \
+    share/doc/marvolin/copyright share/doc/marvolin/changelog.gz \
     share/applications/org.example.Marvolin.desktop \
     share/metainfo/org.example.Marvolin.metainfo.xml \
     share/icons/hicolor/48x48/apps/org.example.Marvolin.png \
@@ -24,4 +29,5 @@ file "$PREFIX/share/icons/hicolor/48x48/apps/org.example.Marvolin.png" | grep -q
 manual=$(gzip -dc "$PREFIX/share/man/man1/marvolin.1.gz")
 grep -q 'XDG_DATA_HOME' <<<"$manual" || fail "the manual does not say where the lists live"
 grep -q 'takes no options' <<<"$manual" || fail "the manual does not say it takes no options"
+grep -q 'database1.txt.bak' <<<"$manual" || fail "the manual does not say how to get a list back"
 echo "installed files: ok"

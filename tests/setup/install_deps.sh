@@ -1,0 +1,29 @@
+# The package set-up script, run by a user without root while a package is
+# missing, names it and the command to run as root, in one line, and stops
+# without touching apt.
+source "$(dirname "$0")/lib.sh"
+
+mkdir "$WORK/scripts" "$WORK/bin"
+cp "$SOURCE/scripts/install-deps.sh" "$WORK/scripts/"
+# dpkg as it would answer on a machine without xdotool.
+cat >"$WORK/bin/dpkg-query" <<'STUB'
+#!/bin/sh
+/usr/bin/dpkg-query "$@" | grep -v '^xdotool '
+STUB
+chmod 755 "$WORK/bin/dpkg-query"
+
+code=0
+as_user env PATH="$WORK/bin:$PATH" "$WORK/scripts/install-deps.sh" >"$WORK/out" 2>"$WORK/err" || code=$?
+[ "$code" -eq 1 ] || fail "exit code $code: $(cat "$WORK/err")"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "not one line: $(cat "$WORK/err")"
+if command -v sudo >/dev/null 2>&1; then
+    expected="sudo $WORK/scripts/install-deps.sh"
+else
+    expected="su -c '$WORK/scripts/install-deps.sh'"
+fi
+grep -qF "missing Debian packages: xdotool; install them once as root: $expected" "$WORK/err" ||
+    fail "says: $(cat "$WORK/err")"
+
+# With every package there, it does nothing and needs no root.
+as_user "$SOURCE/scripts/install-deps.sh" || fail "complained with every package installed"
+echo "install-deps without root: ok"
