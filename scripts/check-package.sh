@@ -1,23 +1,50 @@
 #!/bin/bash
-# Builds the Debian package, installs it with apt as a user would, checks
-# that the installed program starts and shows its window under Xvfb, then
-# removes it again. Run as root; CI runs it.
+# Builds the Debian package, checks it with lintian, installs it with apt as
+# a user would, checks that the installed program shows its window under
+# Xvfb and under a Wayland compositor (weston, headless), runs the program's
+# commands under Wayland, then removes the package again. Run as root; CI
+# runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh lintian weston qt6-wayland
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel >/dev/null
 OUT=$(mktemp -d)
-trap 'rm -rf "$OUT"; apt-get remove -y -qq marvolin >/dev/null 2>&1 || true' EXIT
+trap 'pkill -P $$ weston 2>/dev/null || true; rm -rf "$OUT"; apt-get remove -y -qq marvolin >/dev/null 2>&1 || true' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
 (cd build && cpack -G DEB -B "$OUT" >/dev/null)
-apt-get install -y -qq "$(ls "$OUT"/marvolin_*.deb)" >/dev/null
-export XDG_DATA_HOME=$OUT/data XDG_RUNTIME_DIR=$OUT
+deb=$(ls "$OUT"/marvolin_*.deb)
+# No error and no warning (lintian names running as root only as a note).
+lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian found errors or warnings"
+apt-get install -y -qq "$deb" >/dev/null
+export XDG_DATA_HOME=$OUT/data XDG_RUNTIME_DIR=$OUT/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
 xvfb-run -a bash -c '
     /usr/bin/marvolin & pid=$!
     for _ in $(seq 100); do
         xdotool search --onlyvisible --name "^Marvolin$" >/dev/null 2>&1 && { kill $pid; exit 0; }
         sleep 0.1
     done
-    exit 1' || { echo "FAIL: the installed program showed no window" >&2; exit 1; }
+    exit 1' || fail "the installed program showed no window under X"
 man -w marvolin >/dev/null 2>&1 || [ -f /usr/share/man/man1/marvolin.1.gz ]
-echo "package installs with apt and the program starts: ok"
+
+# Under Wayland, with no X server to fall back on.
+weston --backend=headless-backend.so --socket=wayland-marvolin --idle-time=0 >"$OUT/weston.log" 2>&1 &
+for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/wayland-marvolin" ] && break; sleep 0.1; done
+wayland() { env -u DISPLAY WAYLAND_DISPLAY=wayland-marvolin XDG_SESSION_TYPE=wayland "$@"; }
+# The compositor configures the window and the program answers: it is shown.
+wayland WAYLAND_DEBUG=client timeout 5 /usr/bin/marvolin >/dev/null 2>"$OUT/protocol" || true
+grep -q 'xdg_toplevel@[0-9]*\.set_title("Marvolin")' "$OUT/protocol" || fail "no window titled Marvolin under Wayland"
+grep -q 'xdg_surface@[0-9]*\.ack_configure' "$OUT/protocol" || fail "the compositor never showed the window"
+# The commands, and both ways out. (The headless compositor has no keyboard,
+# on which Qt's Wayland input method would stumble: it is left out.)
+for way in button close; do
+    code=0
+    wayland QT_IM_MODULE=none timeout 60 build/tests/wayland_run "$way" >"$OUT/run" 2>&1 || code=$?
+    [ "$code" -eq 0 ] || fail "under Wayland, leaving by $way: exit code $code: $(cat "$OUT/run")"
+    grep -qx 'platform: wayland' "$OUT/run" || fail "not on Wayland: $(cat "$OUT/run")"
+done
+echo "package is lintian-clean, installs with apt, and the program starts under X and Wayland: ok"
