@@ -5,6 +5,8 @@
 #include "lists/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/ShowRequest.h"
+#include "platform/TEdit.h"
+#include "platform/TListBox.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -53,6 +55,14 @@ private slots:
     void refusedAppendShowsTheErrorAndLosesNothing_data();
     void refusedAppendShowsTheErrorAndLosesNothing();
     void screenReadersSeeTheEntries();
+    void everyControlHasANameOfItsOwn_data();
+    void everyControlHasANameOfItsOwn();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
+    void focusedListShowsWhereTheKeyboardIs_data();
+    void focusedListShowsWhereTheKeyboardIs();
+    void typingSelectsTheNextEntryStartingWithIt_data();
+    void typingSelectsTheNextEntryStartingWithIt();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -500,6 +510,190 @@ void TestMainWindow::screenReadersSeeTheEntries()
     QCOMPARE(list->indexOfChild(list->child(1)), 1);
     QCOMPARE(QAccessible::queryAccessibleInterface(form->Button7)->text(QAccessible::Name), "Сохранить");
     QCOMPARE(QAccessible::queryAccessibleInterface(form->Label1)->text(QAccessible::Name), "В процессе прохождения");
+}
+
+void TestMainWindow::everyControlHasANameOfItsOwn_data()
+{
+    // What a screen reader reads for each control: its name, then its
+    // description; the window itself is a window.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("window") << "TForm1"
+                            << "Marvolin"
+                            << "";
+    QTest::newRow("in-progress list") << "ListBox1"
+                                      << "В процессе прохождения"
+                                      << "Игры, которые вы проходите";
+    QTest::newRow("completed list") << "ListBox2"
+                                    << "Пройденные"
+                                    << "Игры, которые вы прошли";
+    QTest::newRow("in-progress edit box") << "Edit1"
+                                          << "Новая игра для списка «В процессе прохождения»"
+                                          << "";
+    QTest::newRow("completed edit box") << "Edit2"
+                                        << "Новая игра для списка «Пройденные»"
+                                        << "";
+    QTest::newRow("in-progress Add") << "Button1"
+                                     << "Добавить в список «В процессе прохождения»"
+                                     << "";
+    QTest::newRow("completed Add") << "Button2"
+                                   << "Добавить в список «Пройденные»"
+                                   << "";
+    QTest::newRow(">>") << "Button3"
+                        << "Перенести выбранную игру в «Пройденные»"
+                        << "";
+    QTest::newRow("<<") << "Button4"
+                        << "Вернуть выбранную игру в «В процессе прохождения»"
+                        << "";
+    QTest::newRow("Exit") << "Button5"
+                          << "Выход из программы"
+                          << "";
+    QTest::newRow("Delete") << "Button6"
+                            << "Удалить"
+                            << "Удалить выбранные игры из обоих списков";
+    QTest::newRow("Save") << "Button7"
+                          << "Сохранить"
+                          << "Сохранить оба списка в файлы";
+    QTest::newRow("Load") << "Button8"
+                          << "Загрузка"
+                          << "Заменить оба списка сохранёнными";
+    QTest::newRow("Read me") << "Button9"
+                             << "Read me!"
+                             << "Окно с описанием программы";
+}
+
+void TestMainWindow::everyControlHasANameOfItsOwn()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QObject *object = control == "TForm1" ? static_cast<QObject *>(form.get()) : form->findChild<QWidget *>(control);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(object);
+    QVERIFY(read);
+    QCOMPARE(read->text(QAccessible::Name), name);
+    QCOMPARE(read->text(QAccessible::Description), description);
+    if (control == "TForm1")
+        QCOMPARE(read->role(), QAccessible::Window);
+    // No other control reads the same.
+    for (QWidget *other : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QAccessibleInterface *otherRead = QAccessible::queryAccessibleInterface(other);
+        if (other != object && otherRead->role() != QAccessible::StaticText)
+            QVERIFY2(otherRead->text(QAccessible::Name) + otherRead->text(QAccessible::Description) !=
+                         name + description,
+                     qPrintable(other->objectName()));
+    }
+}
+
+void TestMainWindow::enterClicksTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Entries>("inProgress");
+    QTest::addColumn<Entries>("completed");
+    QTest::newRow("Add, Enter") << "Button1" << int(Qt::Key_Return) << Entries{"A", "Doom"} << Entries{};
+    QTest::newRow("Add, Enter on the keypad") << "Button1" << int(Qt::Key_Enter) << Entries{"A", "Doom"} << Entries{};
+    QTest::newRow(">>, Enter") << "Button3" << int(Qt::Key_Return) << Entries{} << Entries{"A"};
+    QTest::newRow("Add, Space as before") << "Button1" << int(Qt::Key_Space) << Entries{"A", "Doom"} << Entries{};
+}
+
+void TestMainWindow::enterClicksTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Entries, inProgress);
+    QFETCH(Entries, completed);
+    Fill(form->ListBox1, {"A"});
+    ClickRow(form->ListBox1, 0);
+    form->Edit1->setText("Doom");
+    auto *focused = form->findChild<TButton *>(button);
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+
+    QTest::keyClick(focused, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QCOMPARE(ListEntries(form->ListBox1), inProgress);
+    QCOMPARE(ListEntries(form->ListBox2), completed);
+    for (auto *any : form->findChildren<QPushButton *>())
+        QVERIFY(!any->isDefault());
+}
+
+void TestMainWindow::focusedListShowsWhereTheKeyboardIs_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("cueRow");
+    QTest::newRow("nothing selected: the first row") << Entries{"Doom", "Quake"} << -1 << 0;
+    QTest::newRow("empty list: where the first row would be") << Entries{} << -1 << 0;
+    QTest::newRow("after deleting the selected entry: its place") << Entries{"Doom", "Quake", "Portal"} << 1 << 1;
+}
+
+void TestMainWindow::focusedListShowsWhereTheKeyboardIs()
+{
+    QFETCH(Entries, entries);
+    QFETCH(int, selected);
+    QFETCH(int, cueRow);
+    TListBox *list = form->ListBox1;
+    Fill(list, entries);
+    if (selected >= 0) {
+        ClickRow(list, selected);
+        Click(form->Button6); // deletes it: nothing is selected now
+    }
+    QCOMPARE(list->ItemIndex(), -1);
+    form->Edit1->setFocus();
+    QTRY_VERIFY(form->Edit1->hasFocus());
+    const QImage unfocused = list->viewport()->grab().toImage();
+
+    QTest::keyClick(form->Edit1, Qt::Key_Backtab); // Shift+Tab goes back to the list
+    QTRY_VERIFY(list->hasFocus());
+    const QImage focused = list->viewport()->grab().toImage();
+
+    // The cue is drawn inside the caret's row and nowhere else.
+    QCOMPARE(list->CaretRow(), cueRow);
+    const QRect cue = list->RowRect(cueRow);
+    QVERIFY(focused.copy(cue) != unfocused.copy(cue));
+    const QRect below(0, cue.bottom() + 1, focused.width(), focused.height() - cue.bottom() - 1);
+    QCOMPARE(focused.copy(below), unfocused.copy(below));
+}
+
+void TestMainWindow::typingSelectsTheNextEntryStartingWithIt_data()
+{
+    // Keys typed in a focused list; "," is a pause longer than the keyboard's
+    // input interval.
+    QTest::addColumn<int>("selectedBefore");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("first match") << -1 << "d" << 0;
+    QTest::newRow("next after the selected one") << 0 << "d" << 1;
+    QTest::newRow("wraps to the start") << 5 << "d" << 0;
+    QTest::newRow("any case") << -1 << "Q" << 2;
+    QTest::newRow("more keys refine the selected one") << 0 << "di" << 1;
+    QTest::newRow("Cyrillic, lower case typed") << -1 << "вед" << 3;
+    QTest::newRow("Cyrillic, upper case typed") << 3 << "В" << 4;
+    QTest::newRow("Cyrillic, refined past the first match") << -1 << "ведьмак " << 4;
+    QTest::newRow("no match keeps the selection") << 2 << "x" << 2;
+    QTest::newRow("a pause starts a new search") << -1 << "d,q" << 2;
+}
+
+void TestMainWindow::typingSelectsTheNextEntryStartingWithIt()
+{
+    QFETCH(int, selectedBefore);
+    QFETCH(QString, keys);
+    QFETCH(int, selectedAfter);
+    TListBox *list = form->ListBox1;
+    Fill(list, {"Doom", "Diablo", "quake", "ведьмак", "Ведьмак 3", "dune"});
+    list->SetItemIndex(selectedBefore);
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+
+    for (const QChar key : keys) {
+        if (key == u',')
+            QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        else
+            Type(list, key);
+    }
+
+    QCOMPARE(list->ItemIndex(), selectedAfter);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -30,6 +30,8 @@ void ShowErrorBox(const std::string &message)
                     QString::fromLocal8Bit(ErrorBoxText(message)), QMessageBox::Ok, active);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // A minimised box would leave the window it blocks with nothing to click.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.exec();
 
     if (active)

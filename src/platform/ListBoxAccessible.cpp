@@ -44,7 +44,7 @@ public:
         if (!isValid())
             return state;
         state.selected = list_->ItemIndex() == row_;
-        state.focused = state.selected && list_->hasFocus();
+        state.focused = row_ == list_->CaretRow() && list_->hasFocus();
         state.invisible = !list_->viewport()->rect().intersects(list_->RowRect(row_));
         state.offscreen = state.invisible;
         return state;

@@ -14,6 +14,11 @@ class TButton : public QPushButton {
 public:
     explicit TButton(QWidget *parent = nullptr);
     TNotifyEvent OnClick;
+
+protected:
+    // Enter clicks the focused button, as Space does; no button is the
+    // window's default button, so Enter elsewhere clicks none.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // Binds a button to a member handler of its form.

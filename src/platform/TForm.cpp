@@ -5,10 +5,13 @@
 #include "platform/TLabel.h"
 #include "platform/TListBox.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,31 @@ void RegisterFontSubstitutes()
         return true;
     }();
     (void)registered;
+}
+
+// Screen readers are told that a form is a window (a frame), not a filler.
+QAccessibleInterface *FormFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TForm") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+void RegisterFormAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(FormFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+// Whether some screen shows the whole rectangle.
+bool OnSomeScreen(const QRect &rect)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen *screen) { return screen->geometry().contains(rect); });
 }
 
 QList<QWidget *> WidgetsWithOwnFont(QWidget *form)
@@ -68,6 +96,10 @@ void ApplyFontHeightOnChange(QWidget *widget, QEvent *event)
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     RegisterFontSubstitutes();
+    RegisterFormAccessibility();
+    // The layout is fixed data: a right-to-left language (whose Qt
+    // translation turns the application's direction) must not mirror it.
+    setLayoutDirection(Qt::LeftToRight);
 }
 
 void TForm::Loaded()
@@ -78,8 +110,22 @@ void TForm::Loaded()
     for (QWidget *widget : WidgetsWithOwnFont(this))
         ApplyStoredFontHeight(widget);
     outerSize_ = size();
-    move(property("Left").toInt(), property("Top").toInt());
     ApplyDesignMetrics(logicalDpiY());
+    MoveToStoredPlace();
+}
+
+void TForm::MoveToStoredPlace()
+{
+    // The stored place is in the screen's own pixels; Qt would scale it with
+    // the layout on a high-density screen.
+    const QPointF stored(property("Left").toInt(), property("Top").toInt());
+    QPoint place = (stored / screen()->devicePixelRatio()).toPoint();
+    const QRect outer(place, outerSize_);
+    if (!OnSomeScreen(outer)) {
+        const QScreen *nearest = QGuiApplication::screenAt(place);
+        place = PullOntoScreen(outer, (nearest ? nearest : screen())->availableGeometry()).topLeft();
+    }
+    move(place);
 }
 
 void TForm::ApplyDesignMetrics(int pixelsPerInch)
@@ -159,7 +205,10 @@ void TForm::FitFrameToOuterSize()
     if (frame.width() <= 0 && frame.height() <= 0)
         return;
     frameFitted_ = true;
-    resize(outerSize_ - frame);
+    // A frame so tall that a control would be cut off grows the window just
+    // enough to show it.
+    const QRect controls = childrenRect();
+    resize((outerSize_ - frame).expandedTo(QSize(controls.right() + 1, controls.bottom() + 1)));
 }
 
 void TForm::closeEvent(QCloseEvent *event)

@@ -5,18 +5,54 @@
 #include "platform/ListBoxAccessible.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 // Rows show no more than this many bytes of an entry: a longer one would not
 // fit on any screen, and decoding it all would only cost time.
 constexpr std::size_t kMaxShownBytes = 4096;
 constexpr int kTextIndent = 2;
+
+// A text to find at the start of entries in any case, compared as bytes in
+// the system's encoding: each character in its lower- and upper-case form,
+// so that no entry is decoded and a million are searched within a frame.
+class Caseless {
+public:
+    explicit Caseless(const QString &text)
+    {
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString character = text.mid(i, length);
+            characters_.push_back({character.toLower().toLocal8Bit().toStdString(),
+                                   character.toUpper().toLocal8Bit().toStdString()});
+            i += length;
+        }
+    }
+
+    bool Starts(std::string_view entry) const
+    {
+        for (const auto &[lower, upper] : characters_) {
+            if (entry.starts_with(lower))
+                entry.remove_prefix(lower.size());
+            else if (entry.starts_with(upper))
+                entry.remove_prefix(upper.size());
+            else
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> characters_;
+};
 } // namespace
 
 TListBox::TListBox(QWidget *parent) : QAbstractScrollArea(parent)
@@ -38,8 +74,10 @@ void TListBox::SetItemIndex(int index)
     if (index == itemIndex_)
         return;
     itemIndex_ = index;
-    if (index >= 0)
+    if (index >= 0) {
+        caret_ = index;
         ScrollTo(index);
+    }
     viewport()->update();
     NotifyListBoxSelection(this, index);
 }
@@ -68,6 +106,8 @@ void TListBox::DeleteString(int index)
         itemIndex_ = -1;
     else if (index < itemIndex_)
         --itemIndex_;
+    if (index < caret_)
+        --caret_;
     ContentChanged();
 }
 
@@ -75,6 +115,7 @@ void TListBox::ResetContent()
 {
     store_.Clear();
     itemIndex_ = -1;
+    caret_ = 0;
     verticalScrollBar()->setValue(0);
     ContentChanged();
 }
@@ -167,6 +208,11 @@ QString TListBox::DisplayText(int row) const
     return QString::fromLocal8Bit(entry.data(), static_cast<qsizetype>(shown));
 }
 
+int TListBox::CaretRow() const
+{
+    return itemIndex_ >= 0 ? itemIndex_ : std::clamp(caret_, 0, std::max(0, Count() - 1));
+}
+
 void TListBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -181,14 +227,36 @@ void TListBox::paintEvent(QPaintEvent *event)
         painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter.drawText(rect.adjusted(kTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          DisplayText(row));
-        if (selected && hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = rect;
-            focus.backgroundColor = colours.color(QPalette::Highlight);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+    // The focus cue, on an empty list too (where its first row would be).
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = RowRect(CaretRow());
+        focus.backgroundColor = colours.color(itemIndex_ >= 0 ? QPalette::Highlight : QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+int TListBox::KeyboardSearch(const QString &typed)
+{
+    if (!lastSearchKey_.isValid() || lastSearchKey_.elapsed() > QApplication::keyboardInputInterval())
+        searched_.clear();
+    lastSearchKey_.restart();
+    searched_ += typed;
+    if (Count() == 0)
+        return -1;
+    // A first key looks past the current entry; more keys refine it.
+    const int from = itemIndex_ < 0 ? 0 : (searched_.size() == typed.size() ? itemIndex_ + 1 : itemIndex_);
+    const Caseless prefix(searched_);
+    for (int i = 0; i < Count(); ++i) {
+        const int row = (from + i) % Count();
+        if (prefix.Starts(Item(row))) {
+            SetItemIndex(row);
+            return row;
         }
     }
+    return -1;
 }
 
 void TListBox::mousePressEvent(QMouseEvent *event)
@@ -238,6 +306,11 @@ void TListBox::keyPressEvent(QKeyEvent *event)
         row = Count() - 1;
         break;
     default:
+        if (const QString text = event->text(); !text.isEmpty() && text.at(0).isPrint() &&
+                                                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            KeyboardSearch(text);
+            return;
+        }
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

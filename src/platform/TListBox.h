@@ -4,6 +4,7 @@
 #include "platform/ListStore.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 
 #include <climits>
 #include <string>
@@ -55,6 +56,15 @@ public:
     QRect RowRect(int row) const;
     // The row's text as shown.
     QString DisplayText(int row) const;
+    // The row that has the keyboard's attention: the selected one, else
+    // where the selection last was. A focused list draws its focus cue
+    // there, as standard list boxes draw their caret.
+    int CaretRow() const;
+
+    // Selects the next entry, from the current one on and wrapping, whose
+    // text starts with what was typed (any case); keys typed in quick
+    // succession add to the text. Returns the row, or -1 when none matches.
+    int KeyboardSearch(const QString &typed);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -73,6 +83,9 @@ private:
 
     ListStore store_;
     int itemIndex_ = -1;
+    int caret_ = 0;
+    QString searched_;
+    QElapsedTimer lastSearchKey_;
     int itemHeight_ = 13;
     int maxCount_ = INT_MAX;
     bool redraw_ = true;
