@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QTest>
 
 ErrorBoxWatcher::ErrorBoxWatcher()
@@ -29,6 +30,7 @@ void ErrorBoxWatcher::Check()
     shown.buttons = box->standardButtons();
     shown.buttonCount = static_cast<int>(box->buttons().size());
     shown.modality = box->windowModality();
+    shown.flags = box->windowFlags();
     boxes.push_back(shown);
     if (QAbstractButton *ok = box->button(QMessageBox::Ok))
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -103,4 +105,18 @@ void WriteBytes(const QString &path, const std::string &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(path));
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+QString RunSelf(const QStringList &arguments, const QStringList &environment)
+{
+    QProcess child;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString &variable : environment)
+        variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    child.setProcessEnvironment(variables);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        return QStringLiteral("<child failed>");
+    return QString::fromUtf8(child.readAllStandardOutput());
 }

@@ -22,6 +22,7 @@ struct ShownBox {
     QMessageBox::StandardButtons buttons;
     int buttonCount = 0;
     Qt::WindowModality modality = Qt::NonModal;
+    Qt::WindowFlags flags;
 };
 
 // Watches for error boxes while it lives: reads each one and closes it with
@@ -52,3 +53,8 @@ void TypeAndAdd(TEdit *edit, const QString &text, TButton *add);
 // Reads or writes a whole file as bytes.
 std::string ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const std::string &bytes);
+
+// Runs this test program again as a child process with these arguments and
+// extra environment variables (a process takes its language, screens and
+// platform once, at start-up); returns what it printed on standard output.
+QString RunSelf(const QStringList &arguments, const QStringList &environment = {});

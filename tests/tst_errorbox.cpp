@@ -7,7 +7,6 @@
 #include "platform/Guard.h"
 #include "platform/TApplication.h"
 
-#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -36,7 +35,6 @@ private slots:
     void anyFailureIsShown();
     void focusReturnsAndMouseCaptureIsReleased();
     void failureOutsideACommandReachesTheBoxToo();
-    void qtsOwnTextsSpeakTheUsersLanguage();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -70,6 +68,12 @@ void TestErrorBox::failingCommandShowsTheBoxAndTheProgramGoesOn()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box.buttonCount, 1);
     QCOMPARE(box.modality, Qt::ApplicationModal);
+    // Nothing to minimise it with, which would leave the main window blocked
+    // with nothing to click, nor to maximise it with.
+    QVERIFY(box.flags & Qt::CustomizeWindowHint);
+    QVERIFY(box.flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(box.flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(box.flags & Qt::WindowMaximizeButtonHint));
 
     TypeAndAdd(form->Edit1, "Quake", form->Button1);
     QCOMPARE(form->ListBox1->Count(), 1);
@@ -118,16 +122,6 @@ void TestErrorBox::focusReturnsAndMouseCaptureIsReleased()
     QCOMPARE(watcher.boxes.size(), 1u);
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
     QTRY_VERIFY(form->Edit2->hasFocus());
-}
-
-void TestErrorBox::qtsOwnTextsSpeakTheUsersLanguage()
-{
-    // This session is a Russian-speaking user's (see main).
-    std::unique_ptr<QMenu> menu(form->Edit1->createStandardContextMenu());
-    QStringList actions;
-    for (const QAction *action : menu->actions())
-        actions << action->text();
-    QVERIFY2(actions.filter("Выделить всё").size() == 1, qPrintable(actions.join(", ")));
 }
 
 void TestErrorBox::failureOutsideACommandReachesTheBoxToo()

@@ -1,0 +1,106 @@
+// Where the windows open on screens of other densities and sizes, set up
+// through the offscreen platform's screen configuration: the stored place is
+// kept in the screen's own pixels, and pulled back onto a screen only where
+// the window would otherwise stand partly off it. Each screen set-up is a
+// session of its own: a child process started on it.
+#include "TestSupport.h"
+
+#include "lists/Unit1.h"
+#include "platform/TApplication.h"
+#include "readme/Unit2.h"
+
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QTest>
+
+namespace {
+const char *const kChildArgument = "--on-screen";
+
+// A window's outer place in the screen's own pixels.
+QString NativePlace(const QWidget *window)
+{
+    const qreal ratio = window->screen()->devicePixelRatio();
+    const QPoint place = window->frameGeometry().topLeft();
+    return QStringLiteral("%1,%2").arg(qRound(place.x() * ratio)).arg(qRound(place.y() * ratio));
+}
+
+int SessionAsChild(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    application.CreateForm(Form1);
+    application.CreateForm(Form2);
+    Form1->show();
+    Form2->Show();
+    if (!QTest::qWaitForWindowExposed(Form1) || !QTest::qWaitForWindowExposed(Form2))
+        return 1;
+    std::printf("%s %s\n", qPrintable(NativePlace(Form1)), qPrintable(NativePlace(Form2)));
+    return 0;
+}
+} // namespace
+
+class TestScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void windowsOpenWhereStoredOrWithinReach_data();
+    void windowsOpenWhereStoredOrWithinReach();
+};
+
+void TestScreens::windowsOpenWhereStoredOrWithinReach_data()
+{
+    // One screen, its size in its own pixels and its scale (its dots per inch
+    // over 96, by which Qt scales the whole layout); the main and read-me
+    // windows' outer places, where they open.
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QPoint>("main");
+    QTest::addColumn<QPoint>("readMe");
+    QTest::newRow("96 dpi") << QSize(1280, 1024) << 1.0 << QPoint(207, 138) << QPoint(226, 170);
+    QTest::newRow("144 dpi") << QSize(1920, 1440) << 1.5 << QPoint(207, 138) << QPoint(226, 170);
+    QTest::newRow("192 dpi") << QSize(2560, 2048) << 2.0 << QPoint(207, 138) << QPoint(226, 170);
+    // Pulled back left (and up) only as far as the screen's edge needs.
+    QTest::newRow("small screen") << QSize(800, 600) << 1.0 << QPoint(78, 138) << QPoint(213, 170);
+    // A window larger than the screen keeps its top-left corner on it.
+    QTest::newRow("small screen, large scale") << QSize(1280, 800) << 2.0 << QPoint(0, 62) << QPoint(106, 0);
+}
+
+void TestScreens::windowsOpenWhereStoredOrWithinReach()
+{
+    QFETCH(QSize, screen);
+    QFETCH(double, ratio);
+    QFETCH(QPoint, main);
+    QFETCH(QPoint, readMe);
+    QTemporaryFile configuration;
+    QVERIFY(configuration.open());
+    configuration.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1,
+                                          "height": %2, "logicalDpi": %3}]})")
+                            .arg(screen.width())
+                            .arg(screen.height())
+                            .arg(96 * ratio)
+                            .toUtf8());
+    configuration.flush();
+
+    const QStringList seen =
+        RunSelf({kChildArgument}, {"QT_QPA_PLATFORM=offscreen:configfile=" + configuration.fileName()})
+            .trimmed()
+            .split(' ');
+
+    QCOMPARE(seen.size(), 2);
+    // A place the screen's ratio cannot reach exactly is one pixel off at most.
+    const auto near = [](const QString &seenPlace, QPoint expected) {
+        const QPoint place(seenPlace.section(',', 0, 0).toInt(), seenPlace.section(',', 1).toInt());
+        return (place - expected).manhattanLength() <= 2 ? QString() : seenPlace;
+    };
+    QCOMPARE(near(seen[0], main), QString());
+    QCOMPARE(near(seen[1], readMe), QString());
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], kChildArgument) == 0)
+        return SessionAsChild(argc, argv);
+    QApplication application(argc, argv);
+    TestScreens test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_screens.moc"
