@@ -9,6 +9,34 @@
 
 #include <new>
 
+namespace {
+
+// Brings a minimised box straight back: window managers that minimise
+// dialogs whatever their hints say would otherwise leave the window it
+// blocks with nothing to click.
+class KeepShown : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::WindowStateChange && box->isMinimized())
+            QMetaObject::invokeMethod(
+                box,
+                [box] {
+                    box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+                    box->show();
+                    box->activateWindow();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+};
+
+} // namespace
+
 std::string ErrorBoxText(const std::string &message)
 {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
@@ -32,6 +60,8 @@ void ShowErrorBox(const std::string &message)
     box.setWindowModality(Qt::ApplicationModal);
     // A minimised box would leave the window it blocks with nothing to click.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    KeepShown keepShown;
+    box.installEventFilter(&keepShown);
     box.exec();
 
     if (active)
