@@ -131,7 +131,10 @@ void NotifyListBoxContent(TListBox *list)
         return;
     if (auto *iface = static_cast<ListBoxAccessible *>(QAccessible::queryAccessibleInterface(list)))
         iface->ForgetRowsFrom(list->Count());
-    QAccessibleEvent event(list, QAccessible::ObjectReorder);
+    // One notice that the list changed, as Qt's own item views give; rows are
+    // read on demand. (A reorder notice would make the AT-SPI bridge announce
+    // every row, one D-Bus signal each: 85 s for a million.)
+    QAccessibleTableModelChangeEvent event(list, QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&event);
 }
 
