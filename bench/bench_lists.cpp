@@ -18,6 +18,7 @@
 #include <QSaveFile>
 #include <QStringListModel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -300,6 +301,12 @@ void Benchmark(std::size_t count)
                 },
                 [&] { form.Button6Click(nullptr); });
     }
+
+    // Type-ahead at its worst: a key that no entry starts with, so the whole
+    // list is searched. A pause before each key makes it a fresh search.
+    command(
+        "type-ahead, no match", [&] { QTest::qWait(QApplication::keyboardInputInterval() + 1); },
+        [&] { form.ListBox1->KeyboardSearch(QStringLiteral("ж")); });
 
     std::printf("\n### %zu entries in each list (files %.1f MB)\n\n", count,
                 static_cast<double>(text1.size() + text2.size()) / 1e6);

@@ -7,6 +7,7 @@
 
 #include <QScreen>
 #include <QTemporaryFile>
+#include <QAccessible>
 #include <QTest>
 
 #include <memory>
@@ -29,6 +30,7 @@ private slots:
     void opensOnTheMonitorOfTheActiveWindow_data();
     void opensOnTheMonitorOfTheActiveWindow();
     void mainWindowWorksWhileItIsShown();
+    void screenReadersTellItsExitFromTheProgramsExit();
 
 private:
     std::unique_ptr<TForm1> main;
@@ -199,6 +201,16 @@ void TestReadMe::mainWindowWorksWhileItIsShown()
     Click(main->Button3);
     QCOMPARE(ListEntries(main->ListBox2), (Entries{"Doom"}));
     QVERIFY(readMe->isVisible());
+}
+
+void TestReadMe::screenReadersTellItsExitFromTheProgramsExit()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(readMe.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), "Read me!");
+    const QString exit = QAccessible::queryAccessibleInterface(readMe->Button1)->text(QAccessible::Name);
+    QCOMPARE(exit, "Выход: закрыть окно «Read me!»");
+    QVERIFY(exit != QAccessible::queryAccessibleInterface(main->Button5)->text(QAccessible::Name));
 }
 
 int main(int argc, char *argv[])

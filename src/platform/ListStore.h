@@ -20,6 +20,9 @@ public:
 
     std::size_t Count() const { return entries_.size(); }
     std::string_view At(std::size_t index) const;
+    // Where an entry's bytes start; they end at the first CR or LF, which
+    // always follows. Reading up to it costs nothing of the length's scan.
+    const char *Start(std::size_t index) const { return entries_[index]; }
 
     // Copies the entry in at the end; false when memory ran out or the entry
     // holds a CR or LF, which no entry can.

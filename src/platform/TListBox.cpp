@@ -37,13 +37,15 @@ public:
         }
     }
 
-    bool Starts(std::string_view entry) const
+    // Whether the entry at `entry` (ended by CR or LF, which no form of a
+    // typed character holds) starts with the text.
+    bool Starts(const char *entry) const
     {
         for (const auto &[lower, upper] : characters_) {
-            if (entry.starts_with(lower))
-                entry.remove_prefix(lower.size());
-            else if (entry.starts_with(upper))
-                entry.remove_prefix(upper.size());
+            if (const std::size_t n = Matched(entry, lower); n > 0)
+                entry += n;
+            else if (const std::size_t m = Matched(entry, upper); m > 0)
+                entry += m;
             else
                 return false;
         }
@@ -51,6 +53,16 @@ public:
     }
 
 private:
+    // The length of `form` if the entry goes on with it, else 0; stops at
+    // the first byte that differs, the entry's end at the latest.
+    static std::size_t Matched(const char *entry, const std::string &form)
+    {
+        for (std::size_t i = 0; i < form.size(); ++i)
+            if (entry[i] != form[i])
+                return 0;
+        return form.size();
+    }
+
     std::vector<std::pair<std::string, std::string>> characters_;
 };
 } // namespace
@@ -251,7 +263,7 @@ int TListBox::KeyboardSearch(const QString &typed)
     const Caseless prefix(searched_);
     for (int i = 0; i < Count(); ++i) {
         const int row = (from + i) % Count();
-        if (prefix.Starts(Item(row))) {
+        if (prefix.Starts(store_.Start(static_cast<std::size_t>(row)))) {
             SetItemIndex(row);
             return row;
         }
