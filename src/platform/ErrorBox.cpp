@@ -1,6 +1,6 @@
 #include "platform/ErrorBox.h"
 
-#include "platform/TApplication.h"
+#include "platform/Title.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -76,4 +76,9 @@ void ShowException(const std::exception &failure)
         ShowErrorBox("Out of memory");
     else
         ShowErrorBox(failure.what());
+}
+
+void ShowUnknownFailure()
+{
+    ShowErrorBox("Unknown failure");
 }

@@ -14,3 +14,5 @@ void ShowErrorBox(const std::string &message);
 
 // The error box for any failure that escaped a command.
 void ShowException(const std::exception &failure);
+// The error box for a failure of no known kind.
+void ShowUnknownFailure();

@@ -1,7 +1,6 @@
 #include "platform/FileStream.h"
 
 #include "platform/Exception.h"
-#include "platform/ListStore.h"
 #include "platform/SystemError.h"
 
 #include <cerrno>
@@ -310,7 +309,7 @@ std::string FullPath(const std::string &path)
     return folder + '/' + path;
 }
 
-FileText ReadWholeFile(const std::string &path)
+FileText ReadWholeFile(const std::string &path, AllocateText allocate)
 {
     // Opening a named pipe would wait for a writer, and a device or socket
     // is no list: look before opening, then check what was opened.
@@ -327,7 +326,7 @@ FileText ReadWholeFile(const std::string &path)
 
     FileText text;
     text.size = static_cast<std::size_t>(info.st_size);
-    text.bytes = ListStore::NewTextBuffer(text.size);
+    text.bytes = allocate(text.size);
     std::size_t done = 0;
     while (done < text.size) {
         const ssize_t got = ::read(file.get(), text.bytes.get() + done, text.size - done);
@@ -447,14 +446,14 @@ std::string FullPath(const std::string &path)
     return QDir::toNativeSeparators(full).toLocal8Bit().toStdString();
 }
 
-FileText ReadWholeFile(const std::string &path)
+FileText ReadWholeFile(const std::string &path, AllocateText allocate)
 {
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(OpenErrorMessage(path, TrimErrorText(file.errorString().toLocal8Bit().toStdString())));
     FileText text;
     text.size = static_cast<std::size_t>(file.size());
-    text.bytes = ListStore::NewTextBuffer(text.size);
+    text.bytes = allocate(text.size);
     const qint64 got = file.read(text.bytes.get(), static_cast<qint64>(text.size));
     if (got < 0)
         throw EReadError(kReadError);

@@ -11,14 +11,18 @@
 // EFCreateError, EReadError and EWriteError with the platform's messages.
 
 struct FileText {
-    LargeBytes bytes; // from ListStore::NewTextBuffer
+    LargeBytes bytes;
     std::size_t size = 0;
 };
 
-// Reads the whole of an existing regular file with one read; creates
-// nothing. Anything else (a folder, a named pipe, a device, a socket) is
-// refused at once, without waiting on it.
-FileText ReadWholeFile(const std::string &path);
+// Makes a buffer for a file's text of this many bytes (the reader's caller
+// decides what room its use needs beyond them).
+using AllocateText = LargeBytes (*)(std::size_t size);
+
+// Reads the whole of an existing regular file with one read into a buffer
+// from `allocate`; creates nothing. Anything else (a folder, a named pipe, a
+// device, a socket) is refused at once, without waiting on it.
+FileText ReadWholeFile(const std::string &path, AllocateText allocate);
 
 // Replaces several files as one. Add writes each file's bytes to a temporary
 // file beside it and flushes them to disk; Commit then puts them all in place

@@ -103,14 +103,19 @@ public:
     void ForgetRows() { ForgetRowsFrom(0); }
 
 private:
-    TListBox *List() const { return static_cast<TListBox *>(widget()); }
+    TListBox *List() const
+    {
+        auto *list = qobject_cast<TListBox *>(widget());
+        Q_ASSERT(list);
+        return list;
+    }
     mutable QHash<int, QAccessible::Id> rows_;
 };
 
 QAccessibleInterface *ListBoxFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TListBox") && object && object->isWidgetType())
-        return new ListBoxAccessible(static_cast<QWidget *>(object));
+    if (auto *list = qobject_cast<TListBox *>(object); list && className == QLatin1String("TListBox"))
+        return new ListBoxAccessible(list);
     return nullptr;
 }
 
@@ -129,7 +134,7 @@ void NotifyListBoxContent(TListBox *list)
 {
     if (!QAccessible::isActive())
         return;
-    if (auto *iface = static_cast<ListBoxAccessible *>(QAccessible::queryAccessibleInterface(list)))
+    if (auto *iface = dynamic_cast<ListBoxAccessible *>(QAccessible::queryAccessibleInterface(list)))
         iface->ForgetRowsFrom(list->Count());
     // One notice that the list changed, as Qt's own item views give; rows are
     // read on demand. (A reorder notice would make the AT-SPI bridge announce

@@ -15,6 +15,12 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 // Deleted entries' bytes are reclaimed once they outweigh the live ones by this much.
 constexpr std::size_t kCompactThreshold = 1024 * 1024;
 
+// A block for entries. Its padding is always zeroed, so that the 16-byte
+// search past an entry's end reads defined bytes. A block for added entries
+// is zeroed whole, because it fills up entry by entry and the search may
+// read past the last one into bytes not yet written; a block that takes a
+// file's text or a compacted list is written whole at once, so zeroing it
+// first would only cost a pass over fresh memory.
 LargeBytes NewBlock(std::size_t capacity, bool zeroed)
 {
     LargeBytes block = NewLargeBytes(capacity + kPadding);
@@ -75,6 +81,7 @@ void ListStore::WriteText(char *out) const
 
 std::string_view ListStore::At(std::size_t index) const
 {
+    assert(index < Count());
     const char *entry = entries_[index];
     return {entry, EntryLength(entry)};
 }
@@ -129,6 +136,7 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
 
 void ListStore::RemoveAt(std::size_t index)
 {
+    assert(index < Count());
     const std::size_t bytes = EntryLength(entries_[index]) + 1;
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
     liveBytes_ -= bytes;

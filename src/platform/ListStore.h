@@ -2,6 +2,7 @@
 
 #include "platform/LargeBuffer.h"
 
+#include <cassert>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,11 @@ public:
     std::string_view At(std::size_t index) const;
     // Where an entry's bytes start; they end at the first CR or LF, which
     // always follows. Reading up to it costs nothing of the length's scan.
-    const char *Start(std::size_t index) const { return entries_[index]; }
+    const char *Start(std::size_t index) const
+    {
+        assert(index < Count());
+        return entries_[index];
+    }
 
     // Copies the entry in at the end; false when memory ran out or the entry
     // holds a CR or LF, which no entry can.

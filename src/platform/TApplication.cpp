@@ -1,35 +1,13 @@
 #include "platform/TApplication.h"
 
-#include "platform/ErrorBox.h"
+#include "platform/Guard.h"
 #include "platform/TForm.h"
 
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include <stdexcept>
-
 TApplication *Application = nullptr;
-
-std::string TitleFromProgramPath(const std::string &path)
-{
-    const auto slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    name = name.substr(0, name.find('.'));
-    if (name.empty())
-        return name;
-    // Lower-case by characters, not bytes, so that a Cyrillic name works too.
-    const QString text = QString::fromLocal8Bit(name);
-    return (text.left(1) + text.mid(1).toLower()).toLocal8Bit().toStdString();
-}
-
-const std::string &ApplicationTitle()
-{
-    static const std::string title =
-        TitleFromProgramPath(QCoreApplication::applicationFilePath().toLocal8Bit().toStdString());
-    return title;
-}
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -37,7 +15,6 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     ApplicationTitle();
     // Only closing the main form ends the program; other forms just hide.
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(QIcon(QStringLiteral(":/marvolin-48.png")));
     // Qt's own texts (the error box's button, the edit boxes' menu) in the
     // user's language, where Qt's translations are installed.
     auto *translator = new QTranslator(this);
@@ -48,6 +25,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 
 TApplication::~TApplication()
 {
+    // Last created, first destroyed: the main form, created first, outlives
+    // the forms its handlers reach (Form2).
     while (!forms_.empty())
         forms_.pop_back();
     Application = nullptr;
@@ -55,8 +34,11 @@ TApplication::~TApplication()
 
 void TApplication::Adopt(std::unique_ptr<TForm> form)
 {
-    if (!mainForm_)
+    if (!mainForm_) {
         mainForm_ = form.get();
+        // Closing the main form ends the program (see TForm::closeEvent).
+        mainForm_->setAttribute(Qt::WA_QuitOnClose, true);
+    }
     forms_.push_back(std::move(form));
 }
 
@@ -69,14 +51,9 @@ int TApplication::Run(TShowRequest request)
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &failure) {
-        ShowException(failure);
-    } catch (...) {
-        ShowException(std::runtime_error("Unknown failure"));
-    }
-    return false;
+    bool handled = false;
+    RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 void Halt(int exitCode)

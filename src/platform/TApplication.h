@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ShowRequest.h"
+#include "platform/Title.h"
 
 #include <QApplication>
 
@@ -9,13 +10,6 @@
 #include <vector>
 
 class TForm;
-
-// The application title for a program file's path: the file's name cut at
-// its first '.', every character after the first in lower case.
-std::string TitleFromProgramPath(const std::string &path);
-
-// This program's title, computed once from its program file.
-const std::string &ApplicationTitle();
 
 // The application object: owns the forms, runs the message loop and shows in
 // the error box any failure that reaches it.

@@ -1,21 +1,17 @@
 #include "platform/TButton.h"
 
-#include "platform/Guard.h"
-
 #include <QKeyEvent>
 
 TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
     setDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick)
-            RunGuarded([this] { OnClick(this); });
-    });
 }
 
 void TButton::keyPressEvent(QKeyEvent *event)
 {
+    // Enter clicks the focused button; no button is the window's default
+    // button, so Enter elsewhere clicks none.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         click();

@@ -1,28 +1,26 @@
 #pragma once
 
+#include "platform/Guard.h"
+
 #include <QPushButton>
 
-#include <functional>
-
 using TObject = QObject;
-using TNotifyEvent = std::function<void(TObject *sender)>;
 
-// A push button whose click handler runs guarded: a failure it raises is
-// shown in the error box and goes no further.
+// A push button. Enter clicks it when it has the focus, as Space does; it is
+// never a default button.
 class TButton : public QPushButton {
     Q_OBJECT
 public:
     explicit TButton(QWidget *parent = nullptr);
-    TNotifyEvent OnClick;
 
 protected:
-    // Enter clicks the focused button, as Space does; no button is the
-    // window's default button, so Enter elsewhere clicks none.
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-// Binds a button to a member handler of its form.
+// Binds a button's click to a member handler of its form, run guarded: a
+// failure it raises is shown in the error box and goes no further.
 template <class Form> void BindClick(TButton *button, Form *form, void (Form::*handler)(TObject *))
 {
-    button->OnClick = [form, handler](TObject *sender) { (form->*handler)(sender); };
+    QObject::connect(button, &QPushButton::clicked, form,
+                     [button, form, handler] { RunGuarded([&] { (form->*handler)(button); }); });
 }

@@ -1,14 +1,13 @@
 #include "platform/TForm.h"
 
+#include "platform/FontHeight.h"
 #include "platform/MonitorFit.h"
-#include "platform/TApplication.h"
 #include "platform/TLabel.h"
 #include "platform/TListBox.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDynamicPropertyChangeEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -40,8 +39,8 @@ void RegisterFontSubstitutes()
 // Screen readers are told that a form is a window (a frame), not a filler.
 QAccessibleInterface *FormFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TForm") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    if (auto *form = qobject_cast<TForm *>(object); form && className == QLatin1String("TForm"))
+        return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
 }
 
@@ -71,32 +70,14 @@ QList<QWidget *> WidgetsWithOwnFont(QWidget *form)
     return widgets;
 }
 
-void SetFontHeight(QWidget *widget, int pixels)
-{
-    QFont font = widget->font();
-    font.setPixelSize(pixels);
-    widget->setFont(font);
-}
-
 } // namespace
-
-void ApplyStoredFontHeight(QWidget *widget)
-{
-    if (const QVariant height = widget->property("FontHeight"); height.isValid())
-        SetFontHeight(widget, -height.toInt());
-}
-
-void ApplyFontHeightOnChange(QWidget *widget, QEvent *event)
-{
-    if (event->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "FontHeight")
-        ApplyStoredFontHeight(widget);
-}
 
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     RegisterFontSubstitutes();
     RegisterFormAccessibility();
+    // Only the form the application makes its main form ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
     // The layout is fixed data: a right-to-left language (whose Qt
     // translation turns the application's direction) must not mirror it.
     setLayoutDirection(Qt::LeftToRight);
@@ -104,11 +85,6 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void TForm::Loaded()
 {
-    // The form and its labels took theirs as the layout set them; this covers
-    // any other control with a font of its own (setting the same font again
-    // costs nothing).
-    for (QWidget *widget : WidgetsWithOwnFont(this))
-        ApplyStoredFontHeight(widget);
     outerSize_ = size();
     ApplyDesignMetrics(logicalDpiY());
     MoveToStoredPlace();
@@ -214,7 +190,8 @@ void TForm::FitFrameToOuterSize()
 void TForm::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    // Closing the main form ends the program, whatever other forms are shown.
-    if (Application && Application->MainForm() == this)
+    // Closing the main form ends the program, whatever other forms are shown;
+    // the application marks it with Qt's quit-on-close attribute.
+    if (testAttribute(Qt::WA_QuitOnClose))
         QCoreApplication::exit(0);
 }

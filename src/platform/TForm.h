@@ -2,14 +2,6 @@
 
 #include <QWidget>
 
-class TLabel;
-
-// Applies a widget's stored FontHeight, if it has one, to its font.
-void ApplyStoredFontHeight(QWidget *widget);
-// The same, as soon as an event says the layout has just set it, so that a
-// control is not first laid out in a font it will not use.
-void ApplyFontHeightOnChange(QWidget *widget, QEvent *event);
-
 // A top-level window whose layout is stored data (a Designer form) read when
 // it is created. The stored layout carries, besides Qt's own properties:
 //   Left, Top      where the window's outer frame is placed on the screen;

@@ -1,6 +1,6 @@
 #include "platform/TLabel.h"
 
-#include "platform/TForm.h"
+#include "platform/FontHeight.h"
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {

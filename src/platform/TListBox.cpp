@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 
@@ -153,12 +154,13 @@ void TListBox::SaveToFile(FileBatch &batch, const std::string &path) const
 
 void TListBox::LoadFromFile(const std::string &path)
 {
-    FileText text = ReadWholeFile(path);
+    FileText text = ReadWholeFile(path, ListStore::NewTextBuffer);
     SetRedraw(false);
+    // Redraw comes back on every way out, a refused entry's failure too.
+    const auto redrawAgain = qScopeGuard([this] { SetRedraw(true); });
     ResetContent();
     const bool complete = store_.AppendText(std::move(text.bytes), text.size, static_cast<std::size_t>(maxCount_));
     ContentChanged();
-    SetRedraw(true);
     if (!complete)
         throw EOutOfResources("Unable to insert a line");
 }

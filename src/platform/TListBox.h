@@ -25,7 +25,11 @@ public:
     // The selected entry's index, or -1 when none is selected.
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int index);
-    std::string_view Item(int index) const { return store_.At(static_cast<std::size_t>(index)); }
+    std::string_view Item(int index) const
+    {
+        Q_ASSERT(index >= 0 && index < Count());
+        return store_.At(static_cast<std::size_t>(index));
+    }
 
     // Appends an entry; returns its index, or -1 when the list refuses it
     // (full, out of memory, or the entry holds a CR or LF).

@@ -9,6 +9,9 @@ TForm2::TForm2(QWidget *parent) : TForm(parent)
     BindClick(Button1, this, &TForm2::Button1Click);
 }
 
+// Hides the window through the global Form2, not `this`, as the window's
+// classic handler is written: there is only one read-me window, and it is
+// the one the program created at start-up.
 void TForm2::Button1Click(TObject *)
 {
     if (Form2)

@@ -1,0 +1,14 @@
+#pragma once
+
+class QEvent;
+class QWidget;
+
+// A stored layout gives a form, and any label with a font of its own, a
+// FontHeight property: the font's character height in pixels, negative as
+// stored. It is applied the moment the layout sets it, from the widget's
+// event handler, so that no control is first laid out in a font it will
+// not use.
+void ApplyFontHeightOnChange(QWidget *widget, QEvent *event);
+
+// Sets a widget's font to this pixel height.
+void SetFontHeight(QWidget *widget, int pixels);
