@@ -420,12 +420,15 @@ static int SaveAsChild()
     return 0;
 }
 
-// Saves a large list again and again until killed.
-static int SaveForeverAsChild()
+// Loads large lists from the folder named by the argument, then saves them
+// to the list files again and again until killed.
+static int SaveForeverAsChild(const char *source)
 {
     TForm1 form;
-    Fill(form.ListBox1, SplitLines(ListText("new", 300000)));
-    Fill(form.ListBox2, SplitLines(ListText("done", 300000)));
+    const QByteArray lists = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", source);
+    form.Button8Click(nullptr);
+    qputenv("XDG_DATA_HOME", lists);
     std::puts("saving");
     std::fflush(stdout);
     for (;;)
@@ -437,13 +440,18 @@ void TestListFiles::killedInTheMiddleOfASaveKeepsWholeLists()
     QDir().mkpath(folder());
     const std::string before1 = ListText("old", 300000), before2 = ListText("was", 300000);
     const std::string after1 = ListText("new", 300000), after2 = ListText("done", 300000);
+    // What the child saves, it loads from elsewhere first.
+    QTemporaryDir source;
+    QDir().mkpath(source.path() + "/marvolin");
+    WriteBytes(source.path() + "/marvolin/database1.txt", after1);
+    WriteBytes(source.path() + "/marvolin/database2.txt", after2);
     // A save of these lists takes tens of milliseconds; the kills land at
     // different points of the first few saves.
     for (int delay : {1, 7, 15, 24, 33, 46, 61, 80}) {
         WriteBytes(DataFile(1), before1);
         WriteBytes(DataFile(2), before2);
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {kChildSaveForeverArgument});
+        child.start(QCoreApplication::applicationFilePath(), {kChildSaveForeverArgument, source.path()});
         QVERIFY(child.waitForReadyRead(30000));
         QThread::msleep(static_cast<unsigned long>(delay));
         child.kill();
@@ -670,7 +678,8 @@ void TestListFiles::userWithoutRootMeetsTheReasonForAFailedSave()
     const auto restore = qScopeGuard([&] { ::chmod(parent.constData(), 0755); });
     Fill(form->ListBox1, {"Quake"});
 
-    QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), message.arg(folder()).toStdString());
+    const QString expected = message.contains("%1") ? message.arg(folder()) : message;
+    QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), expected.toStdString());
 
     if (setup == "unflushable")
         QCOMPARE(::chmod(folder().toLocal8Bit().constData(), 0700), 0);
@@ -776,8 +785,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], kChildSaveArgument) == 0)
         return SaveAsChild();
-    if (argc > 1 && qstrcmp(argv[1], kChildSaveForeverArgument) == 0)
-        return SaveForeverAsChild();
+    if (argc > 2 && qstrcmp(argv[1], kChildSaveForeverArgument) == 0)
+        return SaveForeverAsChild(argv[2]);
     TestListFiles test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -72,8 +72,10 @@ click() {
     sleep 0.2
 }
 
+# (xdotool maps a character missing from the keyboard map to a spare key
+# first; a slow program, under the sanitizers say, needs the time to see it.)
 type_text() {
-    xdotool type --delay 30 "$1"
+    xdotool type --delay 80 "$1"
     sleep 0.2
 }
 
