@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "lists/Unit1.h"
 #include "platform/TButton.h"
 #include "platform/TEdit.h"
 #include "platform/TListBox.h"
@@ -36,6 +37,16 @@ void ErrorBoxWatcher::Check()
         QTest::mouseClick(ok, Qt::LeftButton);
     else
         box->reject();
+}
+
+std::unique_ptr<TForm1> ShowMainWindow()
+{
+    auto form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    return form;
 }
 
 QStringList ControlsInCreationOrder(const QWidget *window)

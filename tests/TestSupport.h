@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class TForm1;
 class TListBox;
 class TEdit;
 class TButton;
@@ -36,6 +38,10 @@ private:
     void Check();
     QTimer timer_;
 };
+
+// Makes the main window and shows it, as a user first sees it; null when it
+// never appeared on the screen.
+std::unique_ptr<TForm1> ShowMainWindow();
 
 // The names of a window's controls in the order they were created.
 QStringList ControlsInCreationOrder(const QWidget *window);

@@ -12,6 +12,10 @@
 #include <memory>
 #include <new>
 
+// The kinds of failure a command can raise.
+enum class Failure { Platform, Standard, OutOfMemory, Unknown };
+Q_DECLARE_METATYPE(Failure)
+
 namespace {
 // An object whose event handler fails, to reach the message loop's backstop.
 class FailingReceiver : public QObject {
@@ -42,9 +46,8 @@ private:
 
 void TestErrorBox::init()
 {
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form = ShowMainWindow();
+    QVERIFY(form);
 }
 
 void TestErrorBox::cleanup()
@@ -82,28 +85,28 @@ void TestErrorBox::failingCommandShowsTheBoxAndTheProgramGoesOn()
 
 void TestErrorBox::anyFailureIsShown_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<Failure>("kind");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("platform failure ending in a full stop") << 0 << "Cannot open file \"x\". Gone.";
-    QTest::newRow("standard failure") << 1 << "vector::_M_range_check.";
-    QTest::newRow("out of memory") << 2 << "Out of memory.";
-    QTest::newRow("anything else") << 3 << "Unknown failure.";
+    QTest::newRow("platform failure ending in a full stop") << Failure::Platform << "Cannot open file \"x\". Gone.";
+    QTest::newRow("standard failure") << Failure::Standard << "vector::_M_range_check.";
+    QTest::newRow("out of memory") << Failure::OutOfMemory << "Out of memory.";
+    QTest::newRow("anything else") << Failure::Unknown << "Unknown failure.";
 }
 
 void TestErrorBox::anyFailureIsShown()
 {
-    QFETCH(int, kind);
+    QFETCH(Failure, kind);
     QFETCH(QString, shown);
     ErrorBoxWatcher watcher;
     RunGuarded([kind] {
         switch (kind) {
-        case 0:
+        case Failure::Platform:
             throw EFOpenError("Cannot open file \"x\". Gone.");
-        case 1:
+        case Failure::Standard:
             throw std::out_of_range("vector::_M_range_check");
-        case 2:
+        case Failure::OutOfMemory:
             throw std::bad_alloc();
-        default:
+        case Failure::Unknown:
             throw 42;
         }
     });

@@ -116,6 +116,19 @@ QString LinkText(const QString &link)
     return length < 0 ? QString() : QString::fromLocal8Bit(text, length);
 }
 
+// What stands at a path: a regular file's bytes, or what it is instead.
+std::string Describe(const QString &path)
+{
+    struct stat info {};
+    if (::stat(path.toLocal8Bit().constData(), &info) != 0)
+        return "<missing>";
+    if (S_ISDIR(info.st_mode))
+        return "<folder>";
+    if (!S_ISREG(info.st_mode))
+        return "<not a regular file>";
+    return ReadBytes(path);
+}
+
 QStringList FilesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -192,9 +205,8 @@ void TestListFiles::init()
     QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir(folder()).removeRecursively();
     QFile::remove(folder());
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form = ShowMainWindow();
+    QVERIFY(form);
 }
 
 void TestListFiles::cleanup()
@@ -290,7 +302,8 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
     // files with these contents, "dir1"/"dir2" put a folder in a list file's
     // place, "fifo", "device" and "socket" a named pipe, a character device
     // (through a link) and a socket, and "blocked" puts a file where the
-    // folder should be.
+    // folder should be. What stands at each list file's place after the
+    // command is its bytes, or what Describe says it is.
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("message");
@@ -300,58 +313,51 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
     QTest::addColumn<std::string>("file2After");
     const Entries before1{"A"};
     const Entries before2{"B"};
+    const std::string missing = "<missing>", folder = "<folder>", other = "<not a regular file>";
     QTest::newRow("load without any list file")
         << ""
         << "Button8"
-        << "Cannot open file \"%1/database1.txt\". No such file or directory." << before1 << before2 << "<missing>"s
-        << "<missing>"s;
+        << "Cannot open file \"%1/database1.txt\". No such file or directory." << before1 << before2 << missing
+        << missing;
     QTest::newRow("load without the completed list's file")
         << "1"
         << "Button8"
         << "Cannot open file \"%1/database2.txt\". No such file or directory." << Entries{"one"} << before2
-        << "one\r\n"s
-        << "<missing>"s;
+        << "one\r\n"s << missing;
     QTest::newRow("load a folder") << "dir1"
                                    << "Button8"
                                    << "Cannot open file \"%1/database1.txt\". Is a directory." << before1 << before2
-                                   << "<missing>"s
-                                   << "<missing>"s;
+                                   << folder << missing;
     QTest::newRow("save over a folder") << "dir1 2"
                                         << "Button7"
                                         << "Cannot create file \"%1/database1.txt\". Is a directory." << before1
-                                        << before2 << "<missing>"s
-                                        << "two\r\n"s;
+                                        << before2 << folder << "two\r\n"s;
     // Both files or neither: the first file is not replaced either.
     QTest::newRow("save, second file over a folder")
         << "1 dir2"
         << "Button7"
-        << "Cannot create file \"%1/database2.txt\". Is a directory." << before1 << before2 << "one\r\n"s
-        << "<missing>"s;
+        << "Cannot create file \"%1/database2.txt\". Is a directory." << before1 << before2 << "one\r\n"s << folder;
     QTest::newRow("load a named pipe") << "fifo1"
                                        << "Button8"
                                        << "Cannot open file \"%1/database1.txt\". Not a regular file." << before1
-                                       << before2 << "<missing>"s
-                                       << "<missing>"s;
+                                       << before2 << other << missing;
     QTest::newRow("load a device") << "device1"
                                    << "Button8"
                                    << "Cannot open file \"%1/database1.txt\". Not a regular file." << before1
-                                   << before2 << "<missing>"s
-                                   << "<missing>"s;
+                                   << before2 << other << missing;
     QTest::newRow("load a socket") << "socket1 2"
                                    << "Button8"
                                    << "Cannot open file \"%1/database1.txt\". Not a regular file." << before1
-                                   << before2 << "<missing>"s
-                                   << "two\r\n"s;
+                                   << before2 << other << "two\r\n"s;
     QTest::newRow("load, completed list's file a named pipe")
         << "1 fifo2"
         << "Button8"
         << "Cannot open file \"%1/database2.txt\". Not a regular file." << Entries{"one"} << before2 << "one\r\n"s
-        << "<missing>"s;
+        << other;
     QTest::newRow("save where the folder is a file")
         << "blocked"
         << "Button7"
-        << "Cannot create file \"%1/database1.txt\". Not a directory." << before1 << before2 << "<missing>"s
-        << "<missing>"s;
+        << "Cannot create file \"%1/database1.txt\". Not a directory." << before1 << before2 << missing << missing;
 }
 
 void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone()
@@ -392,18 +398,11 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone()
     QCOMPARE(watcher.boxes[0].text, message.arg(folder()));
     QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
     QCOMPARE(ListEntries(form->ListBox2), completedAfter);
-    if (QFileInfo(folder()).isDir()) {
-        // Missing ("<missing>") or a file; a folder, pipe or socket has no bytes to read.
-        const auto readable = [](const QString &path) { return !QFileInfo::exists(path) || QFileInfo(path).isFile(); };
-        if (readable(DataFile(1)))
-            QCOMPARE(ReadBytes(DataFile(1)), file1After);
-        if (readable(DataFile(2)))
-            QCOMPARE(ReadBytes(DataFile(2)), file2After);
-        // A failed save leaves no temporary file behind.
-        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
-    }
-    if (setup.isEmpty())
-        QVERIFY(!QFileInfo::exists(folder())); // loading creates nothing
+    QCOMPARE(Describe(DataFile(1)), file1After);
+    QCOMPARE(Describe(DataFile(2)), file2After);
+    // A failed save leaves no temporary file behind, and loading creates nothing.
+    QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
+    QCOMPARE(QFileInfo::exists(folder()), !setup.isEmpty());
 }
 
 // Saves a list far larger than the file-size limit the parent set, and

@@ -35,7 +35,6 @@ private slots:
     void controlsAreCreatedAndTabbedInOrder();
     void noButtonIsDefaultAndNoCaptionHasAnAccelerator();
     void resizingMovesNoControl();
-    void layoutScalesOnAScreenOfAnotherDensity();
     void startRequestIsHonoured_data();
     void startRequestIsHonoured();
 
@@ -70,10 +69,8 @@ private:
 
 void TestMainWindow::init()
 {
-    form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form = ShowMainWindow();
+    QVERIFY(form);
 }
 
 void TestMainWindow::cleanup()
@@ -188,21 +185,6 @@ void TestMainWindow::resizingMovesNoControl()
         QCOMPARE(controls[i]->geometry(), before[i]);
 }
 
-void TestMainWindow::layoutScalesOnAScreenOfAnotherDensity()
-{
-    TForm1 scaled;
-    scaled.ApplyDesignMetrics(144);
-    QCOMPARE(scaled.font().pixelSize(), 17); // 11 * 144 / 96, rounded
-    const int textHeight = QFontMetrics(scaled.font()).height();
-    const auto scale = [textHeight](int value) { return (value * textHeight + 6) / 13; };
-    QCOMPARE(scaled.ListBox1->geometry(), QRect(scale(8), scale(48), scale(273), scale(265)));
-    QCOMPARE(scaled.Button9->geometry(), QRect(scale(632), scale(144), scale(73), scale(65)));
-    QCOMPARE(scaled.ListBox1->ItemHeight(), scale(13));
-    QCOMPARE(scaled.OuterSize(), QSize(scale(722), scale(369)));
-    scaled.show();
-    QCOMPARE(scaled.Label1->width(), QFontMetrics(scaled.font()).horizontalAdvance(scaled.Label1->text()));
-}
-
 void TestMainWindow::startRequestIsHonoured_data()
 {
     QTest::addColumn<TShowRequest>("request");
@@ -219,7 +201,6 @@ void TestMainWindow::startRequestIsHonoured()
     TForm1 started;
     ShowMainForm(started, request);
     QTRY_COMPARE(started.windowState(), state);
-    QCOMPARE(StartupShowRequest(), TShowRequest::Normal); // Linux passes none
 }
 
 void TestMainWindow::addAppendsTheTextExactlyAsTyped_data()

@@ -39,12 +39,10 @@ private:
 
 void TestReadMe::init()
 {
-    main = std::make_unique<TForm1>();
+    main = ShowMainWindow();
+    QVERIFY(main);
     readMe = std::make_unique<TForm2>();
-    Form1 = main.get();
     Form2 = readMe.get();
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
 }
 
 void TestReadMe::cleanup()

@@ -7,6 +7,7 @@
 
 #include "lists/Unit1.h"
 #include "platform/TApplication.h"
+#include "platform/TListBox.h"
 #include "readme/Unit2.h"
 
 #include <QScreen>
@@ -15,6 +16,7 @@
 
 namespace {
 const char *const kChildArgument = "--on-screen";
+const char *const kLayoutArgument = "--layout-on-screen";
 
 // A window's outer place in the screen's own pixels.
 QString NativePlace(const QWidget *window)
@@ -22,6 +24,30 @@ QString NativePlace(const QWidget *window)
     const qreal ratio = window->screen()->devicePixelRatio();
     const QPoint place = window->frameGeometry().topLeft();
     return QStringLiteral("%1,%2").arg(qRound(place.x() * ratio)).arg(qRound(place.y() * ratio));
+}
+
+QString Rect(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// The main window's layout as a session on this screen lays it out.
+int LayoutAsChild(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    application.CreateForm(Form1);
+    Form1->show();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return 1;
+    const auto say = [](const char *what, const QString &seen) { std::printf("%s: %s\n", what, qPrintable(seen)); };
+    say("font", QString::number(Form1->font().pixelSize()));
+    say("in-progress list", Rect(Form1->ListBox1->geometry()));
+    say("Read me!", Rect(Form1->Button9->geometry()));
+    say("row height", QString::number(Form1->ListBox1->ItemHeight()));
+    say("outer size", QStringLiteral("%1x%2").arg(Form1->OuterSize().width()).arg(Form1->OuterSize().height()));
+    const bool sized = Form1->Label1->width() == QFontMetrics(Form1->font()).horizontalAdvance(Form1->Label1->text());
+    say("heading", sized ? "sized to its text" : "not sized to its text");
+    return 0;
 }
 
 int SessionAsChild(int argc, char *argv[])
@@ -43,6 +69,7 @@ class TestScreens : public QObject {
 private slots:
     void windowsOpenWhereStoredOrWithinReach_data();
     void windowsOpenWhereStoredOrWithinReach();
+    void layoutScalesWhereQtLeavesTheDensityToIt();
 };
 
 void TestScreens::windowsOpenWhereStoredOrWithinReach_data()
@@ -94,10 +121,37 @@ void TestScreens::windowsOpenWhereStoredOrWithinReach()
     QCOMPARE(near(seen[1], readMe), QString());
 }
 
+void TestScreens::layoutScalesWhereQtLeavesTheDensityToIt()
+{
+    // A 144-dpi screen without Qt's own scaling: the layout's design-metrics
+    // rule scales fonts by 144 / 96 and places and sizes by the text height
+    // (19 px in Liberation Sans at 17 px) over 13.
+    QTemporaryFile configuration;
+    QVERIFY(configuration.open());
+    configuration.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1440,
+                                         "logicalDpi": 144}]})");
+    configuration.flush();
+
+    const QString seen = RunSelf({kLayoutArgument}, {"QT_QPA_PLATFORM=offscreen:configfile=" + configuration.fileName(),
+                                                     "QT_ENABLE_HIGHDPI_SCALING=0"});
+
+    QMap<QString, QString> what;
+    for (const QString &line : seen.split('\n', Qt::SkipEmptyParts))
+        what.insert(line.section(": ", 0, 0), line.section(": ", 1));
+    QCOMPARE(what.value("font"), "17");
+    QCOMPARE(what.value("in-progress list"), "12,70 399x387");
+    QCOMPARE(what.value("Read me!"), "924,210 107x95");
+    QCOMPARE(what.value("row height"), "19");
+    QCOMPARE(what.value("outer size"), "1055x539");
+    QCOMPARE(what.value("heading"), "sized to its text");
+}
+
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], kChildArgument) == 0)
         return SessionAsChild(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kLayoutArgument) == 0)
+        return LayoutAsChild(argc, argv);
     QApplication application(argc, argv);
     TestScreens test;
     return QTest::qExec(&test, argc, argv);
