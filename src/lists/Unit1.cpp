@@ -1,6 +1,7 @@
 #include "lists/Unit1.h"
 
 #include "lists/ListFiles.h"
+#include "ui_Unit1.h"
 #include "platform/TApplication.h"
 #include "readme/Unit2.h"
 
@@ -29,7 +30,24 @@ void DeleteSelected(TListBox *list)
 
 TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
-    setupUi(this);
+    Ui::TForm1 ui;
+    ui.setupUi(this);
+    Label1 = ui.Label1;
+    Label2 = ui.Label2;
+    Label3 = ui.Label3;
+    ListBox1 = ui.ListBox1;
+    Edit1 = ui.Edit1;
+    Button1 = ui.Button1;
+    Edit2 = ui.Edit2;
+    Button2 = ui.Button2;
+    ListBox2 = ui.ListBox2;
+    Button3 = ui.Button3;
+    Button4 = ui.Button4;
+    Button5 = ui.Button5;
+    Button6 = ui.Button6;
+    Button7 = ui.Button7;
+    Button8 = ui.Button8;
+    Button9 = ui.Button9;
     Loaded();
     BindClick(Button1, this, &TForm1::Button1Click);
     BindClick(Button2, this, &TForm1::Button2Click);

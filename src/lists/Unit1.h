@@ -1,17 +1,36 @@
 #pragma once
 
 #include "platform/TButton.h"
+#include "platform/TEdit.h"
 #include "platform/TForm.h"
-
-#include "ui_Unit1.h"
+#include "platform/TLabel.h"
+#include "platform/TListBox.h"
 
 // The main window: the in-progress list (ListBox1) and the completed list
 // (ListBox2), each with its edit box and Add button, and the commands between
 // and beside them.
-class TForm1 : public TForm, public Ui::TForm1 {
+class TForm1 : public TForm {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
+
+    // The controls, in the order the layout (Unit1.ui) creates them.
+    TLabel *Label1 = nullptr;
+    TLabel *Label2 = nullptr;
+    TLabel *Label3 = nullptr;
+    TListBox *ListBox1 = nullptr;
+    TEdit *Edit1 = nullptr;
+    TButton *Button1 = nullptr;
+    TEdit *Edit2 = nullptr;
+    TButton *Button2 = nullptr;
+    TListBox *ListBox2 = nullptr;
+    TButton *Button3 = nullptr;
+    TButton *Button4 = nullptr;
+    TButton *Button5 = nullptr;
+    TButton *Button6 = nullptr;
+    TButton *Button7 = nullptr;
+    TButton *Button8 = nullptr;
+    TButton *Button9 = nullptr;
 
     void Button1Click(TObject *Sender);
     void Button2Click(TObject *Sender);

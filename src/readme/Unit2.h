@@ -2,16 +2,26 @@
 
 #include "platform/TButton.h"
 #include "platform/TForm.h"
-
-#include "ui_Unit2.h"
+#include "platform/TLabel.h"
 
 // The read-me window: what the program is for and where it keeps its lists.
 // Created hidden; shown from the main window and hidden again, never closed
 // for good.
-class TForm2 : public TForm, public Ui::TForm2 {
+class TForm2 : public TForm {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
+
+    // The controls, in the order the layout (Unit2.ui) creates them.
+    TLabel *Label1 = nullptr;
+    TLabel *Label2 = nullptr;
+    TLabel *Label3 = nullptr;
+    TLabel *Label4 = nullptr;
+    TLabel *Label5 = nullptr;
+    TLabel *Label6 = nullptr;
+    TLabel *Label7 = nullptr;
+    TLabel *Label8 = nullptr;
+    TButton *Button1 = nullptr;
 
     void Button1Click(TObject *Sender);
 };
