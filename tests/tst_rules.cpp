@@ -3,7 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/MonitorFit.h"
 #include "platform/SystemError.h"
-#include "platform/TApplication.h"
+#include "platform/Title.h"
 #include "platform/TEdit.h"
 
 #include "ReferenceListText.h"

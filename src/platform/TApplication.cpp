@@ -1,6 +1,7 @@
 #include "platform/TApplication.h"
 
 #include "platform/Guard.h"
+#include "platform/Title.h"
 #include "platform/TForm.h"
 
 #include <QLibraryInfo>

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "platform/ShowRequest.h"
-#include "platform/Title.h"
 
 #include <QApplication>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 class TForm;
@@ -18,8 +16,6 @@ public:
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
-    const std::string &Title() const { return ApplicationTitle(); }
-
     // Creates a form; the first one created becomes the main form.
     template <class Form> void CreateForm(Form *&reference)
     {
@@ -27,8 +23,6 @@ public:
         reference = form.get();
         Adopt(std::move(form));
     }
-
-    TForm *MainForm() const { return mainForm_; }
 
     // Shows the main form as the start request says, then runs the message
     // loop until the program is told to end. Returns the exit code.

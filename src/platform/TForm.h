@@ -19,10 +19,6 @@ public:
     void Show();
     void Hide() { hide(); }
 
-    // Scales the layout for a screen of this many logical dots per inch,
-    // the layout having been designed at 96 with a text height of 13.
-    void ApplyDesignMetrics(int pixelsPerInch);
-
     // The outer size the layout asks for, frame included.
     QSize OuterSize() const { return outerSize_; }
 
@@ -35,6 +31,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Scales the layout for a screen of this many logical dots per inch,
+    // the layout having been designed at 96 with a text height of 13.
+    void ApplyDesignMetrics(int pixelsPerInch);
     void MoveToStoredPlace();
     void FitFrameToOuterSize();
     void SizeLabelsToText();
