@@ -38,16 +38,7 @@ LargeBytes ListStore::NewTextBuffer(std::size_t size)
 std::size_t ListStore::EntryLength(const char *entry)
 {
     // Every entry is followed by CR or LF inside its padded block.
-    const char *p = entry;
-#ifdef MARVOLIN_SSE2
-    for (;; p += 16)
-        if (const unsigned mask = LineBreakMask(Load16(p)); mask != 0)
-            return static_cast<std::size_t>(p - entry) + std::countr_zero(mask);
-#else
-    while (*p != '\r' && *p != '\n')
-        ++p;
-    return static_cast<std::size_t>(p - entry);
-#endif
+    return static_cast<std::size_t>(FindFollowingLineBreak(entry) - entry);
 }
 
 char *ListStore::CopyEntry(const char *entry, char *out)

@@ -42,6 +42,21 @@ inline const char *FindLineBreak(const char *p, const char *end)
     return p;
 }
 
+// The first CR or LF at or after p, where one is known to follow within
+// readable memory (16 bytes at a time may be read past it).
+inline const char *FindFollowingLineBreak(const char *p)
+{
+#ifdef MARVOLIN_SSE2
+    for (;; p += 16)
+        if (const unsigned mask = LineBreakMask(Load16(p)); mask != 0)
+            return p + std::countr_zero(mask);
+#else
+    while (*p != '\r' && *p != '\n')
+        ++p;
+    return p;
+#endif
+}
+
 // Where the text of a list file ends: at its first NUL byte, or at its end.
 inline std::size_t ListTextLength(const char *text, std::size_t size)
 {
