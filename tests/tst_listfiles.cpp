@@ -463,11 +463,14 @@ void TestListFiles::killedInTheMiddleOfASaveKeepsWholeLists()
                  "the list files hold partial lists or lists of different saves");
     }
 
-    // What the killed saves left never stands in the way of the next.
+    // What the killed saves left never stands in the way of the next: it is
+    // gone, but for an empty file a save killed before its first byte left
+    // (young, it may be a live save's, and it takes no room).
     Fill(form->ListBox1, {"Doom"});
     Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1)), "Doom\r\n"s);
-    QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
+    for (const QString &left : FilesIn(folder()).filter(".tmp"))
+        QCOMPARE(ReadBytes(folder() + "/" + left), ""s);
 }
 
 void TestListFiles::saveClearsWhatKilledSavesLeft()
