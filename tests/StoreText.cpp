@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-namespace {
 std::string WrittenText(const ListStore &store)
 {
     std::string text(store.TextSize() + ListStore::kTextSlack, '\0');
@@ -10,7 +9,6 @@ std::string WrittenText(const ListStore &store)
     text.resize(store.TextSize());
     return text;
 }
-} // namespace
 
 std::string StoreWrites(const std::vector<std::string> &entries)
 {

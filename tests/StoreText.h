@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+// The list file text a store writes for its entries.
+std::string WrittenText(const ListStore &store);
+
 // The list file text the program's store writes for these entries, each
 // added as the edit box adds one.
 std::string StoreWrites(const std::vector<std::string> &entries);

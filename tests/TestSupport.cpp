@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstdio>
+
 ErrorBoxWatcher::ErrorBoxWatcher()
 {
     timer_.setInterval(5);
@@ -130,4 +132,18 @@ QString RunSelf(const QStringList &arguments, const QStringList &environment)
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         return QStringLiteral("<child failed>");
     return QString::fromUtf8(child.readAllStandardOutput());
+}
+
+void Say(const char *what, const QString &seen)
+{
+    std::printf("%s: %s\n", what, qPrintable(seen));
+    std::fflush(stdout);
+}
+
+QMap<QString, QString> Seen(const QString &output)
+{
+    QMap<QString, QString> seen;
+    for (const QString &line : output.split('\n', Qt::SkipEmptyParts))
+        seen.insert(line.section(": ", 0, 0), line.section(": ", 1));
+    return seen;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -59,6 +60,11 @@ void TypeAndAdd(TEdit *edit, const QString &text, TButton *add);
 // Reads or writes a whole file as bytes.
 std::string ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const std::string &bytes);
+
+// A child session reports what it sees one "what: seen" line each (Say);
+// the test reads the lines back by what (Seen).
+void Say(const char *what, const QString &seen);
+QMap<QString, QString> Seen(const QString &output);
 
 // Runs this test program again as a child process with these arguments and
 // extra environment variables (a process takes its language, screens and

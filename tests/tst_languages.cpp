@@ -31,22 +31,20 @@ int SessionAsChild(int argc, char *argv[])
     Form2->Show();
     if (!QTest::qWaitForWindowExposed(Form1))
         return 1;
-    const auto say = [](const char *what, const QString &seen) { std::printf("%s: %s\n", what, qPrintable(seen)); };
-    say("Qt's direction", QGuiApplication::isRightToLeft() ? "right to left" : "left to right");
-    say("windows' direction", Form1->isRightToLeft() || Form2->isRightToLeft() ? "right to left" : "left to right");
+    Say("Qt's direction", QGuiApplication::isRightToLeft() ? "right to left" : "left to right");
+    Say("windows' direction", Form1->isRightToLeft() || Form2->isRightToLeft() ? "right to left" : "left to right");
     const bool inOrder = LeftEdge(Form1->ListBox1) < LeftEdge(Form1->Button3) &&
                          LeftEdge(Form1->Button3) < LeftEdge(Form1->ListBox2) &&
                          LeftEdge(Form1->Edit1) < LeftEdge(Form1->Button1) &&
                          LeftEdge(Form1->Label1) < LeftEdge(Form1->Label2);
-    say("controls", inOrder ? "as laid out" : "mirrored");
+    Say("controls", inOrder ? "as laid out" : "mirrored");
     Fill(Form1->ListBox1, {"Doom"});
     ClickRow(Form1->ListBox1, 0);
     Click(Form1->Button3);
-    say(">> moved", ListEntries(Form1->ListBox2) == std::vector<std::string>{"Doom"} ? "to the right" : "elsewhere");
+    Say(">> moved", ListEntries(Form1->ListBox2) == std::vector<std::string>{"Doom"} ? "to the right" : "elsewhere");
     std::unique_ptr<QMenu> menu(Form1->Edit1->createStandardContextMenu());
-    say("select all", menu->actions().last()->text().section('\t', 0, 0));
-    say("OK button", QCoreApplication::translate("QPlatformTheme", "OK"));
-    std::fflush(stdout);
+    Say("select all", menu->actions().last()->text().section('\t', 0, 0));
+    Say("OK button", QCoreApplication::translate("QPlatformTheme", "OK"));
     return 0;
 }
 } // namespace
@@ -80,9 +78,7 @@ void TestLanguages::windowsKeepTheirLayoutInEveryLanguage()
 
     const QString seen = RunSelf({kChildArgument}, {"LANGUAGE=" + language, "LC_ALL=" + locale, "LANG=" + locale});
 
-    QMap<QString, QString> what;
-    for (const QString &line : seen.split('\n', Qt::SkipEmptyParts))
-        what.insert(line.section(": ", 0, 0), line.section(": ", 1));
+    const QMap<QString, QString> what = Seen(seen);
     QCOMPARE(what.value("Qt's direction"), qtDirection);
     QCOMPARE(what.value("windows' direction"), "left to right");
     QCOMPARE(what.value("controls"), "as laid out");

@@ -39,14 +39,13 @@ int LayoutAsChild(int argc, char *argv[])
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1))
         return 1;
-    const auto say = [](const char *what, const QString &seen) { std::printf("%s: %s\n", what, qPrintable(seen)); };
-    say("font", QString::number(Form1->font().pixelSize()));
-    say("in-progress list", Rect(Form1->ListBox1->geometry()));
-    say("Read me!", Rect(Form1->Button9->geometry()));
-    say("row height", QString::number(Form1->ListBox1->ItemHeight()));
-    say("outer size", QStringLiteral("%1x%2").arg(Form1->OuterSize().width()).arg(Form1->OuterSize().height()));
+    Say("font", QString::number(Form1->font().pixelSize()));
+    Say("in-progress list", Rect(Form1->ListBox1->geometry()));
+    Say("Read me!", Rect(Form1->Button9->geometry()));
+    Say("row height", QString::number(Form1->ListBox1->ItemHeight()));
+    Say("outer size", QStringLiteral("%1x%2").arg(Form1->OuterSize().width()).arg(Form1->OuterSize().height()));
     const bool sized = Form1->Label1->width() == QFontMetrics(Form1->font()).horizontalAdvance(Form1->Label1->text());
-    say("heading", sized ? "sized to its text" : "not sized to its text");
+    Say("heading", sized ? "sized to its text" : "not sized to its text");
     return 0;
 }
 
@@ -135,9 +134,7 @@ void TestScreens::layoutScalesWhereQtLeavesTheDensityToIt()
     const QString seen = RunSelf({kLayoutArgument}, {"QT_QPA_PLATFORM=offscreen:configfile=" + configuration.fileName(),
                                                      "QT_ENABLE_HIGHDPI_SCALING=0"});
 
-    QMap<QString, QString> what;
-    for (const QString &line : seen.split('\n', Qt::SkipEmptyParts))
-        what.insert(line.section(": ", 0, 0), line.section(": ", 1));
+    const QMap<QString, QString> what = Seen(seen);
     QCOMPARE(what.value("font"), "17");
     QCOMPARE(what.value("in-progress list"), "12,70 399x387");
     QCOMPARE(what.value("Read me!"), "924,210 107x95");

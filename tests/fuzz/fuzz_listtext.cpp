@@ -3,6 +3,7 @@
 // what the reference writer writes, and entries written and read back are
 // the same entries.
 #include "../ReferenceListText.h"
+#include "../StoreText.h"
 #include "platform/ListStore.h"
 
 #include <cstdint>
@@ -14,14 +15,6 @@ void Check(bool holds)
 {
     if (!holds)
         std::abort();
-}
-
-std::string WrittenText(const ListStore &store)
-{
-    std::string text(store.TextSize() + ListStore::kTextSlack, '\0');
-    store.WriteText(text.data());
-    text.resize(store.TextSize());
-    return text;
 }
 } // namespace
 
