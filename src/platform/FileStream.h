@@ -45,9 +45,8 @@ public:
     void Add(const std::string &path, const char *bytes, std::size_t size);
     void Commit();
 
-    struct Pending;
-
 private:
+    struct Pending; // a file written, not yet in place
     std::vector<Pending> pending_;
 };
 
