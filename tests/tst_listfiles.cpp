@@ -172,6 +172,7 @@ private slots:
     void saveKeepsWhatTheUserSetUp_data();
     void saveKeepsWhatTheUserSetUp();
     void saveKeepsTheOwner();
+    void backupIsACopyWhereNoLinkCanBeMade();
     void backupHoldsTheListFromBeforeThisRun();
     void userWithoutRootMeetsTheReasonForAFailedSave_data();
     void userWithoutRootMeetsTheReasonForAFailedSave();
@@ -612,6 +613,32 @@ void TestListFiles::saveKeepsTheOwner()
     QCOMPARE(QFileInfo(DataFile(1)).ownerId(), kNobody);
     QCOMPARE(QFileInfo(DataFile(1)).groupId(), kNobody);
     QCOMPARE(ReadBytes(DataFile(1)), "Quake\r\n"s);
+}
+
+void TestListFiles::backupIsACopyWhereNoLinkCanBeMade()
+{
+    // A list file with as many hard links as its file system allows: no
+    // link to it can be made for the backup, as on a file system without
+    // hard links.
+    QDir().mkpath(folder() + "/links");
+    WriteBytes(DataFile(1), "Doom\r\n");
+    QCOMPARE(::chmod(DataFile(1).toLocal8Bit().constData(), 0640), 0);
+    const QByteArray file = DataFile(1).toLocal8Bit();
+    const auto unlinkAll = qScopeGuard([&] { QDir(folder() + "/links").removeRecursively(); });
+    int error = 0;
+    for (int i = 0; i < 1'000'000 && error == 0; ++i)
+        if (::link(file.constData(), (folder() + "/links/" + QString::number(i)).toLocal8Bit().constData()) != 0)
+            error = errno;
+    if (error != EMLINK)
+        QSKIP("this file system does not limit hard links");
+    Fill(form->ListBox1, {"Quake"});
+
+    QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
+
+    QCOMPARE(ReadBytes(DataFile(1)), "Quake\r\n"s);
+    QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "Doom\r\n"s);
+    QCOMPARE(ModeOf(DataFile(1) + ".bak"), static_cast<mode_t>(0640));
+    QCOMPARE(FilesIn(folder()), QStringList({"database1.txt", "database1.txt.bak", "database2.txt"}));
 }
 
 void TestListFiles::backupHoldsTheListFromBeforeThisRun()

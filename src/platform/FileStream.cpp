@@ -242,7 +242,9 @@ void IgnoreFileSizeSignal()
     (void)ignored;
 }
 
-// Copies a file's bytes and mode, for file systems without hard links.
+// Copies a file's bytes and, where the file system keeps modes, its mode:
+// the backup where a hard link cannot be made (a file system without hard
+// links, or a file with as many links as it may have).
 int CopyFile(const std::string &from, const std::string &to)
 {
     const Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
@@ -257,14 +259,18 @@ int CopyFile(const std::string &from, const std::string &to)
         const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0 || (got > 0 && !WriteAll(copy.get(), buffer, static_cast<std::size_t>(got))))
-            return errno ? errno : EIO;
+        if (got < 0)
+            return errno;
         if (got == 0)
             break;
+        errno = 0;
+        if (!WriteAll(copy.get(), buffer, static_cast<std::size_t>(got)))
+            return errno != 0 ? errno : ENOSPC; // the system stopped taking bytes
     }
-    if (::fchmod(copy.get(), info.st_mode & 07777) != 0 || ::fsync(copy.get()) != 0)
-        return errno;
-    return 0;
+    if (::fchmod(copy.get(), info.st_mode & 07777) != 0) {
+        // A file system without modes (FAT) keeps none.
+    }
+    return ::fsync(copy.get()) == 0 ? 0 : errno;
 }
 
 // Flushes a folder's entries to disk; a file system that cannot flush a
