@@ -10,6 +10,7 @@
 #include "StoreText.h"
 
 #include <QScopeGuard>
+#include <cstring>
 #include <QTest>
 
 #include <pwd.h>
@@ -27,6 +28,8 @@ private slots:
     void writingAList();
     void readingAList_data();
     void readingAList();
+    void removalsAndAppendsKeepTheOrder_data();
+    void removalsAndAppendsKeepTheOrder();
     void listsLiveInTheUsersDataFolder_data();
     void listsLiveInTheUsersDataFolder();
     void titleFromProgramFile_data();
@@ -96,6 +99,52 @@ void TestRules::readingAList()
     QFETCH(Entries, entries);
     QCOMPARE(StoreReads(file), entries);
     QCOMPARE(ReferenceTextToList(file), entries);
+}
+
+void TestRules::removalsAndAppendsKeepTheOrder_data()
+{
+    // Steps on a loaded list of 10 entries in segments of 3: a number
+    // removes the entry at that index, "+" appends one.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("first until empty, then appends") << "0 0 0 0 0 0 0 0 0 0 + + + +";
+    QTest::newRow("last until empty") << "9 8 7 6 5 4 3 2 1 0 +";
+    QTest::newRow("a middle segment emptied") << "3 3 3 + + 5";
+    QTest::newRow("across segment ends") << "2 2 5 0 + 6 + 1";
+    QTest::newRow("appends reuse emptied slots") << "0 0 0 + + + + + + 0 0 0 0 0 0";
+}
+
+void TestRules::removalsAndAppendsKeepTheOrder()
+{
+    QFETCH(QString, steps);
+    Entries model;
+    std::string file;
+    for (int i = 0; i < 10; ++i) {
+        model.push_back("loaded " + std::to_string(i));
+        file += model.back() + "\r\n";
+    }
+    ListStore store(3);
+    LargeBytes buffer = ListStore::NewTextBuffer(file.size());
+    std::memcpy(buffer.get(), file.data(), file.size());
+    QVERIFY(store.AppendText(std::move(buffer), file.size(), SIZE_MAX));
+    int added = 0;
+    for (const QString &step : steps.split(' ')) {
+        if (step == "+") {
+            model.push_back("added " + std::to_string(added++));
+            QVERIFY(store.Append(model.back()));
+        } else {
+            store.RemoveAt(step.toULong());
+            model.erase(model.begin() + step.toInt());
+        }
+        Entries held;
+        store.VisitFrom(0, [&](const char *entry) {
+            held.emplace_back(entry, std::strcspn(entry, "\r\n"));
+            return true;
+        });
+        QCOMPARE(held, model);
+        for (std::size_t i = 0; i < model.size(); ++i)
+            QCOMPARE(std::string(store.At(i)), model[i]);
+        QCOMPARE(WrittenText(store), ReferenceListToText(model));
+    }
 }
 
 void TestRules::listsLiveInTheUsersDataFolder_data()

@@ -3,7 +3,10 @@
 #include "platform/Exception.h"
 #include "platform/SystemError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #ifdef _WIN32
@@ -11,14 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <memory>
 #else
 #include <QRandomGenerator>
 
 #include <climits>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 #include <map>
 #include <set>
@@ -45,10 +45,20 @@ std::string OpenErrorMessage(const std::string &path, const std::string &reason)
 const char *const kWriteError = "Stream write error";
 const char *const kReadError = "Stream read error";
 
+// Bytes that must be put together first are, in pieces of this size: large
+// enough that the calls cost nothing beside the copying, small enough to stay
+// in the processor's cache.
+constexpr std::size_t kPieceSize = 256 * 1024;
+
 } // namespace
 
 FileBatch::FileBatch() = default;
 FileBatch::~FileBatch() = default;
+
+void FileBatch::Add(const std::string &path, const char *bytes, std::size_t size)
+{
+    Add(path, [&](char *, std::size_t) { return std::string_view(std::exchange(bytes, nullptr), std::exchange(size, 0)); });
+}
 
 void WriteWholeFile(const std::string &path, const char *bytes, std::size_t size)
 {
@@ -348,7 +358,7 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate)
     return text;
 }
 
-void FileBatch::Add(const std::string &path, const char *bytes, std::size_t size)
+void FileBatch::Add(const std::string &path, const FillText &fill)
 {
     IgnoreFileSizeSignal();
     Pending file;
@@ -399,7 +409,13 @@ void FileBatch::Add(const std::string &path, const char *bytes, std::size_t size
         }
         ::fchmod(fd, existing.st_mode & 07777);
     }
-    if (!WriteAll(fd, bytes, size) || ::fsync(fd) != 0)
+    // Written in pieces from where the bytes are kept, so that no second
+    // copy of a large list is ever held in memory.
+    const std::unique_ptr<char[]> scratch(new char[kPieceSize]);
+    for (std::string_view piece; !(piece = fill(scratch.get(), kPieceSize)).empty();)
+        if (!WriteAll(fd, piece.data(), piece.size()))
+            throw EWriteError(kWriteError);
+    if (::fsync(fd) != 0)
         throw EWriteError(kWriteError);
 }
 
@@ -467,16 +483,18 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate)
     return text;
 }
 
-void FileBatch::Add(const std::string &path, const char *bytes, std::size_t size)
+void FileBatch::Add(const std::string &path, const FillText &fill)
 {
     const QString name = QString::fromLocal8Bit(path);
     QDir().mkpath(QFileInfo(name).absolutePath());
     auto file = std::make_unique<QSaveFile>(name);
     if (!file->open(QIODevice::WriteOnly))
         throw EFCreateError(CreateErrorMessage(path, TrimErrorText(file->errorString().toLocal8Bit().toStdString())));
-    if (file->write(bytes, static_cast<qint64>(size)) != static_cast<qint64>(size))
-        throw EWriteError(kWriteError);
     pending_.push_back(Pending{std::move(file)});
+    const std::unique_ptr<char[]> scratch(new char[kPieceSize]);
+    for (std::string_view piece; !(piece = fill(scratch.get(), kPieceSize)).empty();)
+        if (pending_.back().file->write(piece.data(), static_cast<qint64>(piece.size())) != static_cast<qint64>(piece.size()))
+            throw EWriteError(kWriteError);
 }
 
 void FileBatch::Commit()

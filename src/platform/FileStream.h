@@ -3,7 +3,9 @@
 #include "platform/LargeBuffer.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Whole-file reads and writes for the list files. Paths are bytes in the
@@ -37,11 +39,17 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate);
 // file, the file it replaces is kept as "<file>.bak" beside it.
 class FileBatch {
 public:
+    // Hands a file's bytes over a piece at a time: returns the next bytes,
+    // kept where they are or put into `scratch` (at most `room` of them),
+    // and nothing once all are given.
+    using FillText = std::function<std::string_view(char *scratch, std::size_t room)>;
+
     FileBatch();
     ~FileBatch();
     FileBatch(const FileBatch &) = delete;
     FileBatch &operator=(const FileBatch &) = delete;
 
+    void Add(const std::string &path, const FillText &fill);
     void Add(const std::string &path, const char *bytes, std::size_t size);
     void Commit();
 

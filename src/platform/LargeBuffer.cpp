@@ -4,16 +4,23 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #define MARVOLIN_HUGE_PAGES 1
 #endif
 
 namespace {
 #ifdef MARVOLIN_HUGE_PAGES
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// A buffer's last huge page is resident whole once touched. From this size on
+// that costs little beside the buffer; a smaller buffer ends on an ordinary
+// page, so that it takes no more memory than it holds.
+constexpr std::size_t kWholeHugePagesFrom = std::size_t{32} << 20;
 
 std::size_t MappedSize(std::size_t bytes)
 {
-    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t unit = bytes >= kWholeHugePagesFrom ? kHugePage : page;
+    return (bytes + unit - 1) / unit * unit;
 }
 #endif
 } // namespace

@@ -7,16 +7,19 @@
 #include <new>
 
 namespace {
-// Bytes after a block's capacity, so that the 16-byte search in EntryLength
-// never reads past the allocation.
-constexpr std::size_t kPadding = 16;
+// Bytes after a block's capacity, so that the searches that read ahead never
+// read past the allocation.
+constexpr std::size_t kPadding = kTextPadding;
 // Added entries share blocks of this size.
 constexpr std::size_t kBlockSize = 64 * 1024;
+// A loaded text this large has entries enough to fill the index's largest
+// slabs from the start, which are the cheapest to touch.
+constexpr std::size_t kLargeText = std::size_t{32} << 20;
 // Deleted entries' bytes are reclaimed once they outweigh the live ones by this much.
 constexpr std::size_t kCompactThreshold = 1024 * 1024;
 
-// A block for entries. Its padding is always zeroed, so that the 16-byte
-// search past an entry's end reads defined bytes. A block for added entries
+// A block for entries. Its padding is always zeroed, so that the searches
+// that read past an entry's end read defined bytes. A block for added entries
 // is zeroed whole, because it fills up entry by entry and the search may
 // read past the last one into bytes not yet written; a block that takes a
 // file's text or a compacted list is written whole at once, so zeroing it
@@ -41,39 +44,73 @@ std::size_t ListStore::EntryLength(const char *entry)
     return static_cast<std::size_t>(FindFollowingLineBreak(entry) - entry);
 }
 
-char *ListStore::CopyEntry(const char *entry, char *out)
+std::string_view ListStore::NextText(TextCursor &cursor, char *scratch, std::size_t room) const
 {
-#ifdef MARVOLIN_SSE2
-    // Copy 16 bytes at a time until the terminator shows up; the bytes copied
-    // past it are overwritten by what comes next or fall in the slack.
-    for (;; entry += 16, out += 16) {
-        const __m128i bytes = Load16(entry);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
-        if (const unsigned mask = LineBreakMask(bytes); mask != 0) {
-            out += std::countr_zero(mask);
-            break;
-        }
+    // The loaded entries still in file form go out as they stand.
+    if (cursor.entry == 0 && cursor.offset == 0 && asLoaded_.entries > 0) {
+        cursor.entry = asLoaded_.entries;
+        return {asLoaded_.text, asLoaded_.bytes};
     }
-#else
-    const std::size_t length = EntryLength(entry);
-    std::memcpy(out, entry, length);
-    out += length;
-#endif
-    out[0] = '\r';
-    out[1] = '\n';
-    return out + 2;
+    return {scratch, CopyText(cursor, scratch, room)};
 }
 
-void ListStore::WriteText(char *out) const
+std::size_t ListStore::CopyText(TextCursor &cursor, char *out, std::size_t room) const
 {
-    for (const char *entry : entries_)
-        out = CopyEntry(entry, out);
+    std::size_t copied = 0;
+    cursor.entry = index_.VisitFrom(cursor.entry, [&](const char *entry) {
+#ifdef MARVOLIN_SSE2
+        // Whole entries are copied 16 bytes at a time until the line break
+        // shows up, in one pass; the bytes copied past it are overwritten by
+        // what comes next. Near the end of the room the careful way below
+        // takes over.
+        if (cursor.offset == 0) {
+            char *at = out + copied;
+            for (const char *from = entry; at + 18 <= out + room; from += 16, at += 16) {
+                const __m128i bytes = Load16(from);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(at), bytes);
+                if (const unsigned mask = LineBreakMask(bytes); mask != 0) {
+                    at += std::countr_zero(mask);
+                    at[0] = '\r';
+                    at[1] = '\n';
+                    copied = static_cast<std::size_t>(at + 2 - out);
+                    return true;
+                }
+            }
+        }
+#endif
+        const std::size_t length = EntryLength(entry);
+        if (cursor.offset == 0 && length + 2 <= room - copied) {
+            std::memcpy(out + copied, entry, length);
+            out[copied + length] = '\r';
+            out[copied + length + 1] = '\n';
+            copied += length + 2;
+            return true;
+        }
+        // An entry longer than the room left goes in parts, its line break too.
+        const std::size_t total = length + 2;
+        while (cursor.offset < total && copied < room) {
+            if (cursor.offset < length) {
+                const std::size_t part = std::min(length - cursor.offset, room - copied);
+                std::memcpy(out + copied, entry + cursor.offset, part);
+                copied += part;
+                cursor.offset += part;
+            } else {
+                out[copied++] = cursor.offset++ == length ? '\r' : '\n';
+            }
+        }
+        if (cursor.offset < total)
+            return false;
+        cursor.offset = 0;
+        return true;
+    });
+    // The visit stops at an entry it could not finish, or past the last.
+    return copied;
 }
 
 std::string_view ListStore::At(std::size_t index) const
 {
     assert(index < Count());
-    const char *entry = entries_[index];
+    const char *entry = index_.Start(index);
     return {entry, EntryLength(entry)};
 }
 
@@ -89,18 +126,16 @@ bool ListStore::Append(std::string_view entry)
             const std::size_t capacity = std::max(kBlockSize, needed);
             blocks_.push_back(Block{NewBlock(capacity, true), 0, capacity});
         }
-        // Grow ahead so that the push_back below cannot throw.
-        if (entries_.size() == entries_.capacity())
-            entries_.reserve(std::max<std::size_t>(16, entries_.capacity() * 2));
     } catch (const std::bad_alloc &) {
         return false;
     }
     Block &block = blocks_.back();
     char *at = block.bytes.get() + block.used;
+    if (!index_.Append(at))
+        return false;
     std::memcpy(at, entry.data(), entry.size());
     at[entry.size()] = '\n';
     block.used += needed;
-    entries_.push_back(at);
     liveBytes_ += needed;
     return true;
 }
@@ -108,28 +143,48 @@ bool ListStore::Append(std::string_view entry)
 bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxEntries)
 {
     char *text = buffer.get();
-    const std::size_t length = ListTextLength(text, size);
-    text[length] = '\n';
+    text[size] = '\0'; // the text ends at its first NUL, or here
     try {
-        blocks_.push_back(Block{std::move(buffer), length + 1, length + 1});
-        entries_.reserve(entries_.size() + length / 32 + 1);
-        return SplitListText(text, text + length, [&](const char *entry, std::size_t entryLength) {
-            if (entries_.size() >= maxEntries)
-                return false;
-            entries_.push_back(entry);
-            liveBytes_ += entryLength + 1;
-            return true;
-        });
+        blocks_.push_back(Block{std::move(buffer), size + 1, size + 1});
     } catch (const std::bad_alloc &) {
         return false;
     }
+    if (size >= kLargeText)
+        index_.UseLargeSlabs();
+    const bool wasEmpty = Count() == 0;
+    // Counted in locals, which the loop keeps in registers.
+    std::size_t bytes = 0;
+    std::size_t endedByCrLf = 0;
+    const std::size_t room = maxEntries - std::min(maxEntries, Count());
+    std::size_t taken = 0;
+    bool complete = false;
+    {
+        EntryIndex::Filler filler(index_);
+        complete = SplitListText(text, [&](const char *entry, std::size_t entryLength, bool crlf) {
+            if (taken == room || !filler.Append(entry))
+                return false;
+            ++taken;
+            bytes += entryLength + 1;
+            endedByCrLf += crlf;
+            return true;
+        });
+    }
+    liveBytes_ += bytes;
+    // A text whose every entry CR LF ends is the file the entries make.
+    if (wasEmpty && endedByCrLf == Count())
+        asLoaded_ = {text, liveBytes_ + Count(), Count()};
+    return complete;
 }
 
 void ListStore::RemoveAt(std::size_t index)
 {
     assert(index < Count());
-    const std::size_t bytes = EntryLength(entries_[index]) + 1;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    const char *entry = index_.Start(index);
+    const std::size_t bytes = EntryLength(entry) + 1;
+    // The loaded entries before it stay as they stand.
+    if (index < asLoaded_.entries)
+        asLoaded_ = {asLoaded_.text, static_cast<std::size_t>(entry - asLoaded_.text), index};
+    index_.RemoveAt(index);
     liveBytes_ -= bytes;
     deadBytes_ += bytes;
     CompactIfWasteful();
@@ -137,7 +192,8 @@ void ListStore::RemoveAt(std::size_t index)
 
 void ListStore::Clear()
 {
-    decltype(entries_)().swap(entries_);
+    index_.Clear();
+    asLoaded_ = {};
     blocks_.clear();
     liveBytes_ = 0;
     deadBytes_ = 0;
@@ -149,14 +205,19 @@ void ListStore::CompactIfWasteful()
         return;
     try {
         Block block{NewBlock(liveBytes_, false), 0, liveBytes_};
-        for (const char *&entry : entries_) {
+        EntryIndex index = index_.Empty();
+        const bool complete = index_.VisitFrom(0, [&](const char *entry) {
             const std::size_t length = EntryLength(entry);
             char *at = block.bytes.get() + block.used;
             std::memcpy(at, entry, length);
             at[length] = '\n';
             block.used += length + 1;
-            entry = at;
-        }
+            return index.Append(at);
+        }) == Count();
+        if (!complete)
+            return; // out of memory: keeping the waste is harmless
+        index_ = std::move(index);
+        asLoaded_ = {};
         blocks_.clear();
         blocks_.push_back(std::move(block));
         deadBytes_ = 0;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/EntryIndex.h"
 #include "platform/LargeBuffer.h"
 
 #include <cassert>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The entries of one list box as byte strings, kept exactly as typed or read.
@@ -12,21 +14,26 @@
 // A million entries must stay cheap, so there is no object per entry: the
 // bytes live in a few large blocks that never move (a loaded file's text is
 // kept whole as one block), each entry followed by CR or LF, and the list is
-// an array of pointers to where each entry starts.
+// an index of where each entry starts.
 class ListStore {
 public:
+    // `segmentSlots` sizes the index's segments (tests make them small).
+    explicit ListStore(std::uint32_t segmentSlots = 4096) : index_(segmentSlots) {}
+
     // A buffer for a list file's text of `size` bytes, with room for the
     // terminator and the padding the store needs after it.
     static LargeBytes NewTextBuffer(std::size_t size);
 
-    std::size_t Count() const { return entries_.size(); }
+    std::size_t Count() const { return index_.Count(); }
     std::string_view At(std::size_t index) const;
     // Where an entry's bytes start; they end at the first CR or LF, which
     // always follows. Reading up to it costs nothing of the length's scan.
-    const char *Start(std::size_t index) const
+    const char *Start(std::size_t index) const { return index_.Start(index); }
+    // Calls visit(start) for the entries from `from` on until it returns
+    // false; returns where it stopped, or Count().
+    template <class Visit> std::size_t VisitFrom(std::size_t from, Visit &&visit) const
     {
-        assert(index < Count());
-        return entries_[index];
+        return index_.VisitFrom(from, std::forward<Visit>(visit));
     }
 
     // Copies the entry in at the end; false when memory ran out or the entry
@@ -41,11 +48,19 @@ public:
     void Clear();
 
     // The size of the list file for these entries: each entry then CR LF.
-    std::size_t TextSize() const { return liveBytes_ + entries_.size(); }
-    // Writes that text to `out`, which has room for TextSize() bytes and
-    // kTextSlack more that the copying may scribble on.
-    void WriteText(char *out) const;
-    static constexpr std::size_t kTextSlack = 16;
+    std::size_t TextSize() const { return liveBytes_ + Count(); }
+    // That text, a piece at a time: copies the next bytes from `cursor` on
+    // into out, at most `room` of them, and returns how many (0 at its end).
+    struct TextCursor {
+        std::size_t entry = 0;
+        std::size_t offset = 0; // into the entry and its CR LF
+    };
+    std::size_t CopyText(TextCursor &cursor, char *out, std::size_t room) const;
+    // The next part of that text from `cursor` on, empty at its end: the
+    // loaded file's own bytes for the entries still as it held them (each
+    // with CR LF, none removed), anything else copied into `scratch`, at
+    // most `room` bytes.
+    std::string_view NextText(TextCursor &cursor, char *scratch, std::size_t room) const;
 
 private:
     struct Block {
@@ -55,10 +70,16 @@ private:
     };
 
     static std::size_t EntryLength(const char *entry);
-    static char *CopyEntry(const char *entry, char *out);
     void CompactIfWasteful();
 
-    std::vector<const char *, LargeAllocator<const char *>> entries_;
+    EntryIndex index_;
+    // The first `entries` entries are `bytes` bytes of a loaded file's text
+    // from `text` on, exactly as a save writes them.
+    struct AsLoaded {
+        const char *text = nullptr;
+        std::size_t bytes = 0;
+        std::size_t entries = 0;
+    } asLoaded_;
     std::vector<Block> blocks_;
     std::size_t liveBytes_ = 0;
     std::size_t deadBytes_ = 0;

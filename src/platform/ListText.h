@@ -2,12 +2,15 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define MARVOLIN_SSE2 1
 #endif
+
+// Bytes after a list's text that may be read (never written) by the searches here.
+constexpr std::size_t kTextPadding = 64;
 
 // The list file format: each entry's bytes then CR LF when written; when read,
 // CR LF, a lone LF and a lone CR each end an entry, and the text ends at its
@@ -29,19 +32,6 @@ inline unsigned LineBreakMask(__m128i bytes)
 }
 #endif
 
-// First CR or LF in [p, end), or end.
-inline const char *FindLineBreak(const char *p, const char *end)
-{
-#ifdef MARVOLIN_SSE2
-    for (; end - p >= 16; p += 16)
-        if (const unsigned mask = LineBreakMask(Load16(p)); mask != 0)
-            return p + std::countr_zero(mask);
-#endif
-    while (p < end && *p != '\r' && *p != '\n')
-        ++p;
-    return p;
-}
-
 // The first CR or LF at or after p, where one is known to follow within
 // readable memory (16 bytes at a time may be read past it).
 inline const char *FindFollowingLineBreak(const char *p)
@@ -57,27 +47,65 @@ inline const char *FindFollowingLineBreak(const char *p)
 #endif
 }
 
-// Where the text of a list file ends: at its first NUL byte, or at its end.
-inline std::size_t ListTextLength(const char *text, std::size_t size)
+// Calls onEntry(begin, length, crlf) for each entry of a list file's text at
+// p, which a NUL byte ends (the file's first NUL, or one put after its end)
+// and which may be read kTextPadding bytes past it; `crlf` tells whether CR LF ended
+// the entry, as written files end every entry. Stops early when onEntry
+// returns false. The NUL that ends the text becomes LF if it ends an entry,
+// so that every entry taken is followed by CR or LF. One pass over the text.
+// Returns whether every entry was taken.
+template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry)
 {
-    const void *nul = std::memchr(text, '\0', size);
-    return nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - text) : size;
-}
-
-// Calls onEntry(begin, length) for each entry of the text [p, end), which
-// holds no NUL byte, while it returns true. Returns whether every entry was
-// taken.
-template <class OnEntry> bool SplitListText(const char *p, const char *end, OnEntry &&onEntry)
-{
-    while (p < end) {
-        const char *lineEnd = FindLineBreak(p, end);
-        if (!onEntry(p, static_cast<std::size_t>(lineEnd - p)))
-            return false;
-        p = lineEnd;
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n')
-            ++p;
+    char *start = p;
+#ifdef MARVOLIN_SSE2
+    // 64 bytes at a time: every CR ends an entry, and every LF but one that
+    // completes a CR LF.
+    std::uint64_t crBefore = 0; // whether the byte before these 64 was CR
+    for (char *block = p;; block += 64) {
+        const __m128i parts[4] = {Load16(block), Load16(block + 16), Load16(block + 32), Load16(block + 48)};
+        const auto where = [&parts](char c) {
+            const __m128i wanted = _mm_set1_epi8(c);
+            std::uint64_t mask = 0;
+            for (int part = 3; part >= 0; --part)
+                mask = mask << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts[part], wanted)));
+            return mask;
+        };
+        const std::uint64_t cr = where('\r'), lf = where('\n'), nul = where('\0');
+        std::uint64_t ends = cr | (lf & ~((cr << 1) | crBefore));
+        const std::uint64_t crlfs = cr & (lf >> 1); // but for the last byte's CR
+        crBefore = cr >> 63;
+        if (nul != 0)
+            ends &= (std::uint64_t{1} << std::countr_zero(nul)) - 1;
+        for (; ends != 0; ends &= ends - 1) {
+            const int at = std::countr_zero(ends);
+            char *end = block + at;
+            const bool crlf = at < 63 ? (crlfs >> at & 1) != 0 : end[0] == '\r' && end[1] == '\n';
+            if (!onEntry(start, static_cast<std::size_t>(end - start), crlf))
+                return false;
+            start = end + 1 + crlf;
+        }
+        if (nul != 0) {
+            p = block + std::countr_zero(nul);
+            break;
+        }
     }
-    return true;
+#else
+    for (;;) {
+        while (*p != '\r' && *p != '\n' && *p != '\0')
+            ++p;
+        if (*p == '\0')
+            break;
+        const bool crlf = p[0] == '\r' && p[1] == '\n';
+        if (!onEntry(start, static_cast<std::size_t>(p - start), crlf))
+            return false;
+        p += 1 + crlf;
+        start = p;
+    }
+#endif
+    // p is the NUL that ends the text: a last entry without a line break
+    // ends there; after a line break the text adds no empty entry.
+    if (p <= start)
+        return true;
+    *p = '\n';
+    return onEntry(start, static_cast<std::size_t>(p - start), false);
 }

@@ -145,11 +145,8 @@ void TListBox::SetRedraw(bool on)
 
 void TListBox::SaveToFile(FileBatch &batch, const std::string &path) const
 {
-    // The text is sized before it is built, so it is allocated once.
-    const std::size_t size = store_.TextSize();
-    LargeBytes text = NewLargeBytes(size + ListStore::kTextSlack);
-    store_.WriteText(text.get());
-    batch.Add(path, text.get(), size);
+    ListStore::TextCursor cursor;
+    batch.Add(path, [this, &cursor](char *scratch, std::size_t room) { return store_.NextText(cursor, scratch, room); });
 }
 
 void TListBox::LoadFromFile(const std::string &path)
@@ -261,16 +258,19 @@ int TListBox::KeyboardSearch(const QString &typed)
     if (Count() == 0)
         return -1;
     // A first key looks past the current entry; more keys refine it.
-    const int from = itemIndex_ < 0 ? 0 : (searched_.size() == typed.size() ? itemIndex_ + 1 : itemIndex_);
+    const std::size_t from = itemIndex_ < 0 ? 0
+                             : static_cast<std::size_t>(searched_.size() == typed.size() ? itemIndex_ + 1 : itemIndex_) %
+                                   store_.Count();
     const Caseless prefix(searched_);
-    for (int i = 0; i < Count(); ++i) {
-        const int row = (from + i) % Count();
-        if (prefix.Starts(store_.Start(static_cast<std::size_t>(row)))) {
-            SetItemIndex(row);
-            return row;
-        }
+    std::size_t found = store_.VisitFrom(from, [&prefix](const char *entry) { return !prefix.Starts(entry); });
+    if (found == store_.Count()) { // wrap round to the entries before
+        std::size_t row = 0;
+        found = store_.VisitFrom(0, [&](const char *entry) { return row++ < from && !prefix.Starts(entry); });
+        if (found >= from)
+            return -1;
     }
-    return -1;
+    SetItemIndex(static_cast<int>(found));
+    return static_cast<int>(found);
 }
 
 void TListBox::mousePressEvent(QMouseEvent *event)

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view file(reinterpret_cast<const char *>(data), size);
     const std::vector<std::string> entries = ReferenceTextToList(file);
 
-    ListStore read;
+    ListStore read(3); // small segments, so that entries span several
     auto buffer = ListStore::NewTextBuffer(size);
     std::memcpy(buffer.get(), data, size);
     Check(read.AppendText(std::move(buffer), size, SIZE_MAX) && read.Count() == entries.size());
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Read or added one by one, the store writes what the reference writes,
     // and that text reads back as the same entries.
     const std::string text = ReferenceListToText(entries);
-    ListStore added;
+    ListStore added(3);
     for (const std::string &entry : entries)
         Check(added.Append(entry));
     Check(WrittenText(read) == text && WrittenText(added) == text);
@@ -49,6 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(read.Count() == kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i)
         Check(read.At(i) == kept[i]);
+    Check(WrittenText(read) == ReferenceListToText(kept));
+
+    // Emptied from the front, then added to again.
+    while (read.Count() > 0)
+        read.RemoveAt(0);
+    for (const std::string &entry : kept)
+        Check(read.Append(entry));
     Check(WrittenText(read) == ReferenceListToText(kept));
     return 0;
 }
