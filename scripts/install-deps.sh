@@ -8,7 +8,7 @@ PACKAGES="
   cmake g++ make
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool openbox x11-utils
+  xvfb xauth xdotool openbox x11-utils libxfixes3
   dbus at-spi2-core python3-pyatspi
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file

@@ -2,6 +2,8 @@
 
 #include "lists/ListFiles.h"
 #include "ui_Unit1.h"
+#include "platform/BusyCursor.h"
+#include "platform/FileStream.h"
 #include "platform/TApplication.h"
 #include "readme/Unit2.h"
 
@@ -90,6 +92,7 @@ void TForm1::Button6Click(TObject *)
 
 void TForm1::Button7Click(TObject *)
 {
+    const BusyCursor busy(ListBox1->TextSize() + ListBox2->TextSize());
     // Both files or neither: each is written whole before either is replaced.
     FileBatch save;
     ListBox1->SaveToFile(save, ListFilePath(TListFile::InProgress, TFileUse::Save));
@@ -99,8 +102,11 @@ void TForm1::Button7Click(TObject *)
 
 void TForm1::Button8Click(TObject *)
 {
-    ListBox1->LoadFromFile(ListFilePath(TListFile::InProgress, TFileUse::Load));
-    ListBox2->LoadFromFile(ListFilePath(TListFile::Completed, TFileUse::Load));
+    const std::string inProgress = ListFilePath(TListFile::InProgress, TFileUse::Load);
+    const std::string completed = ListFilePath(TListFile::Completed, TFileUse::Load);
+    const BusyCursor busy(FileSize(inProgress) + FileSize(completed));
+    ListBox1->LoadFromFile(inProgress);
+    ListBox2->LoadFromFile(completed);
 }
 
 void TForm1::Button5Click(TObject *)

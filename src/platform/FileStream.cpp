@@ -325,6 +325,12 @@ std::string FullPath(const std::string &path)
     return folder + '/' + path;
 }
 
+std::uint64_t FileSize(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
 FileText ReadWholeFile(const std::string &path, AllocateText allocate)
 {
     // Opening a named pipe would wait for a writer, and a device or socket
@@ -466,6 +472,12 @@ std::string FullPath(const std::string &path)
 {
     const QString full = QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath();
     return QDir::toNativeSeparators(full).toLocal8Bit().toStdString();
+}
+
+std::uint64_t FileSize(const std::string &path)
+{
+    const QFileInfo info(QString::fromLocal8Bit(path));
+    return info.isFile() ? static_cast<std::uint64_t>(info.size()) : 0;
 }
 
 FileText ReadWholeFile(const std::string &path, AllocateText allocate)

@@ -3,6 +3,7 @@
 #include "platform/LargeBuffer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ using AllocateText = LargeBytes (*)(std::size_t size);
 // from `allocate`; creates nothing. Anything else (a folder, a named pipe, a
 // device, a socket) is refused at once, without waiting on it.
 FileText ReadWholeFile(const std::string &path, AllocateText allocate);
+
+// The size of the file at path (links followed), or 0 when there is none.
+std::uint64_t FileSize(const std::string &path);
 
 // Replaces several files as one. Add writes each file's bytes to a temporary
 // file beside it and flushes them to disk; Commit then puts them all in place

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,8 @@ public:
     // While redraw is off the list does not repaint; turning it on repaints.
     void SetRedraw(bool on);
 
+    // The size of the list file the entries make.
+    std::uint64_t TextSize() const { return store_.TextSize(); }
     // Writes all entries as a list file's text into a batch of files that
     // are saved together (see FileBatch).
     void SaveToFile(FileBatch &batch, const std::string &path) const;
