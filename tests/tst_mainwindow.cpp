@@ -62,6 +62,8 @@ private slots:
     void focusedListShowsWhereTheKeyboardIs();
     void typingSelectsTheNextEntryStartingWithIt_data();
     void typingSelectsTheNextEntryStartingWithIt();
+    void typingInAHugeListSearchesBetweenEvents_data();
+    void typingInAHugeListSearchesBetweenEvents();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -675,6 +677,49 @@ void TestMainWindow::typingSelectsTheNextEntryStartingWithIt()
     }
 
     QCOMPARE(list->ItemIndex(), selectedAfter);
+}
+
+void TestMainWindow::typingInAHugeListSearchesBetweenEvents_data()
+{
+    // What happens while the search goes on, between its first slice and
+    // the entry it is to find, the last of 1,500,000.
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("nothing: found") << "" << 1499999;
+    QTest::newRow("a click on an entry: kept") << "click" << 7;
+    QTest::newRow("an entry removed: search ends") << "remove" << -1;
+    QTest::newRow("a further key, then nothing matches: search ends") << "key" << -1;
+}
+
+void TestMainWindow::typingInAHugeListSearchesBetweenEvents()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(int, selectedAfter);
+    TListBox *list = form->ListBox1;
+    list->SetRedraw(false);
+    for (int i = 0; i < 1499999; ++i)
+        list->Add("Game " + std::to_string(i));
+    list->Add("Zork");
+    list->SetRedraw(true);
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+
+    // The key returns with the search under way.
+    Type(list, QStringLiteral("z"));
+    QCOMPARE(list->ItemIndex(), -1);
+    if (meanwhile == "click") {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(7).center());
+    } else if (meanwhile == "remove") {
+        list->DeleteString(0);
+    } else if (meanwhile == "key") {
+        Type(list, QStringLiteral("x")); // "zx"
+    }
+    if (meanwhile.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(list->ItemIndex(), selectedAfter, 10000);
+    } else {
+        QTest::qWait(500); // time enough to search the whole list several times over
+        QCOMPARE(list->ItemIndex(), selectedAfter);
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

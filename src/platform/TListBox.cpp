@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -22,10 +23,15 @@ namespace {
 constexpr std::size_t kMaxShownBytes = 4096;
 constexpr int kTextIndent = 2;
 
+// Type-ahead searches this many entries at a time, a few milliseconds'
+// worth; a longer list is searched on between events.
+constexpr std::size_t kSearchSlice = std::size_t{1} << 20;
+} // namespace
+
 // A text to find at the start of entries in any case, compared as bytes in
 // the system's encoding: each character in its lower- and upper-case form,
 // so that no entry is decoded and a million are searched within a frame.
-class Caseless {
+class TListBox::Caseless {
 public:
     explicit Caseless(const QString &text)
     {
@@ -66,7 +72,6 @@ private:
 
     std::vector<std::pair<std::string, std::string>> characters_;
 };
-} // namespace
 
 TListBox::TListBox(QWidget *parent) : QAbstractScrollArea(parent)
 {
@@ -80,7 +85,16 @@ TListBox::TListBox(QWidget *parent) : QAbstractScrollArea(parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
+TListBox::~TListBox() = default;
+
 void TListBox::SetItemIndex(int index)
+{
+    // A selection made otherwise ends a type-ahead search still going on.
+    StopSearch();
+    SelectRow(index);
+}
+
+void TListBox::SelectRow(int index)
 {
     if (index < -1 || index >= Count())
         index = -1;
@@ -192,6 +206,7 @@ void TListBox::ScrollTo(int row)
 
 void TListBox::ContentChanged()
 {
+    StopSearch(); // the entries it was to look at moved
     NotifyListBoxContent(this);
     if (!redraw_)
         return;
@@ -255,22 +270,55 @@ int TListBox::KeyboardSearch(const QString &typed)
         searched_.clear();
     lastSearchKey_.restart();
     searched_ += typed;
+    StopSearch();
     if (Count() == 0)
         return -1;
     // A first key looks past the current entry; more keys refine it.
-    const std::size_t from = itemIndex_ < 0 ? 0
-                             : static_cast<std::size_t>(searched_.size() == typed.size() ? itemIndex_ + 1 : itemIndex_) %
-                                   store_.Count();
-    const Caseless prefix(searched_);
-    std::size_t found = store_.VisitFrom(from, [&prefix](const char *entry) { return !prefix.Starts(entry); });
-    if (found == store_.Count()) { // wrap round to the entries before
-        std::size_t row = 0;
-        found = store_.VisitFrom(0, [&](const char *entry) { return row++ < from && !prefix.Starts(entry); });
-        if (found >= from)
-            return -1;
+    search_.next = itemIndex_ < 0 ? 0
+                                  : static_cast<std::size_t>(searched_.size() == typed.size() ? itemIndex_ + 1 : itemIndex_) %
+                                        store_.Count();
+    search_.left = store_.Count();
+    search_.prefix = std::make_unique<Caseless>(searched_);
+    return SearchOn();
+}
+
+int TListBox::SearchOn()
+{
+    for (std::size_t budget = std::min(kSearchSlice, search_.left); budget > 0;) {
+        const std::size_t begin = search_.next;
+        const std::size_t end = std::min(store_.Count(), begin + budget);
+        std::size_t at = begin;
+        const std::size_t found = store_.VisitFrom(begin, [&](const char *entry) {
+            if (at == end)
+                return false;
+            ++at;
+            return !search_.prefix->Starts(entry);
+        });
+        if (found < end) {
+            StopSearch();
+            SelectRow(static_cast<int>(found));
+            return static_cast<int>(found);
+        }
+        budget -= end - begin;
+        search_.left -= end - begin;
+        search_.next = end == store_.Count() ? 0 : end; // wrap round to the entries before
     }
-    SetItemIndex(static_cast<int>(found));
-    return static_cast<int>(found);
+    if (search_.left == 0) {
+        StopSearch();
+        return -1;
+    }
+    // The rest after the events waiting, so that the window answers meanwhile.
+    QTimer::singleShot(0, this, [this, generation = search_.generation] {
+        if (generation == search_.generation && search_.prefix)
+            SearchOn();
+    });
+    return -1;
+}
+
+void TListBox::StopSearch()
+{
+    search_.prefix.reset();
+    ++search_.generation;
 }
 
 void TListBox::mousePressEvent(QMouseEvent *event)

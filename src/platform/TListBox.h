@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <climits>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ class TListBox : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit TListBox(QWidget *parent = nullptr);
+    ~TListBox() override;
 
     int Count() const { return static_cast<int>(store_.Count()); }
     // The selected entry's index, or -1 when none is selected.
@@ -70,7 +72,11 @@ public:
 
     // Selects the next entry, from the current one on and wrapping, whose
     // text starts with what was typed (any case); keys typed in quick
-    // succession add to the text. Returns the row, or -1 when none matches.
+    // succession add to the text. Returns the row, or -1 when none matches
+    // or, in a list of over a million entries, none does among the first
+    // million searched: the search then goes on between events until it
+    // finds one or has searched all, unless a key, a selection or a change
+    // of the list comes first.
     int KeyboardSearch(const QString &typed);
 
 protected:
@@ -87,11 +93,23 @@ private:
     void UpdateScrollRange();
     void ScrollTo(int row);
     void ContentChanged();
+    void SelectRow(int index);
+    int SearchOn();
+    void StopSearch();
+
+    class Caseless;
+    struct Search {
+        std::unique_ptr<Caseless> prefix; // none when no search goes on
+        std::size_t next = 0;             // the entry to look at next
+        std::size_t left = 0;             // entries not yet looked at
+        unsigned generation = 0;          // tells a stale continuation
+    };
 
     ListStore store_;
     int itemIndex_ = -1;
     int caret_ = 0;
     QString searched_;
+    Search search_;
     QElapsedTimer lastSearchKey_;
     int itemHeight_ = 13;
     int maxCount_ = INT_MAX;
