@@ -1,21 +1,27 @@
-// Times the real main window's commands on large lists, side by side with
-// the floor (the least work the command needs) and with the usual Qt ways.
+// Times the real main window's list commands on large lists against the
+// floor (the least work a command needs) and against Qt's own list views.
 //
-//   bench_lists [N ...]          one table of medians for each N (entries per list)
-//   bench_lists --memory N       (internal) peak memory of a process loading 2 x N
+//   bench_lists [--runs R] [N ...]   markdown tables on standard output, and
+//                                    one "@goal|..." line per goal measured
+//   bench_lists --memory             peak memory over title lengths and sizes
+//   bench_lists --commands N         each command on 2 x N short titles
+//
+// First loads and first saves are timed in fresh processes, as a user's
+// first click meets them: the kernel zeroing fresh pages is most of their
+// cost. Whatever is compared runs in turn with ours, so both meet the same
+// state of the caches and the disk; every row gives min / median / max.
 #include "lists/ListFiles.h"
 #include "lists/Unit1.h"
 #include "platform/LargeBuffer.h"
 #include "platform/Paths.h"
 
-#include <QDir>
-
+#include <QAbstractListModel>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QListWidget>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,63 +44,67 @@ double Milliseconds(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Median time of `runs` runs after one warm-up run; `prepare` runs untimed
-// before each.
-double Median(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
+double Time(const std::function<void()> &work)
 {
+    const auto start = Clock::now();
+    work();
+    return Milliseconds(Clock::now() - start);
+}
+
+struct Spread {
     std::vector<double> times;
-    for (int i = 0; i <= runs; ++i) {
-        if (prepare)
-            prepare();
-        const auto start = Clock::now();
-        work();
-        const double ms = Milliseconds(Clock::now() - start);
-        if (i > 0)
-            times.push_back(ms);
+    double Min() const { return *std::min_element(times.begin(), times.end()); }
+    double Max() const { return *std::max_element(times.begin(), times.end()); }
+    double Median() const
+    {
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+};
 
-// Medians of two pieces of work run in turn, so that both meet the same
-// state of the disk and the caches.
-std::pair<double, double> MediansInTurn(int runs, const std::function<void()> &first,
-                                        const std::function<void()> &second)
+QString Describe(const Spread &spread)
 {
-    std::vector<double> a, b;
-    for (int i = 0; i <= runs; ++i) {
-        for (auto [work, times] : {std::pair{&first, &a}, std::pair{&second, &b}}) {
-            const auto start = Clock::now();
-            (*work)();
-            if (i > 0)
-                times->push_back(Milliseconds(Clock::now() - start));
-        }
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
+    return QStringLiteral("%1 / %2 / %3").arg(spread.Min(), 0, 'f', 1).arg(spread.Median(), 0, 'f', 1).arg(spread.Max(), 0, 'f', 1);
 }
 
-// Deterministic titles of 10 to 60 bytes, Latin and Cyrillic.
-std::string MakeListFile(std::size_t count, unsigned seed)
+// Pieces of work run in turn, `runs` times each after one untimed round.
+std::vector<Spread> InTurn(int runs, const std::vector<std::function<double()>> &works)
+{
+    std::vector<Spread> spreads(works.size());
+    for (int round = 0; round <= runs; ++round)
+        for (std::size_t i = 0; i < works.size(); ++i) {
+            const double ms = works[i]();
+            if (round > 0)
+                spreads[i].times.push_back(ms);
+        }
+    return spreads;
+}
+
+// Deterministic titles of `shortest` to `longest` bytes, Latin and Cyrillic.
+std::string MakeListFile(std::size_t count, unsigned seed, std::size_t shortest = 10, std::size_t longest = 60)
 {
     static const char *const words[] = {"Quest",  "Legends", "Ведьмак", "Дикая",   "Охота", "Dark",   "Souls",
                                         "Космос", "War",     "Portal",  "Сталкер", "Tomb",  "Raider", "Heroes"};
     std::mt19937 random(seed);
     std::string text;
-    text.reserve(count * 40);
+    text.reserve(count * (longest + shortest) / 2 + count * 2);
+    std::string title;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t target = 10 + random() % 51;
-        std::string title = std::to_string(i);
+        const std::size_t target = shortest + random() % (longest - shortest + 1);
+        title = std::to_string(i);
         while (title.size() < target) {
             title += ' ';
             title += words[random() % std::size(words)];
         }
-        while (title.size() > target) // cut back to the length, keeping UTF-8 whole
-            do
+        // Cut back to whole UTF-8 characters, then pad to the length.
+        const auto continues = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+        while (title.size() > target) {
+            while (continues(title.back()))
                 title.pop_back();
-            while (!title.empty() && (static_cast<unsigned char>(title.back()) & 0xC0) == 0x80 &&
-                   title.size() > target);
+            title.pop_back();
+        }
+        title.append(target - title.size(), ' ');
         text += title;
         text += "\r\n";
     }
@@ -109,6 +119,63 @@ void WriteFile(const std::string &path, const std::string &text)
         qFatal("cannot write %s", path.c_str());
 }
 
+std::string ListPath(int list)
+{
+    return ListFilePath(list == 1 ? TListFile::InProgress : TListFile::Completed, TFileUse::Load);
+}
+
+std::size_t FileBytes()
+{
+    return static_cast<std::size_t>(QFile(QString::fromStdString(ListPath(1))).size() +
+                                    QFile(QString::fromStdString(ListPath(2))).size());
+}
+
+// The floor for loading: read a file whole into memory as cheap to touch as
+// the list box's and note where every line starts, 4 bytes each, into an
+// array that needs no growing.
+struct Indexed {
+    LargeBytes text;
+    LargeBytes starts;
+    std::size_t count = 0;
+};
+
+Indexed ReadAndIndex(const std::string &path)
+{
+    Indexed file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    ::lseek(fd, 0, SEEK_SET);
+    file.text = NewLargeBytes(static_cast<std::size_t>(size) + 1);
+    if (::read(fd, file.text.get(), static_cast<std::size_t>(size)) != size)
+        qFatal("short read");
+    ::close(fd);
+    // As many starts as there can be lines; the pages never written stay free.
+    file.starts = NewLargeBytes((static_cast<std::size_t>(size) + 1) * sizeof(std::uint32_t));
+    auto *starts = reinterpret_cast<std::uint32_t *>(file.starts.get());
+    const char *begin = file.text.get();
+    const char *p = begin;
+    const char *end = p + size;
+    while (p < end) {
+        starts[file.count++] = static_cast<std::uint32_t>(p - begin);
+        const void *lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        p = lf ? static_cast<const char *>(lf) + 1 : end;
+    }
+    return file;
+}
+
+// The floor for saving: write the same bytes to a file of its own beside the
+// list file, flush it, rename it in place.
+void WriteFlushRename(const std::string &path, const std::string &text)
+{
+    const std::string temporary = path + ".floor.tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        qFatal("short write");
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temporary.c_str(), (path + ".floor").c_str());
+}
+
 std::string ReadFile(const std::string &path)
 {
     QFile file(QString::fromStdString(path));
@@ -117,48 +184,68 @@ std::string ReadFile(const std::string &path)
     return file.readAll().toStdString();
 }
 
-// The floor for loading: read both files whole and find every line start,
-// into memory as cheap to touch as the list box's.
-using Starts = std::vector<std::size_t, LargeAllocator<std::size_t>>;
-void ReadAndIndex(const std::string &path, Starts &starts)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    ::lseek(fd, 0, SEEK_SET);
-    LargeBytes bytes = NewLargeBytes(static_cast<std::size_t>(size));
-    if (::read(fd, bytes.get(), static_cast<std::size_t>(size)) != size)
-        qFatal("short read");
-    ::close(fd);
-    Starts().swap(starts);
-    const char *p = bytes.get();
-    const char *end = p + size;
-    while (p < end) {
-        starts.push_back(static_cast<std::size_t>(p - bytes.get()));
-        const void *lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        p = lf ? static_cast<const char *>(lf) + 1 : end;
+// The design the custom list box replaced: a QListView with uniform item
+// sizes over a model of the file's bytes and line starts, decoding a row
+// only when the view asks for it.
+class ByteListModel : public QAbstractListModel {
+public:
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(starts_.size());
     }
-}
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const char *entry = file_.text.get() + starts_[static_cast<std::size_t>(index.row())];
+        return QString::fromLocal8Bit(entry, static_cast<qsizetype>(std::strcspn(entry, "\r\n")));
+    }
+    void Load(const std::string &path)
+    {
+        beginResetModel();
+        file_ = ReadAndIndex(path);
+        file_.text.get()[QFile(QString::fromStdString(path)).size()] = '\0';
+        const auto *starts = reinterpret_cast<const std::uint32_t *>(file_.starts.get());
+        starts_.assign(starts, starts + file_.count);
+        endResetModel();
+    }
+    void RemoveFirst()
+    {
+        beginRemoveRows({}, 0, 0);
+        starts_.erase(starts_.begin());
+        endRemoveRows();
+    }
 
-// The floor for saving: write the same bytes to a temporary file, flush, rename.
-void WriteFlushRename(const std::string &path, const std::string &text)
-{
-    const std::string temporary = path + ".floor";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-        qFatal("short write");
-    ::fsync(fd);
-    ::close(fd);
-    ::rename(temporary.c_str(), path.c_str());
-}
+private:
+    Indexed file_;
+    std::vector<std::uint32_t> starts_;
+};
 
 QStringList DecodeLines(const std::string &path)
 {
-    const QString text = QString::fromUtf8(QByteArray::fromStdString(ReadFile(path)));
-    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return QString::fromUtf8(QByteArray::fromStdString(ReadFile(path))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
-// A field of /proc/self/status in KiB: VmRSS now, VmHWM at its peak. (Not
-// getrusage: a child's ru_maxrss starts from its parent's at the fork.)
+// Lets the window paint what changed, as the event loop would after a click.
+void Flush(QWidget &)
+{
+    QApplication::processEvents();
+}
+
+// Two views placed where the main window's lists are.
+template <class View> struct PeerWindow {
+    QWidget window;
+    View view1{&window}, view2{&window};
+    PeerWindow()
+    {
+        view1.setGeometry(8, 48, 273, 265);
+        view2.setGeometry(344, 48, 273, 265);
+        view1.setUniformItemSizes(true);
+        view2.setUniformItemSizes(true);
+    }
+};
+
+// A field of /proc/self/status in KiB: VmRSS now, VmHWM at its peak.
 long StatusKiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -169,160 +256,362 @@ long StatusKiB(const char *field)
     return 0;
 }
 
-void Flush(QWidget &window)
-{
-    QApplication::processEvents();
-    window.repaint();
-}
+// --- fresh processes ---------------------------------------------------------
 
-// Times a usual Qt list view, two of them placed where the main window's
-// lists are, filled from both files and shown.
-template <class View, class Fill>
-double TimePeerLoad(int runs, const std::string &path1, const std::string &path2, Fill fill)
-{
-    return Median(runs, [&] {
-        QWidget window;
-        View view1(&window), view2(&window);
-        view1.setGeometry(8, 48, 273, 265);
-        view2.setGeometry(344, 48, 273, 265);
-        fill(view1, DecodeLines(path1));
-        fill(view2, DecodeLines(path2));
-        window.show();
-        Flush(window);
-    });
-}
-
-int MeasureMemory(std::size_t count)
+// The first "Загрузка" of a run and the one after it, each with its repaint;
+// the memory before, and at its peak after each command and after each
+// repaint (the first repaint of lists that gained scroll bars costs Qt's
+// style caches some memory of its own, whatever the lists hold).
+int ChildLoad()
 {
     TForm1 form;
     form.show();
     Flush(form);
     const long before = StatusKiB("VmRSS");
+    std::vector<double> values;
+    for (int load = 0; load < 2; ++load) {
+        const double command = Time([&] { form.Button8Click(nullptr); });
+        const long lists = StatusKiB("VmHWM");
+        const double repaint = Time([&] { Flush(form); });
+        values.insert(values.end(), {command + repaint, static_cast<double>(lists - before),
+                                     static_cast<double>(StatusKiB("VmHWM") - before)});
+    }
+    for (double value : values)
+        std::printf("%.3f ", value);
+    std::printf("\n");
+    return 0;
+}
+
+int ChildFloorLoad()
+{
+    const auto both = [] {
+        return Time([] {
+            Indexed first = ReadAndIndex(ListPath(1));
+            Indexed second = ReadAndIndex(ListPath(2));
+        });
+    };
+    const double first = both();
+    std::printf("%.3f %.3f\n", first, both());
+    return 0;
+}
+
+// The first "Сохранить" of a run (which keeps the backups) and the next.
+int ChildSave()
+{
+    TForm1 form;
+    form.show();
     form.Button8Click(nullptr);
     Flush(form);
-    const long peak = StatusKiB("VmHWM");
-    std::printf("%ld %ld\n", before, peak);
-    return form.ListBox1->Count() == static_cast<int>(count) ? 0 : 1;
+    const double first = Time([&] { form.Button7Click(nullptr); });
+    std::printf("%.3f %.3f\n", first, Time([&] { form.Button7Click(nullptr); }));
+    return 0;
 }
 
-struct Row {
-    std::string name;
-    double ours;
-    double reference;
-    std::string referenceName;
-};
-
-void Print(const std::vector<Row> &rows)
+int ChildFloorSave()
 {
-    std::printf("| measure | Marvolin | compared with | that | ratio |\n|---|---:|---|---:|---:|\n");
-    for (const Row &row : rows) {
-        if (row.referenceName.empty())
-            std::printf("| %s | %.2f ms | | | |\n", row.name.c_str(), row.ours);
-        else
-            std::printf("| %s | %.2f ms | %s | %.2f ms | %.2f |\n", row.name.c_str(), row.ours,
-                        row.referenceName.c_str(), row.reference, row.ours / row.reference);
+    const std::string text1 = ReadFile(ListPath(1)), text2 = ReadFile(ListPath(2));
+    const auto both = [&] {
+        return Time([&] {
+            WriteFlushRename(ListPath(1), text1);
+            WriteFlushRename(ListPath(2), text2);
+        });
+    };
+    const double first = both();
+    std::printf("%.3f %.3f\n", first, both());
+    return 0;
+}
+
+std::vector<double> RunChild(const char *mode, const QStringList &arguments = {})
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), QStringList{mode} + arguments);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        qFatal("%s failed: %s", mode, child.readAllStandardError().constData());
+    std::vector<double> values;
+    for (const QByteArray &value : child.readAllStandardOutput().trimmed().split(' '))
+        values.push_back(value.toDouble());
+    return values;
+}
+
+// --- output ------------------------------------------------------------------
+
+void Heading(const QString &text)
+{
+    std::printf("\n%s\n\n", qPrintable(text));
+}
+
+void TableHead()
+{
+    std::printf("| measure | Marvolin (min / median / max ms) | compared with | that (min / median / max ms) | ratio of medians |\n"
+                "|---|---:|---|---:|---:|\n");
+}
+
+void Row(const QString &measure, const Spread &ours, const QString &peer = {}, const Spread &that = {})
+{
+    if (peer.isEmpty())
+        std::printf("| %s | %s | | | |\n", qPrintable(measure), qPrintable(Describe(ours)));
+    else
+        std::printf("| %s | %s | %s | %s | %.2f |\n", qPrintable(measure), qPrintable(Describe(ours)),
+                    qPrintable(peer), qPrintable(Describe(that)), ours.Median() / that.Median());
+}
+
+// A goal's line for the summary: what, ours, the yardstick, the ratio or
+// value, the limit, met or not.
+void Goal(const QString &goal, const QString &ours, const QString &that, double value, double limit)
+{
+    std::printf("@goal|%s|%s|%s|%.2f|%.2f|%s\n", qPrintable(goal), qPrintable(ours), qPrintable(that), value, limit,
+                value <= limit ? "yes" : "no");
+}
+
+QString Ms(const Spread &spread)
+{
+    return QStringLiteral("%1 ms (%2)").arg(spread.Median(), 0, 'f', 1).arg(Describe(spread));
+}
+
+Spread Column(const std::vector<std::vector<double>> &runs, std::size_t column, double scale = 1)
+{
+    Spread spread;
+    for (const auto &values : runs)
+        spread.times.push_back(values.at(column) * scale);
+    return spread;
+}
+
+// --- the benchmark for one list size ------------------------------------------
+
+void Benchmark(std::size_t count, int runs)
+{
+    const std::string text1 = MakeListFile(count, 1), text2 = MakeListFile(count, 2);
+    WriteFile(ListPath(1), text1);
+    WriteFile(ListPath(2), text2);
+    const double files = static_cast<double>(text1.size() + text2.size());
+    const QString size = QStringLiteral("2 × %L1").arg(static_cast<qulonglong>(count));
+    Heading(QStringLiteral("### %1 entries (titles of 10 to 60 bytes, files %2 MB)").arg(size).arg(files / 1e6, 0, 'f', 1));
+    TableHead();
+
+    // First and second load, each in a fresh process, in turn with the floor.
+    std::vector<std::vector<double>> ours, floor;
+    for (int run = 0; run < runs; ++run) {
+        ours.push_back(RunChild("--child-load"));
+        floor.push_back(RunChild("--child-floor-load"));
     }
-}
+    const Spread firstLoad = Column(ours, 0), floorLoad = Column(floor, 0);
+    Row(QStringLiteral("first load, fresh process"), firstLoad, QStringLiteral("floor: read whole + index line starts"), floorLoad);
+    const Spread reload = Column(ours, 3), floorReload = Column(floor, 1);
+    Row(QStringLiteral("second load, same process"), reload, QStringLiteral("floor, second time"), floorReload);
+    Goal(QStringLiteral("first load of %1 ≤ 1.25 × the floor").arg(size), Ms(firstLoad), Ms(floorLoad),
+         firstLoad.Median() / floorLoad.Median(), 1.25);
 
-void Benchmark(std::size_t count)
-{
-    const std::string path1 = ListFilePath(TListFile::InProgress, TFileUse::Load);
-    const std::string path2 = ListFilePath(TListFile::Completed, TFileUse::Load);
-    const std::string text1 = MakeListFile(count, 1);
-    const std::string text2 = MakeListFile(count, 2);
-    WriteFile(path1, text1);
-    WriteFile(path2, text2);
-    const int runs = count >= 1000000 ? 9 : 15;
-    const int peerRuns = count >= 1000000 ? 1 : 5;
+    // First save of a run (it keeps the backups) and later saves.
+    std::vector<std::vector<double>> saves, floorSaves;
+    for (int run = 0; run < runs; ++run) {
+        saves.push_back(RunChild("--child-save"));
+        floorSaves.push_back(RunChild("--child-floor-save"));
+    }
+    const Spread firstSave = Column(saves, 0), floorFirstSave = Column(floorSaves, 0);
+    const Spread laterSave = Column(saves, 1), floorLaterSave = Column(floorSaves, 1);
+    Row(QStringLiteral("first save, fresh process (makes the backups)"), firstSave,
+        QStringLiteral("floor: write + fsync + rename"), floorFirstSave);
+    Row(QStringLiteral("later save"), laterSave, QStringLiteral("floor, second time"), floorLaterSave);
+    Goal(QStringLiteral("save of %1 ≤ 1.2 × the floor").arg(size), Ms(laterSave), Ms(floorLaterSave),
+         laterSave.Median() / floorLaterSave.Median(), 1.2);
+    Goal(QStringLiteral("first save of a run of %1 (with its backups) ≤ 1.2 × the floor").arg(size), Ms(firstSave),
+         Ms(floorFirstSave), firstSave.Median() / floorFirstSave.Median(), 1.2);
 
+    // Reloads in one process against Qt's own views, in turn.
     TForm1 form;
     form.show();
     Flush(form);
-    std::vector<Row> rows;
-
-    // Load, against the floor and the usual Qt ways.
-    Starts starts;
-    const auto [load, floorLoad] = MediansInTurn(
-        runs,
+    const int peerRuns = count >= 1000000 ? 3 : 5;
+    const bool widgets = count <= 1000000; // a QListWidget of 2 x 5,000,000 takes minutes a run
+    std::vector<std::function<double()>> works = {
         [&] {
-            form.Button8Click(nullptr);
-            Flush(form);
+            return Time([&] {
+                form.Button8Click(nullptr);
+                Flush(form);
+            });
         },
         [&] {
-            ReadAndIndex(path1, starts);
-            ReadAndIndex(path2, starts);
-        });
-    const double widgetLoad = TimePeerLoad<QListWidget>(
-        peerRuns, path1, path2, [](QListWidget &list, const QStringList &lines) { list.addItems(lines); });
-    const double modelLoad =
-        TimePeerLoad<QListView>(peerRuns, path1, path2, [](QListView &view, const QStringList &lines) {
-            view.setUniformItemSizes(true);
-            view.setModel(new QStringListModel(lines, &view));
-        });
-    rows.push_back({"load both lists", load, floorLoad, "read whole + find line starts"});
-    rows.push_back({"load both lists", load, widgetLoad, "QListWidget::addItems"});
-    rows.push_back({"load both lists", load, modelLoad, "QStringListModel"});
-
-    // Save, against writing the same bytes safely.
-    const std::string savePath = ListFilePath(TListFile::InProgress, TFileUse::Save);
-    const auto [save, floorSave] = MediansInTurn(
-        runs, [&] { form.Button7Click(nullptr); },
+            return Time([&] {
+                PeerWindow<QListView> peer;
+                auto *model1 = new QStringListModel(DecodeLines(ListPath(1)), &peer.window);
+                auto *model2 = new QStringListModel(DecodeLines(ListPath(2)), &peer.window);
+                peer.view1.setModel(model1);
+                peer.view2.setModel(model2);
+                peer.window.show();
+                Flush(peer.window);
+            });
+        },
         [&] {
-            WriteFlushRename(savePath, text1);
-            WriteFlushRename(ListFilePath(TListFile::Completed, TFileUse::Save), text2);
-        });
-    rows.push_back({"save both lists", save, floorSave, "write + fsync + rename"});
-
-    // Each list command on the full lists, with the repaint that follows.
-    const auto command = [&](const char *name, const std::function<void()> &prepare,
-                             const std::function<void()> &work) {
-        rows.push_back({name,
-                        Median(
-                            runs,
-                            [&] {
-                                work();
-                                Flush(form);
-                            },
-                            prepare),
-                        0, ""});
+            return Time([&] {
+                PeerWindow<QListView> peer;
+                ByteListModel model1, model2;
+                model1.Load(ListPath(1));
+                model2.Load(ListPath(2));
+                peer.view1.setModel(&model1);
+                peer.view2.setModel(&model2);
+                peer.window.show();
+                Flush(peer.window);
+            });
+        },
     };
-    const auto select = [&](TListBox *list, bool last) { list->SetItemIndex(last ? list->Count() - 1 : 0); };
+    if (widgets)
+        works.push_back([&] {
+            return Time([&] {
+                PeerWindow<QListWidget> peer;
+                peer.view1.addItems(DecodeLines(ListPath(1)));
+                peer.view2.addItems(DecodeLines(ListPath(2)));
+                peer.window.show();
+                Flush(peer.window);
+            });
+        });
+    const std::vector<Spread> loads = InTurn(peerRuns, works);
+    Row(QStringLiteral("load, shown"), loads[0], QStringLiteral("QListView + QStringListModel"), loads[1]);
+    Row(QStringLiteral("load, shown"), loads[0], QStringLiteral("QListView + byte-string model"), loads[2]);
+    if (widgets)
+        Row(QStringLiteral("load, shown"), loads[0], QStringLiteral("QListWidget"), loads[3]);
+
+    // Removing the first entry: the command that tells a custom list from
+    // a view that lays out every row again.
+    {
+        PeerWindow<QListView> peer;
+        ByteListModel model1, model2;
+        model1.Load(ListPath(1));
+        model2.Load(ListPath(2));
+        peer.view1.setModel(&model1);
+        peer.view2.setModel(&model2);
+        peer.window.show();
+        Flush(peer.window);
+        const std::vector<Spread> removes = InTurn(runs, {
+                                                             [&] {
+                                                                 form.ListBox1->SetItemIndex(0);
+                                                                 form.ListBox2->SetItemIndex(0);
+                                                                 return Time([&] {
+                                                                     form.Button6Click(nullptr);
+                                                                     Flush(form);
+                                                                 });
+                                                             },
+                                                             [&] {
+                                                                 return Time([&] {
+                                                                     model1.RemoveFirst();
+                                                                     model2.RemoveFirst();
+                                                                     Flush(peer.window);
+                                                                 });
+                                                             },
+                                                         });
+        Row(QStringLiteral("Удалить, first entry of both"), removes[0], QStringLiteral("QListView + byte-string model"),
+            removes[1]);
+    }
+
+    const double kib = 1024 / files;
+    std::printf("\npeak memory added, × the files' %.1f MB (min / median / max): first load %s (%s with its repaint), "
+                "second load %s (%s)\n",
+                files / 1e6, qPrintable(Describe(Column(ours, 1, kib))), qPrintable(Describe(Column(ours, 2, kib))),
+                qPrintable(Describe(Column(ours, 4, kib))), qPrintable(Describe(Column(ours, 5, kib))));
+}
+
+// Each command with its repaint on 2 x N short titles, where moving the
+// whole index would show.
+void Commands(std::size_t count, int runs)
+{
+    WriteFile(ListPath(1), MakeListFile(count, 1, 15, 15));
+    WriteFile(ListPath(2), MakeListFile(count, 2, 15, 15));
+    TForm1 form;
+    form.show();
+    form.Button8Click(nullptr);
+    Flush(form);
+    const QString size = QStringLiteral("2 × %L1").arg(static_cast<qulonglong>(count));
+    Heading(QStringLiteral("### Each command on %1 entries (titles of 15 bytes), with its repaint").arg(size));
+    TableHead();
+    double worst = 0;
+    QString worstName;
+    const auto command = [&](const QString &name, const std::function<void()> &prepare, const std::function<void()> &work) {
+        const Spread spread = InTurn(runs, {[&] {
+                                         prepare();
+                                         return Time([&] {
+                                             work();
+                                             Flush(form);
+                                         });
+                                     }})[0];
+        Row(name, spread);
+        if (spread.Max() > worst) {
+            worst = spread.Max();
+            worstName = name;
+        }
+    };
     command(
-        "add", [&] { form.Edit1->setText(QStringLiteral("Ведьмак 3: Дикая Охота")); },
+        QStringLiteral("add"), [&] { form.Edit1->setText(QStringLiteral("Ведьмак 3: Дикая Охота")); },
         [&] { form.Button1Click(nullptr); });
-    for (bool last : {false, true}) {
-        const std::string where = last ? " last entry" : " first entry";
-        command((">>" + where).c_str(), [&] { select(form.ListBox1, last); }, [&] { form.Button3Click(nullptr); });
-        command(("<<" + where).c_str(), [&] { select(form.ListBox2, last); }, [&] { form.Button4Click(nullptr); });
-        command(("Удалить" + where).c_str(),
-                [&] {
-                    select(form.ListBox1, last);
-                    select(form.ListBox2, last);
-                },
-                [&] { form.Button6Click(nullptr); });
-    }
-
-    // Type-ahead at its worst: a key that no entry starts with, so the whole
-    // list is searched. A pause before each key makes it a fresh search.
+    // Type-ahead searches a slice of the list per event; a key that nothing
+    // matches leaves the rest to be searched between events.
     command(
-        "type-ahead, no match", [&] { QTest::qWait(QApplication::keyboardInputInterval() + 1); },
+        QStringLiteral("type-ahead key, nothing matching (a first slice searched, the rest between events)"),
+        [&] { QTest::qWait(QApplication::keyboardInputInterval() + 1); },
         [&] { form.ListBox1->KeyboardSearch(QStringLiteral("ж")); });
-
-    std::printf("\n### %zu entries in each list (files %.1f MB)\n\n", count,
-                static_cast<double>(text1.size() + text2.size()) / 1e6);
-    Print(rows);
-
-    // Peak memory of a fresh process that loads both lists.
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"--memory", QString::number(count)});
-    child.waitForFinished(-1);
-    const QList<QByteArray> kib = child.readAllStandardOutput().trimmed().split(' ');
-    if (kib.size() == 2) {
-        const double added = static_cast<double>(kib[1].toLong() - kib[0].toLong()) * 1024;
-        std::printf("\npeak memory added by both lists: %.1f MB, %.2f x the files' %.1f MB\n", added / 1e6,
-                    added / static_cast<double>(text1.size() + text2.size()),
-                    static_cast<double>(text1.size() + text2.size()) / 1e6);
+    const Spread found = InTurn(runs, {[&] {
+                                    QTest::qWait(QApplication::keyboardInputInterval() + 1);
+                                    form.ListBox1->SetItemIndex(-1);
+                                    return Time([&] {
+                                        form.ListBox1->KeyboardSearch(QStringLiteral("в"));
+                                        while (form.ListBox1->ItemIndex() < 0)
+                                            QApplication::processEvents();
+                                        Flush(form);
+                                    });
+                                }})[0];
+    Row(QStringLiteral("type-ahead: until an entry added at the end is selected (events handled meanwhile; not one command)"),
+        found);
+    const int middle = form.ListBox1->Count() / 2;
+    for (const auto &[where, at] : {std::pair{"first", 0}, std::pair{"middle", 1}, std::pair{"last", 2}}) {
+        const auto pick = [&, at = at](TListBox *list) {
+            list->SetItemIndex(at == 0 ? 0 : at == 1 ? middle : list->Count() - 1);
+        };
+        command(QStringLiteral(">> %1 entry").arg(where), [&] { pick(form.ListBox1); }, [&] { form.Button3Click(nullptr); });
+        command(QStringLiteral("<< %1 entry").arg(where), [&] { pick(form.ListBox2); }, [&] { form.Button4Click(nullptr); });
+        command(
+            QStringLiteral("Удалить %1 entry of both").arg(where),
+            [&] {
+                pick(form.ListBox1);
+                pick(form.ListBox2);
+            },
+            [&] { form.Button6Click(nullptr); });
     }
+    Goal(QStringLiteral("every command on %1 ≤ 16 ms (slowest run of any)").arg(size), QStringLiteral("%1 ms (%2)").arg(worst, 0, 'f', 1).arg(worstName),
+         QStringLiteral("one frame"), worst, 16);
+}
+
+// Peak memory of a fresh process's first and second load, over title
+// lengths and list sizes.
+void Memory()
+{
+    Heading(QStringLiteral("### Peak memory added by loading, × the files' bytes: first load / second load in a fresh "
+                           "process, in brackets with the repaint after it"));
+    const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{15, 15}, {10, 60}, {200, 200}};
+    std::printf("| entries | titles of 15 bytes | titles of 10 to 60 bytes | titles of 200 bytes |\n|---:|---:|---:|---:|\n");
+    double worst = 0, worstSecond = 0;
+    QString worstCase;
+    for (std::size_t count : {10000, 100000, 1000000}) {
+        std::printf("| 2 × %s |", qPrintable(QStringLiteral("%L1").arg(static_cast<qulonglong>(count))));
+        for (const auto &[shortest, longest] : lengths) {
+            WriteFile(ListPath(1), MakeListFile(count, 1, shortest, longest));
+            WriteFile(ListPath(2), MakeListFile(count, 2, shortest, longest));
+            const double kib = 1024 / static_cast<double>(FileBytes());
+            const std::vector<double> values = RunChild("--child-load");
+            std::printf(" %.2f (%.2f) / %.2f (%.2f) |", values[1] * kib, values[2] * kib, values[4] * kib, values[5] * kib);
+            if (values[1] * kib > worst) {
+                worst = values[1] * kib;
+                worstCase = QStringLiteral("2 × %L1 titles of %2 to %3 bytes")
+                                .arg(static_cast<qulonglong>(count))
+                                .arg(shortest)
+                                .arg(longest);
+            }
+            worstSecond = std::max(worstSecond, values[4] * kib);
+        }
+        std::printf("\n");
+    }
+    Goal(QStringLiteral("peak memory of a first load ≤ 1.5 × the files' bytes (worst case)"),
+         QStringLiteral("%1 ×").arg(worst, 0, 'f', 2), worstCase, worst, 1.5);
+    Goal(QStringLiteral("peak memory of a second load ≤ 1.5 × the files' bytes (worst case)"),
+         QStringLiteral("%1 ×").arg(worstSecond, 0, 'f', 2), QStringLiteral("the old lists stay until the new are read"),
+         worstSecond, 1.5);
 }
 
 } // namespace
@@ -337,15 +626,36 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QDir().mkpath(QString::fromStdString(UserDataFolder() + "/marvolin"));
 
-    if (argc == 3 && std::strcmp(argv[1], "--memory") == 0)
-        return MeasureMemory(std::stoul(argv[2]));
-
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString mode = arguments.value(0);
+    if (mode == "--child-load")
+        return ChildLoad();
+    if (mode == "--child-floor-load")
+        return ChildFloorLoad();
+    if (mode == "--child-save")
+        return ChildSave();
+    if (mode == "--child-floor-save")
+        return ChildFloorSave();
+    if (mode == "--memory") {
+        Memory();
+        return 0;
+    }
+    int runs = 7;
+    int next = 0;
+    if (mode == "--runs") {
+        runs = arguments.value(1).toInt();
+        next = 2;
+    }
+    if (arguments.value(next) == "--commands") {
+        Commands(arguments.value(next + 1).toULong(), runs);
+        return 0;
+    }
     std::vector<std::size_t> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(std::stoul(argv[i]));
+    for (const QString &argument : arguments.mid(next))
+        counts.push_back(argument.toULong());
     if (counts.empty())
-        counts = {10000, 100000, 1000000};
+        counts = {10000, 100000, 1000000, 5000000};
     for (std::size_t count : counts)
-        Benchmark(count);
+        Benchmark(count, runs);
     return 0;
 }
