@@ -54,6 +54,9 @@ public:
         Filler(const Filler &) = delete;
         Filler &operator=(const Filler &) = delete;
 
+        // Entries appended by this filler.
+        std::size_t Added() const { return added_ + count_ - loaded_; }
+
         bool Append(const char *entry)
         {
             const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(entry) - base_;
@@ -63,6 +66,7 @@ public:
             }
             Store();
             const bool appended = index_.AppendInNewSegment(entry);
+            added_ += appended;
             Load();
             return appended;
         }
@@ -71,13 +75,13 @@ public:
         void Load()
         {
             if (index_.segments_.empty()) {
-                count_ = limit_ = 0;
+                count_ = loaded_ = limit_ = 0;
                 return;
             }
             const Segment &last = index_.segments_.back();
             base_ = reinterpret_cast<std::uintptr_t>(last.base);
             slots_ = last.offsets;
-            count_ = last.count;
+            count_ = loaded_ = last.count;
             limit_ = index_.slots_;
         }
         void Store()
@@ -86,14 +90,17 @@ public:
                 return;
             Segment &last = index_.segments_.back();
             index_.count_ += count_ - last.count;
-            last.count = count_;
+            added_ += count_ - loaded_;
+            loaded_ = last.count = count_;
         }
 
         EntryIndex &index_;
         std::uintptr_t base_ = 0;
         std::uint32_t *slots_ = nullptr;
         std::size_t count_ = 0;
+        std::size_t loaded_ = 0; // count_ when last loaded or stored
         std::size_t limit_ = 0;
+        std::size_t added_ = 0;  // appended before that
     };
 
     void RemoveAt(std::size_t index);

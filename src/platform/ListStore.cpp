@@ -152,27 +152,36 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
     if (size >= kLargeText)
         index_.UseLargeSlabs();
     const bool wasEmpty = Count() == 0;
-    // Counted in locals, which the loop keeps in registers.
-    std::size_t bytes = 0;
-    std::size_t endedByCrLf = 0;
     const std::size_t room = maxEntries - std::min(maxEntries, Count());
-    std::size_t taken = 0;
+    // Counted in locals, which the loop keeps in registers.
+    std::size_t endedByCrLf = 0;
+    const char *end = text; // after the last entry taken and its line break
     bool complete = false;
     {
         EntryIndex::Filler filler(index_);
-        complete = SplitListText(text, [&](const char *entry, std::size_t entryLength, bool crlf) {
-            if (taken == room || !filler.Append(entry))
+        const auto take = [&](const char *entry, std::size_t entryLength, bool crlf) {
+            if (!filler.Append(entry))
                 return false;
-            ++taken;
-            bytes += entryLength + 1;
             endedByCrLf += crlf;
+            end = entry + entryLength + 1 + crlf;
             return true;
-        });
+        };
+        // A text has at most one entry more than bytes: most lists cannot
+        // reach their limit, and need not count on the way.
+        if (room > size)
+            complete = SplitListText(text, take);
+        else
+            complete = SplitListText(text, [&](const char *entry, std::size_t entryLength, bool crlf) {
+                return filler.Added() < room && take(entry, entryLength, crlf);
+            });
     }
-    liveBytes_ += bytes;
+    // The entries' bytes with one line break each: the text they took up,
+    // less the second byte of each CR LF.
+    const std::size_t taken = static_cast<std::size_t>(end - text);
+    liveBytes_ += taken - endedByCrLf;
     // A text whose every entry CR LF ends is the file the entries make.
     if (wasEmpty && endedByCrLf == Count())
-        asLoaded_ = {text, liveBytes_ + Count(), Count()};
+        asLoaded_ = {text, taken, Count()};
     return complete;
 }
 

@@ -49,7 +49,8 @@ inline const char *FindFollowingLineBreak(const char *p)
 
 // Calls onEntry(begin, length, crlf) for each entry of a list file's text at
 // p, which a NUL byte ends (the file's first NUL, or one put after its end)
-// and which may be read kTextPadding bytes past it; `crlf` tells whether CR LF ended
+// and which may be read kTextPadding bytes past it (the byte after the NUL
+// too); `crlf` tells whether CR LF ended
 // the entry, as written files end every entry. Stops early when onEntry
 // returns false. The NUL that ends the text becomes LF if it ends an entry,
 // so that every entry taken is followed by CR or LF. One pass over the text.
@@ -72,14 +73,14 @@ template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry)
         };
         const std::uint64_t cr = where('\r'), lf = where('\n'), nul = where('\0');
         std::uint64_t ends = cr | (lf & ~((cr << 1) | crBefore));
-        const std::uint64_t crlfs = cr & (lf >> 1); // but for the last byte's CR
+        const std::uint64_t crlfs = cr & ((lf >> 1) | std::uint64_t{block[64] == '\n'} << 63);
         crBefore = cr >> 63;
         if (nul != 0)
             ends &= (std::uint64_t{1} << std::countr_zero(nul)) - 1;
         for (; ends != 0; ends &= ends - 1) {
             const int at = std::countr_zero(ends);
             char *end = block + at;
-            const bool crlf = at < 63 ? (crlfs >> at & 1) != 0 : end[0] == '\r' && end[1] == '\n';
+            const bool crlf = (crlfs >> at & 1) != 0;
             if (!onEntry(start, static_cast<std::size_t>(end - start), crlf))
                 return false;
             start = end + 1 + crlf;
