@@ -27,6 +27,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <bit>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +36,10 @@
 #include <functional>
 #include <random>
 #include <unistd.h>
+
+#include <emmintrin.h>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -131,13 +137,25 @@ std::size_t FileBytes()
 }
 
 // The floor for loading: read a file whole into memory as cheap to touch as
-// the list box's and note where every line starts, 4 bytes each, into an
-// array that needs no growing.
+// the list box's and note where every line starts by the format's rules
+// (CR LF, LF and CR end a line; the first NUL ends the text), 4 bytes each,
+// into an array that needs no growing. The line ends are found 64 bytes at
+// a time, a bit for each.
 struct Indexed {
     LargeBytes text;
     LargeBytes starts;
     std::size_t count = 0;
 };
+
+std::uint64_t Where(const char *block, char c)
+{
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (int part = 3; part >= 0; --part)
+        mask = mask << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(
+                                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * part)), wanted)));
+    return mask;
+}
 
 Indexed ReadAndIndex(const std::string &path)
 {
@@ -145,22 +163,37 @@ Indexed ReadAndIndex(const std::string &path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     const off_t size = ::lseek(fd, 0, SEEK_END);
     ::lseek(fd, 0, SEEK_SET);
-    file.text = NewLargeBytes(static_cast<std::size_t>(size) + 1);
-    if (::read(fd, file.text.get(), static_cast<std::size_t>(size)) != size)
+    const std::size_t length = static_cast<std::size_t>(size);
+    file.text = NewLargeBytes(length + 1 + 64); // a NUL after the text, and room to read past it
+    if (::read(fd, file.text.get(), length) != size)
         qFatal("short read");
     ::close(fd);
+    std::memset(file.text.get() + length, 0, 65);
     // As many starts as there can be lines; the pages never written stay free.
-    file.starts = NewLargeBytes((static_cast<std::size_t>(size) + 1) * sizeof(std::uint32_t));
+    file.starts = NewLargeBytes((length + 1) * sizeof(std::uint32_t));
     auto *starts = reinterpret_cast<std::uint32_t *>(file.starts.get());
-    const char *begin = file.text.get();
-    const char *p = begin;
-    const char *end = p + size;
-    while (p < end) {
-        starts[file.count++] = static_cast<std::uint32_t>(p - begin);
-        const void *lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        p = lf ? static_cast<const char *>(lf) + 1 : end;
+    const char *text = file.text.get();
+    std::size_t start = 0;
+    std::uint64_t crBefore = 0;
+    for (std::size_t block = 0;; block += 64) {
+        const std::uint64_t cr = Where(text + block, '\r'), lf = Where(text + block, '\n');
+        const std::uint64_t nul = Where(text + block, '\0');
+        std::uint64_t ends = cr | (lf & ~((cr << 1) | crBefore));
+        const std::uint64_t crlfs = cr & ((lf >> 1) | std::uint64_t{text[block + 64] == '\n'} << 63);
+        crBefore = cr >> 63;
+        if (nul != 0)
+            ends &= (std::uint64_t{1} << std::countr_zero(nul)) - 1;
+        for (; ends != 0; ends &= ends - 1) {
+            const int at = std::countr_zero(ends);
+            starts[file.count++] = static_cast<std::uint32_t>(start);
+            start = block + static_cast<std::size_t>(at) + 1 + (crlfs >> at & 1);
+        }
+        if (nul != 0) {
+            if (block + static_cast<std::size_t>(std::countr_zero(nul)) > start)
+                starts[file.count++] = static_cast<std::uint32_t>(start);
+            return file;
+        }
     }
-    return file;
 }
 
 // The floor for saving: write the same bytes to a file of its own beside the
