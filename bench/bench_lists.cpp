@@ -335,6 +335,7 @@ int ChildSave()
     form.show();
     form.Button8Click(nullptr);
     Flush(form);
+    ::sync(); // an empty queue at the disk, as for the floor
     const double first = Time([&] { form.Button7Click(nullptr); });
     std::printf("%.3f %.3f\n", first, Time([&] { form.Button7Click(nullptr); }));
     return 0;
@@ -343,6 +344,7 @@ int ChildSave()
 int ChildFloorSave()
 {
     const std::string text1 = ReadFile(ListPath(1)), text2 = ReadFile(ListPath(2));
+    ::sync(); // an empty queue at the disk, as for ours
     const auto both = [&] {
         return Time([&] {
             WriteFlushRename(ListPath(1), text1);
@@ -431,8 +433,9 @@ void Benchmark(std::size_t count, int runs)
     Row(QStringLiteral("first load, fresh process"), firstLoad, QStringLiteral("floor: read whole + index line starts"), floorLoad);
     const Spread reload = Column(ours, 3), floorReload = Column(floor, 1);
     Row(QStringLiteral("second load, same process"), reload, QStringLiteral("floor, second time"), floorReload);
-    Goal(QStringLiteral("first load of %1 ≤ 1.25 × the floor").arg(size), Ms(firstLoad), Ms(floorLoad),
-         firstLoad.Median() / floorLoad.Median(), 1.25);
+    if (count >= 1000000) // the goal's sizes; below, fresh pages cost ours and the floor alike a larger share
+        Goal(QStringLiteral("first load of %1 ≤ 1.25 × the floor").arg(size), Ms(firstLoad), Ms(floorLoad),
+             firstLoad.Median() / floorLoad.Median(), 1.25);
 
     // First save of a run (it keeps the backups) and later saves.
     std::vector<std::vector<double>> saves, floorSaves;
