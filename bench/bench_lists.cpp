@@ -278,6 +278,21 @@ template <class View> struct PeerWindow {
     }
 };
 
+// The byte-string peer: both list files in models of their bytes, shown.
+struct ByteListPeer {
+    ByteListModel model1, model2;
+    PeerWindow<QListView> views;
+    ByteListPeer()
+    {
+        model1.Load(ListPath(1));
+        model2.Load(ListPath(2));
+        views.view1.setModel(&model1);
+        views.view2.setModel(&model2);
+        views.window.show();
+        Flush(views.window);
+    }
+};
+
 // A field of /proc/self/status in KiB: VmRSS now, VmHWM at its peak.
 long StatusKiB(const char *field)
 {
@@ -477,18 +492,7 @@ void Benchmark(std::size_t count, int runs)
                 Flush(peer.window);
             });
         },
-        [&] {
-            return Time([&] {
-                PeerWindow<QListView> peer;
-                ByteListModel model1, model2;
-                model1.Load(ListPath(1));
-                model2.Load(ListPath(2));
-                peer.view1.setModel(&model1);
-                peer.view2.setModel(&model2);
-                peer.window.show();
-                Flush(peer.window);
-            });
-        },
+        [&] { return Time([&] { ByteListPeer peer; }); },
     };
     if (widgets)
         works.push_back([&] {
@@ -509,14 +513,7 @@ void Benchmark(std::size_t count, int runs)
     // Removing the first entry: the command that tells a custom list from
     // a view that lays out every row again.
     {
-        PeerWindow<QListView> peer;
-        ByteListModel model1, model2;
-        model1.Load(ListPath(1));
-        model2.Load(ListPath(2));
-        peer.view1.setModel(&model1);
-        peer.view2.setModel(&model2);
-        peer.window.show();
-        Flush(peer.window);
+        ByteListPeer peer;
         const std::vector<Spread> removes = InTurn(runs, {
                                                              [&] {
                                                                  form.ListBox1->SetItemIndex(0);
@@ -528,9 +525,9 @@ void Benchmark(std::size_t count, int runs)
                                                              },
                                                              [&] {
                                                                  return Time([&] {
-                                                                     model1.RemoveFirst();
-                                                                     model2.RemoveFirst();
-                                                                     Flush(peer.window);
+                                                                     peer.model1.RemoveFirst();
+                                                                     peer.model2.RemoveFirst();
+                                                                     Flush(peer.views.window);
                                                                  });
                                                              },
                                                          });
