@@ -18,6 +18,7 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QListView>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <bit>
@@ -259,9 +261,16 @@ QStringList DecodeLines(const std::string &path)
     return QString::fromUtf8(QByteArray::fromStdString(ReadFile(path))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
-// Lets the window paint what changed, as the event loop would after a click.
+// Lets the window paint what changed, as the event loop would after a click,
+// and runs what a view put off to the next round of the loop (an item
+// view's relayout after a change is a zero-time timer), so that its cost is
+// not left to whatever is timed next.
 void Flush(QWidget &)
 {
+    QApplication::processEvents();
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
     QApplication::processEvents();
 }
 
