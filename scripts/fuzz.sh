@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 mkdir -p build-fuzz/corpus
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
-    tests/fuzz/fuzz_listtext.cpp tests/ReferenceListText.cpp tests/StoreText.cpp src/platform/ListStore.cpp src/platform/LargeBuffer.cpp \
+    tests/fuzz/fuzz_listtext.cpp tests/ReferenceListText.cpp tests/StoreText.cpp src/platform/EntryIndex.cpp src/platform/ListStore.cpp src/platform/LargeBuffer.cpp \
     -o build-fuzz/fuzz_listtext
 printf 'A\r\n\r\nB\r\n' > build-fuzz/corpus/saved
 printf 'A\n\rB\0C' > build-fuzz/corpus/mixed
