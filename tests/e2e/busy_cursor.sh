@@ -18,7 +18,7 @@ usual=$($CURSOR now)
 # Runs a command by a click and prints the cursors shown meanwhile.
 cursors_during() {
     local log=$WORK/cursors
-    $CURSOR watch "$2" >"$log" &
+    $CURSOR watch "$2" "$usual" >"$log" &
     local watcher=$!
     until grep -q watching "$log"; do sleep 0.05; done
     click "$MAIN" $1
@@ -27,7 +27,7 @@ cursors_during() {
 }
 
 for command in LOAD SAVE; do
-    seen=$(cursors_during "${!command}" 4)
+    seen=$(cursors_during "${!command}" 30) # until the usual cursor is back
     set -- $seen
     [ $# -ge 2 ] || fail "$command: cursors shown: '$seen' (usual $usual)"
     [ "$1" != "$usual" ] || fail "$command: no busy cursor: $seen"

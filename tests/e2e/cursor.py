@@ -1,8 +1,10 @@
 """The X server's current cursor, through the XFixes extension.
 
   cursor.py now            prints the serial of the cursor shown now
-  cursor.py watch SECONDS  prints the serial of each cursor shown, as the
-                           server reports each change, for SECONDS
+  cursor.py watch SECONDS [BACK]
+                           prints the serial of each cursor shown, as the
+                           server reports each change, for SECONDS, or until
+                           the cursor BACK shows again after another
 """
 import ctypes
 import sys
@@ -56,10 +58,15 @@ else:
     x11.XFlush(display)
     print("watching", flush=True)
     end = time.monotonic() + float(sys.argv[2])
+    back = int(sys.argv[3]) if len(sys.argv) > 3 else None
     event = CursorNotify()
+    changed = False
     while time.monotonic() < end:
         while x11.XPending(display):
             x11.XNextEvent(display, ctypes.byref(event))
             if event.type == event_base.value + 1:  # XFixesCursorNotify
                 print(event.cursor_serial, flush=True)
+                if changed and event.cursor_serial == back:
+                    sys.exit(0)
+                changed = True
         time.sleep(0.002)
