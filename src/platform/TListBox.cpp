@@ -24,8 +24,9 @@ constexpr std::size_t kMaxShownBytes = 4096;
 constexpr int kTextIndent = 2;
 
 // Type-ahead searches this many entries at a time, a few milliseconds'
-// worth; a longer list is searched on between events.
-constexpr std::size_t kSearchSlice = std::size_t{1} << 20;
+// worth even where entries are scattered over gigabytes; a longer list is
+// searched on between events.
+constexpr std::size_t kSearchSlice = std::size_t{1} << 19;
 } // namespace
 
 // A text to find at the start of entries in any case, compared as bytes in

@@ -73,10 +73,10 @@ public:
     // Selects the next entry, from the current one on and wrapping, whose
     // text starts with what was typed (any case); keys typed in quick
     // succession add to the text. Returns the row, or -1 when none matches
-    // or, in a list of over a million entries, none does among the first
-    // million searched: the search then goes on between events until it
-    // finds one or has searched all, unless a key, a selection or a change
-    // of the list comes first.
+    // or, in a list of over half a million entries, none does among the
+    // first half million searched: the search then goes on between events
+    // until it finds one or has searched all, unless a key, a selection or
+    // a change of the list comes first.
     int KeyboardSearch(const QString &typed);
 
 protected:
