@@ -151,19 +151,16 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
     }
     if (size >= kLargeText)
         index_.UseLargeSlabs();
-    const bool wasEmpty = Count() == 0;
-    const std::size_t room = maxEntries - std::min(maxEntries, Count());
-    // Counted in locals, which the loop keeps in registers.
-    std::size_t endedByCrLf = 0;
-    const char *end = text; // after the last entry taken and its line break
+    const std::size_t before = Count();
+    const std::size_t room = maxEntries - std::min(maxEntries, before);
+    std::size_t endedByCrLf = 0; // a local, which the loop keeps in a register
     bool complete = false;
     {
         EntryIndex::Filler filler(index_);
-        const auto take = [&](const char *entry, std::size_t entryLength, bool crlf) {
+        const auto take = [&](const char *entry, std::size_t, bool crlf) {
             if (!filler.Append(entry))
                 return false;
             endedByCrLf += crlf;
-            end = entry + entryLength + 1 + crlf;
             return true;
         };
         // A text has at most one entry more than bytes: most lists cannot
@@ -175,12 +172,19 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
                 return filler.Added() < room && take(entry, entryLength, crlf);
             });
     }
+    // Where the last entry taken and its line break end.
+    const char *end = text;
+    if (Count() > before) {
+        const char *last = index_.Start(Count() - 1);
+        const std::size_t length = EntryLength(last);
+        end = last + length + 1 + (last[length] == '\r' && last[length + 1] == '\n');
+    }
     // The entries' bytes with one line break each: the text they took up,
     // less the second byte of each CR LF.
     const std::size_t taken = static_cast<std::size_t>(end - text);
     liveBytes_ += taken - endedByCrLf;
     // A text whose every entry CR LF ends is the file the entries make.
-    if (wasEmpty && endedByCrLf == Count())
+    if (before == 0 && endedByCrLf == Count())
         asLoaded_ = {text, taken, Count()};
     return complete;
 }
