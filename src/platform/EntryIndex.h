@@ -30,21 +30,6 @@ public:
         return segments_[s].base + segments_[s].offsets[index - firsts_[s]];
     }
 
-    // Appends where an entry starts; false when memory ran out.
-    bool Append(const char *entry)
-    {
-        if (!segments_.empty()) {
-            Segment &last = segments_.back();
-            const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(entry) - reinterpret_cast<std::uintptr_t>(last.base);
-            if (last.count < slots_ && offset <= UINT32_MAX) {
-                last.offsets[last.count++] = static_cast<std::uint32_t>(offset);
-                ++count_;
-                return true;
-            }
-        }
-        return AppendInNewSegment(entry);
-    }
-
     // Appends many entries in a row, such as a file's being loaded, keeping
     // the last segment's state in locals while it lives.
     class Filler {
@@ -102,6 +87,9 @@ public:
         std::size_t limit_ = 0;
         std::size_t added_ = 0;  // appended before that
     };
+
+    // Appends where an entry starts; false when memory ran out.
+    bool Append(const char *entry) { return Filler(*this).Append(entry); }
 
     void RemoveAt(std::size_t index);
     void Clear();

@@ -55,18 +55,6 @@ constexpr std::size_t kPieceSize = 256 * 1024;
 FileBatch::FileBatch() = default;
 FileBatch::~FileBatch() = default;
 
-void FileBatch::Add(const std::string &path, const char *bytes, std::size_t size)
-{
-    Add(path, [&](char *, std::size_t) { return std::string_view(std::exchange(bytes, nullptr), std::exchange(size, 0)); });
-}
-
-void WriteWholeFile(const std::string &path, const char *bytes, std::size_t size)
-{
-    FileBatch batch;
-    batch.Add(path, bytes, size);
-    batch.Commit();
-}
-
 #ifndef _WIN32
 
 namespace {

@@ -54,16 +54,12 @@ public:
     FileBatch &operator=(const FileBatch &) = delete;
 
     void Add(const std::string &path, const FillText &fill);
-    void Add(const std::string &path, const char *bytes, std::size_t size);
     void Commit();
 
 private:
     struct Pending; // a file written, not yet in place
     std::vector<Pending> pending_;
 };
-
-// Replaces one file by the rules of FileBatch.
-void WriteWholeFile(const std::string &path, const char *bytes, std::size_t size);
 
 // The path as the error messages show it: made absolute, in native form.
 std::string FullPath(const std::string &path);

@@ -310,7 +310,7 @@ int TListBox::SearchOn()
     }
     // The rest after the events waiting, so that the window answers meanwhile.
     QTimer::singleShot(0, this, [this, generation = search_.generation] {
-        if (generation == search_.generation && search_.prefix)
+        if (generation == search_.generation)
             SearchOn();
     });
     return -1;
