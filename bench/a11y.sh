@@ -10,7 +10,8 @@ set -euo pipefail
 BUILD=$1
 RUNS=${2:-5}
 shift 2 || shift $#
-SIZES=("${@:-100000 1000000}")
+SIZES=("$@")
+[ ${#SIZES[@]} -gt 0 ] || SIZES=(100000 1000000)
 HERE=$(cd "$(dirname "$0")" && pwd)
 export XDG_DATA_HOME
 XDG_DATA_HOME=$(mktemp -d)
@@ -27,7 +28,7 @@ median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
 load() { "$BUILD/bench/bench_a11y_load" "$1" 2>/dev/null | awk '{print $2, $3, $4}'; }
 
-for n in ${SIZES[*]}; do
+for n in "${SIZES[@]}"; do
     : >"$XDG_DATA_HOME/quiet" && : >"$XDG_DATA_HOME/heard"
     # Which goes first alternates, so that neither always meets the memory
     # the other has just given back.

@@ -5,9 +5,9 @@
 // nothing more to do, the memory it added, and the time of a second load.
 //
 //   bench_a11y_load N
-#include "lists/ListFiles.h"
-#include "lists/Unit1.h"
-#include "platform/TApplication.h"
+#include "ListFiles.h"
+#include "Unit1.h"
+#include "TApplication.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -10,10 +10,10 @@
 // first click meets them: the kernel zeroing fresh pages is most of their
 // cost. Whatever is compared runs in turn with ours, so both meet the same
 // state of the caches and the disk; every row gives min / median / max.
-#include "lists/ListFiles.h"
-#include "lists/Unit1.h"
-#include "platform/LargeBuffer.h"
-#include "platform/Paths.h"
+#include "ListFiles.h"
+#include "Unit1.h"
+#include "LargeBuffer.h"
+#include "Paths.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh lintian weston qt6-wayland
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset default >/dev/null
 cmake --build build --parallel >/dev/null
 OUT=$(mktemp -d)
 trap 'pkill -P $$ weston 2>/dev/null || true; rm -rf "$OUT"; apt-get remove -y -qq marvolin >/dev/null 2>&1 || true' EXIT
@@ -16,12 +16,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 (cd build && cpack -G DEB -B "$OUT" >/dev/null)
 deb=$(ls "$OUT"/marvolin_*.deb)
 # No error and no warning (lintian names running as root only as a note).
-lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian found errors or warnings"
+if ! lintian --fail-on error,warning "$deb" >"$OUT/lintian" 2>&1; then
+    grep -v 'running with root privileges' "$OUT/lintian" >&2 || true
+    fail "lintian found errors or warnings"
+fi
 apt-get install -y -qq "$deb" >/dev/null
 export XDG_DATA_HOME=$OUT/data XDG_RUNTIME_DIR=$OUT/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# shellcheck disable=SC2016 # expanded by the inner shell
 xvfb-run -a bash -c '
     /usr/bin/marvolin & pid=$!
     for _ in $(seq 100); do

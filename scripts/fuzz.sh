@@ -3,10 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+cmake --preset fuzz >/dev/null
+cmake --build build-fuzz --parallel --target fuzz_listtext >/dev/null
 mkdir -p build-fuzz/corpus
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
-    tests/fuzz/fuzz_listtext.cpp tests/ReferenceListText.cpp tests/StoreText.cpp src/platform/EntryIndex.cpp src/platform/ListStore.cpp src/platform/LargeBuffer.cpp \
-    -o build-fuzz/fuzz_listtext
 printf 'A\r\n\r\nB\r\n' > build-fuzz/corpus/saved
 printf 'A\n\rB\0C' > build-fuzz/corpus/mixed
-build-fuzz/fuzz_listtext -max_total_time="${1:-60}" -max_len=4096 -print_final_stats=0 build-fuzz/corpus 2>&1 | tail -3
+build-fuzz/src/platform/store/tests/fuzz_listtext -max_total_time="${1:-60}" -max_len=4096 -print_final_stats=0 \
+    build-fuzz/corpus 2>&1 | tail -3

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "lists/Unit1.h"
-#include "platform/TButton.h"
-#include "platform/TEdit.h"
-#include "platform/TListBox.h"
+#include "Unit1.h"
+#include "TButton.h"
+#include "TEdit.h"
+#include "TListBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // program goes on.
 #include "TestSupport.h"
 
-#include "lists/Unit1.h"
-#include "platform/Exception.h"
-#include "platform/Guard.h"
-#include "platform/TApplication.h"
+#include "Unit1.h"
+#include "Exception.h"
+#include "Guard.h"
+#include "TApplication.h"
 
 #include <QTest>
 

@@ -4,9 +4,9 @@
 // its own: a child process started in it.
 #include "TestSupport.h"
 
-#include "lists/Unit1.h"
-#include "platform/TApplication.h"
-#include "readme/Unit2.h"
+#include "Unit1.h"
+#include "TApplication.h"
+#include "Unit2.h"
 
 #include <QMenu>
 #include <QTest>

@@ -2,7 +2,8 @@
 // in a temporary folder, and every failure made real.
 #include "TestSupport.h"
 
-#include "lists/Unit1.h"
+#include "ReadingRules.h"
+#include "Unit1.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -56,9 +57,10 @@ private:
     int fd_;
 };
 
-// Runs `work` in a child process as a user without root (nobody) when this
-// process is root, else as this user, and returns what it returned.
-std::string AsUserWithoutRoot(const std::function<std::string()> &work)
+// Runs `work` in a child process as a user without root (nobody, in these
+// further groups) when this process is root, else as this user, and returns
+// what it returned.
+std::string AsUserWithoutRoot(const std::function<std::string()> &work, const std::vector<gid_t> &groups = {})
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -66,7 +68,8 @@ std::string AsUserWithoutRoot(const std::function<std::string()> &work)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (::geteuid() == 0 && (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 ||
+                                 ::setuid(kNobody) != 0))
             ::_exit(2);
         const std::string said = work();
         const bool written = ::write(pipeFds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
@@ -172,6 +175,7 @@ private slots:
     void saveKeepsWhatTheUserSetUp_data();
     void saveKeepsWhatTheUserSetUp();
     void saveKeepsTheOwner();
+    void saveKeepsTheGroupWhereItCannotKeepTheOwner();
     void backupIsACopyWhereNoLinkCanBeMade();
     void backupHoldsTheListFromBeforeThisRun();
     void userWithoutRootMeetsTheReasonForAFailedSave_data();
@@ -225,6 +229,8 @@ void TestListFiles::saveWritesEachListInTheFileFormat()
     // Nothing else is left in the folder: no temporary files.
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList({"database1.txt", "database2.txt"}));
+    // The folder the save made is the user's alone, as data folders should be.
+    QCOMPARE(ModeOf(folder()), static_cast<mode_t>(0700));
 }
 
 void TestListFiles::savingEmptyListsGivesEmptyFiles()
@@ -238,15 +244,7 @@ void TestListFiles::savingEmptyListsGivesEmptyFiles()
 
 void TestListFiles::loadReplacesBothListsByTheReadingRules_data()
 {
-    QTest::addColumn<std::string>("file");
-    QTest::addColumn<Entries>("entries");
-    QTest::newRow("as saved") << "A\r\n\r\nB\r\n"s << Entries{"A", "", "B"};
-    QTest::newRow("LF only, no end") << "A\nB"s << Entries{"A", "B"};
-    QTest::newRow("lone CR") << "A\rB\r\n"s << Entries{"A", "B"};
-    QTest::newRow("LF CR") << "A\n\rB"s << Entries{"A", "", "B"};
-    QTest::newRow("NUL ends the text") << "A\0B"s << Entries{"A"};
-    QTest::newRow("empty file empties the list") << ""s << Entries{};
-    QTest::newRow("not UTF-8") << "\xe9t\xe9\r\n"s << Entries{"\xe9t\xe9"};
+    AddReadingRuleRows();
 }
 
 void TestListFiles::loadReplacesBothListsByTheReadingRules()
@@ -303,8 +301,9 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
     // files with these contents, "dir1"/"dir2" put a folder in a list file's
     // place, "fifo", "device" and "socket" a named pipe, a character device
     // (through a link) and a socket, and "blocked" puts a file where the
-    // folder should be. What stands at each list file's place after the
-    // command is its bytes, or what Describe says it is.
+    // folder should be, "bakdir1" a folder where the first list's backup
+    // goes, "loop1" a link to itself. What stands at each list file's place
+    // after the command is its bytes, or what Describe says it is.
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("message");
@@ -355,6 +354,35 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
         << "Button8"
         << "Cannot open file \"%1/database2.txt\". Not a regular file." << Entries{"one"} << before2 << "one\r\n"s
         << other;
+    // A pipe, device or socket is never replaced by a plain file (the
+    // device is /dev/zero, through a link).
+    QTest::newRow("save over a named pipe")
+        << "fifo1 2"
+        << "Button7"
+        << "Cannot create file \"%1/database1.txt\". Not a regular file." << before1 << before2 << other << "two\r\n"s;
+    QTest::newRow("save over a device")
+        << "device1"
+        << "Button7"
+        << "Cannot create file \"%1/database1.txt\". Not a regular file." << before1 << before2 << other << missing;
+    QTest::newRow("save, second file a socket")
+        << "1 socket2"
+        << "Button7"
+        << "Cannot create file \"%1/database2.txt\". Not a regular file." << before1 << before2 << "one\r\n"s << other;
+    QTest::newRow("save when the backup cannot be made")
+        << "1 bakdir1"
+        << "Button7"
+        << "Cannot create file \"%1/database1.txt.bak\". Is a directory." << before1 << before2 << "one\r\n"s
+        << missing;
+    QTest::newRow("save over a link to itself")
+        << "loop1"
+        << "Button7"
+        << "Cannot create file \"%1/database1.txt\". Too many levels of symbolic links." << before1 << before2
+        << missing << missing;
+    QTest::newRow("load a link to itself")
+        << "loop1"
+        << "Button8"
+        << "Cannot open file \"%1/database1.txt\". Too many levels of symbolic links." << before1 << before2
+        << missing << missing;
     QTest::newRow("save where the folder is a file")
         << "blocked"
         << "Button7"
@@ -379,6 +407,10 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone()
             const QByteArray place = DataFile(step.back().digitValue()).toLocal8Bit();
             if (step.startsWith("dir"))
                 QDir().mkpath(place);
+            else if (step.startsWith("bakdir"))
+                QDir().mkpath(place + ".bak");
+            else if (step.startsWith("loop"))
+                QCOMPARE(::symlink(place.constData(), place.constData()), 0);
             else if (step.startsWith("fifo"))
                 QCOMPARE(::mkfifo(place.constData(), 0600), 0);
             else if (step.startsWith("device"))
@@ -612,6 +644,27 @@ void TestListFiles::saveKeepsTheOwner()
     Click(form->Button7);
     QCOMPARE(QFileInfo(DataFile(1)).ownerId(), kNobody);
     QCOMPARE(QFileInfo(DataFile(1)).groupId(), kNobody);
+    QCOMPARE(ReadBytes(DataFile(1)), "Quake\r\n"s);
+}
+
+void TestListFiles::saveKeepsTheGroupWhereItCannotKeepTheOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("setting up a file of another user in a group of ours needs root");
+    // Root's list file, shared with a group the saving user is in: the user
+    // may not give the new file to root, but may give it that group.
+    constexpr gid_t kShared = 100;
+    QDir().mkpath(folder());
+    Chown(folder(), kNobody);
+    WriteBytes(DataFile(1), "Doom\r\n");
+    QCOMPARE(::chown(DataFile(1).toLocal8Bit().constData(), 0, kShared), 0);
+    QCOMPARE(::chmod(DataFile(1).toLocal8Bit().constData(), 0664), 0);
+    Fill(form->ListBox1, {"Quake"});
+
+    QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }, {kShared}), ""s);
+
+    QCOMPARE(QFileInfo(DataFile(1)).groupId(), kShared);
+    QCOMPARE(ModeOf(DataFile(1)), static_cast<mode_t>(0664));
     QCOMPARE(ReadBytes(DataFile(1)), "Quake\r\n"s);
 }
 

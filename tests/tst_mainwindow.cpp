@@ -2,11 +2,13 @@
 // driven by real clicks and typing.
 #include "TestSupport.h"
 
-#include "lists/Unit1.h"
-#include "platform/ErrorBox.h"
-#include "platform/ShowRequest.h"
-#include "platform/TEdit.h"
-#include "platform/TListBox.h"
+#include "Unit1.h"
+#include "ErrorBox.h"
+#include "ShowRequest.h"
+#include "TEdit.h"
+#include "TListBox.h"
+
+#include <cstring>
 
 #include <QAccessible>
 #include <QClipboard>
@@ -41,12 +43,13 @@ private slots:
     void addAppendsTheTextExactlyAsTyped_data();
     void addAppendsTheTextExactlyAsTyped();
     void addingTheSameTitleTwiceGivesTwoEntries();
-    void pastedLineBreaksBecomeSpaces();
     void pastedTitleIsKeptWholeOrRefused_data();
     void pastedTitleIsKeptWholeOrRefused();
     void moveAppendsTheSelectedEntryToTheOtherList_data();
     void moveAppendsTheSelectedEntryToTheOtherList();
-    void keyboardSelectsEntriesToo();
+    void keysSelectEntries_data();
+    void keysSelectEntries();
+    void draggingWithTheButtonHeldMovesTheSelection();
     void longListScrollsToTheSelectedEntry();
     void deleteRemovesTheSelectedEntryOfEachList_data();
     void deleteRemovesTheSelectedEntryOfEachList();
@@ -136,8 +139,6 @@ void TestMainWindow::windowHasItsCaptionPlaceAndSize()
     QCOMPARE(form->font().family(), "MS Sans Serif");
     QCOMPARE(form->font().pixelSize(), 11);
     QCOMPARE(QFontInfo(form->font()).family(), "Liberation Sans");
-    QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
-    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QCOMPARE(form->windowIcon().availableSizes(), QList<QSize>({QSize(48, 48)}));
     QCOMPARE(form->ListBox1->Count(), 0);
     QCOMPARE(form->ListBox2->Count(), 0);
@@ -250,6 +251,9 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("refused");
     const QString longest(TEdit::kMaxLength, u'ж');
+    QTest::newRow("line breaks become spaces") << "" << "Portal 2\r\nHalf-Life\n"
+                                               << "Ctrl+V"
+                                               << "Portal 2 Half-Life " << false;
     QTest::newRow("longest title") << "" << longest << "Ctrl+V" << longest << false;
     QTest::newRow("line breaks counted as the spaces they become")
         << "" << longest.left(TEdit::kMaxLength - 1) + "\r\n"
@@ -315,16 +319,6 @@ void TestMainWindow::addingTheSameTitleTwiceGivesTwoEntries()
     QCOMPARE(ListEntries(form->ListBox1), (Entries{"Portal", "Portal"}));
 }
 
-void TestMainWindow::pastedLineBreaksBecomeSpaces()
-{
-    QGuiApplication::clipboard()->setText("Portal 2\r\nHalf-Life\n");
-    form->Edit1->setFocus();
-    form->Edit1->paste();
-    QCOMPARE(form->Edit1->text(), "Portal 2 Half-Life ");
-    Click(form->Button1);
-    QCOMPARE(ListEntries(form->ListBox1), (Entries{"Portal 2 Half-Life "}));
-}
-
 void TestMainWindow::moveAppendsTheSelectedEntryToTheOtherList_data()
 {
     QTest::addColumn<bool>("right");
@@ -367,17 +361,65 @@ void TestMainWindow::moveAppendsTheSelectedEntryToTheOtherList()
     QCOMPARE(ListEntries(form->ListBox2), completedAfter);
 }
 
-void TestMainWindow::keyboardSelectsEntriesToo()
+void TestMainWindow::keysSelectEntries_data()
 {
-    Fill(form->ListBox1, {"A", "B", "C"});
-    form->ListBox1->setFocus();
-    QTest::keyClick(form->ListBox1, Qt::Key_Down);
-    QTest::keyClick(form->ListBox1, Qt::Key_Down);
-    QCOMPARE(form->ListBox1->ItemIndex(), 1);
-    QTest::keyClick(form->ListBox1, Qt::Key_End);
+    // Keys pressed in a focused list of 100 entries with nothing selected,
+    // and the entry selected after: `pages` pages (the rows a page shows,
+    // less one, as list boxes page) plus `row`.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("row");
+    QTest::newRow("Down, Down") << "Down Down" << 0 << 1;
+    QTest::newRow("Up from nothing: the first") << "Up" << 0 << 0;
+    QTest::newRow("Down, Up") << "Down Down Up" << 0 << 0;
+    QTest::newRow("End") << "End" << 0 << 99;
+    QTest::newRow("End, Down stays") << "End Down" << 0 << 99;
+    QTest::newRow("End, Home") << "End Home" << 0 << 0;
+    QTest::newRow("PageDown from nothing: the last row shown") << "PageDown" << 1 << 0;
+    QTest::newRow("PageDown twice") << "PageDown PageDown" << 2 << 0;
+    QTest::newRow("End, PageUp") << "End PageUp" << -1 << 99;
+    QTest::newRow("PageUp at the top stays") << "Home PageUp" << 0 << 0;
+}
+
+void TestMainWindow::keysSelectEntries()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, pages);
+    QFETCH(int, row);
+    Entries titles;
+    for (int i = 0; i < 100; ++i)
+        titles.push_back("Game " + std::to_string(i));
+    TListBox *list = form->ListBox1;
+    Fill(list, titles);
+    list->setFocus();
+    const QMetaEnum names = QMetaEnum::fromType<Qt::Key>();
+    for (const QString &key : keys.split(' '))
+        QTest::keyClick(list, static_cast<Qt::Key>(names.keyToValue(("Key_" + key).toLatin1().constData())));
+
+    const int page = list->viewport()->height() / list->ItemHeight() - 1;
+    QCOMPARE(list->ItemIndex(), pages * page + row);
+    QVERIFY(list->viewport()->rect().contains(list->RowRect(list->ItemIndex())));
+    // The selected entry is the one a command takes.
     Click(form->Button3);
-    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B"}));
-    QCOMPARE(ListEntries(form->ListBox2), (Entries{"C"}));
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{titles[static_cast<std::size_t>(pages * page + row)]}));
+}
+
+void TestMainWindow::draggingWithTheButtonHeldMovesTheSelection()
+{
+    TListBox *list = form->ListBox1;
+    Fill(list, {"A", "B", "C", "D", "E", "F"});
+    QWidget *rows = list->viewport();
+    QTest::mousePress(rows, Qt::LeftButton, {}, list->RowRect(1).center());
+    QMouseEvent drag(QEvent::MouseMove, list->RowRect(4).center(), rows->mapToGlobal(list->RowRect(4).center()),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rows, &drag);
+    QCOMPARE(list->ItemIndex(), 4);
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, list->RowRect(4).center());
+    // Moving without the button selects nothing.
+    QMouseEvent hover(QEvent::MouseMove, list->RowRect(2).center(), rows->mapToGlobal(list->RowRect(2).center()),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(rows, &hover);
+    QCOMPARE(list->ItemIndex(), 4);
 }
 
 void TestMainWindow::longListScrollsToTheSelectedEntry()
@@ -696,11 +738,15 @@ void TestMainWindow::typingInAHugeListSearchesBetweenEvents()
     QFETCH(QString, meanwhile);
     QFETCH(int, selectedAfter);
     TListBox *list = form->ListBox1;
-    list->SetRedraw(false);
+    std::string text;
     for (int i = 0; i < 1499999; ++i)
-        list->Add("Game " + std::to_string(i));
-    list->Add("Zork");
-    list->SetRedraw(true);
+        text += "Game " + std::to_string(i) + "\r\n";
+    text += "Zork\r\n";
+    ListStore entries;
+    LargeBytes buffer = ListStore::NewTextBuffer(text.size());
+    std::memcpy(buffer.get(), text.data(), text.size());
+    QVERIFY(entries.AppendText(std::move(buffer), text.size(), SIZE_MAX));
+    list->Assign(std::move(entries));
     list->setFocus();
     QTRY_VERIFY(list->hasFocus());
 

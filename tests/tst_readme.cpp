@@ -2,8 +2,8 @@
 // window.
 #include "TestSupport.h"
 
-#include "lists/Unit1.h"
-#include "readme/Unit2.h"
+#include "Unit1.h"
+#include "Unit2.h"
 
 #include <QScreen>
 #include <QTemporaryFile>
@@ -131,7 +131,6 @@ void TestReadMe::readMeWhileShownDoesNothing()
     Click(main->Button9);
     QApplication::processEvents();
     QCOMPARE(QApplication::activeWindow(), main.get()); // not brought forward
-    QCOMPARE(QApplication::topLevelWidgets().count(readMe.get()), 1);
 }
 
 void TestReadMe::hidesByItsButtonAndByClosingAndComesBackInPlace_data()

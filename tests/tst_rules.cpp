@@ -1,13 +1,10 @@
 // The program's small rules, each a pure function checked against a table.
-#include "platform/ErrorBox.h"
-#include "platform/Paths.h"
-#include "platform/MonitorFit.h"
-#include "platform/SystemError.h"
-#include "platform/Title.h"
-#include "platform/TEdit.h"
-
-#include "ReferenceListText.h"
-#include "StoreText.h"
+#include "ErrorBox.h"
+#include "Paths.h"
+#include "MonitorFit.h"
+#include "SystemError.h"
+#include "Title.h"
+#include "TEdit.h"
 
 #include <QScopeGuard>
 #include <cstring>
@@ -24,12 +21,6 @@ Q_DECLARE_METATYPE(std::string)
 class TestRules : public QObject {
     Q_OBJECT
 private slots:
-    void writingAList_data();
-    void writingAList();
-    void readingAList_data();
-    void readingAList();
-    void removalsAndAppendsKeepTheOrder_data();
-    void removalsAndAppendsKeepTheOrder();
     void listsLiveInTheUsersDataFolder_data();
     void listsLiveInTheUsersDataFolder();
     void titleFromProgramFile_data();
@@ -43,109 +34,6 @@ private slots:
     void windowMovesToActiveMonitor_data();
     void windowMovesToActiveMonitor();
 };
-
-void TestRules::writingAList_data()
-{
-    QTest::addColumn<Entries>("entries");
-    QTest::addColumn<std::string>("file");
-    QTest::newRow("empty list gives an empty file") << Entries{} << ""s;
-    QTest::newRow("every entry ends with CR LF") << Entries{"Doom", "Quake"} << "Doom\r\nQuake\r\n"s;
-    QTest::newRow("empty entry is CR LF alone") << Entries{"A", "", "B"} << "A\r\n\r\nB\r\n"s;
-    QTest::newRow("spaces are kept") << Entries{"  Half-Life  "} << "  Half-Life  \r\n"s;
-    QTest::newRow("bytes are written as they are")
-        << Entries{"Ведьмак 3", "\xff\xfe bad utf-8"} << "Ведьмак 3\r\n\xff\xfe bad utf-8\r\n"s;
-    // The store copies 16 bytes at a time: entries around that size.
-    const std::string a15(15, 'a'), b16(16, 'b'), c17(17, 'c');
-    QTest::newRow("entries of 15, 16 and 17 bytes") << Entries{a15, b16, c17, ""}
-                                                    << a15 + "\r\n" + b16 + "\r\n" + c17 + "\r\n\r\n";
-    QTest::newRow("entries of 17, 16 and 15 bytes") << Entries{c17, b16, a15} << c17 + "\r\n" + b16 + "\r\n" + a15 + "\r\n";
-}
-
-void TestRules::writingAList()
-{
-    QFETCH(Entries, entries);
-    QFETCH(std::string, file);
-    QCOMPARE(StoreWrites(entries), file);
-    QCOMPARE(ReferenceListToText(entries), file);
-    // Read from a file, the same entries are written the same way.
-    std::string writtenBack;
-    QCOMPARE(StoreReads(file, &writtenBack), entries);
-    QCOMPARE(writtenBack, file);
-}
-
-void TestRules::readingAList_data()
-{
-    QTest::addColumn<std::string>("file");
-    QTest::addColumn<Entries>("entries");
-    QTest::newRow("empty file") << ""s << Entries{};
-    QTest::newRow("CR LF") << "A\r\nB\r\n"s << Entries{"A", "B"};
-    QTest::newRow("lone LF, no line end at the end") << "A\nB"s << Entries{"A", "B"};
-    QTest::newRow("lone CR") << "A\rB\r\n"s << Entries{"A", "B"};
-    QTest::newRow("LF then CR ends an empty entry") << "A\n\rB"s << Entries{"A", "", "B"};
-    QTest::newRow("two CR LF give an empty entry") << "A\r\n\r\nB\r\n"s << Entries{"A", "", "B"};
-    QTest::newRow("text ends at NUL") << "A\0B\r\nC"s << Entries{"A"};
-    QTest::newRow("NUL first") << "\0A\r\n"s << Entries{};
-    QTest::newRow("only a line end") << "\r\n"s << Entries{""};
-    QTest::newRow("CR CR") << "\r\r"s << Entries{"", ""};
-    QTest::newRow("spaces and tabs are kept") << " A \t\r\n"s << Entries{" A \t"};
-    QTest::newRow("long line crosses the 16-byte search")
-        << std::string(40, 'x') + "\r\n" + std::string(17, 'y') << Entries{std::string(40, 'x'), std::string(17, 'y')};
-    QTest::newRow("bytes are not decoded") << "\xc3\x28\r\n\x80"s << Entries{"\xc3\x28", "\x80"};
-}
-
-void TestRules::readingAList()
-{
-    QFETCH(std::string, file);
-    QFETCH(Entries, entries);
-    QCOMPARE(StoreReads(file), entries);
-    QCOMPARE(ReferenceTextToList(file), entries);
-}
-
-void TestRules::removalsAndAppendsKeepTheOrder_data()
-{
-    // Steps on a loaded list of 10 entries in segments of 3: a number
-    // removes the entry at that index, "+" appends one.
-    QTest::addColumn<QString>("steps");
-    QTest::newRow("first until empty, then appends") << "0 0 0 0 0 0 0 0 0 0 + + + +";
-    QTest::newRow("last until empty") << "9 8 7 6 5 4 3 2 1 0 +";
-    QTest::newRow("a middle segment emptied") << "3 3 3 + + 5";
-    QTest::newRow("across segment ends") << "2 2 5 0 + 6 + 1";
-    QTest::newRow("appends reuse emptied slots") << "0 0 0 + + + + + + 0 0 0 0 0 0";
-}
-
-void TestRules::removalsAndAppendsKeepTheOrder()
-{
-    QFETCH(QString, steps);
-    Entries model;
-    std::string file;
-    for (int i = 0; i < 10; ++i) {
-        model.push_back("loaded " + std::to_string(i));
-        file += model.back() + "\r\n";
-    }
-    ListStore store(3);
-    LargeBytes buffer = ListStore::NewTextBuffer(file.size());
-    std::memcpy(buffer.get(), file.data(), file.size());
-    QVERIFY(store.AppendText(std::move(buffer), file.size(), SIZE_MAX));
-    int added = 0;
-    for (const QString &step : steps.split(' ')) {
-        if (step == "+") {
-            model.push_back("added " + std::to_string(added++));
-            QVERIFY(store.Append(model.back()));
-        } else {
-            store.RemoveAt(step.toULong());
-            model.erase(model.begin() + step.toInt());
-        }
-        Entries held;
-        store.VisitFrom(0, [&](const char *entry) {
-            held.emplace_back(entry, std::strcspn(entry, "\r\n"));
-            return true;
-        });
-        QCOMPARE(held, model);
-        for (std::size_t i = 0; i < model.size(); ++i)
-            QCOMPARE(std::string(store.At(i)), model[i]);
-        QCOMPARE(WrittenText(store), ReferenceListToText(model));
-    }
-}
 
 void TestRules::listsLiveInTheUsersDataFolder_data()
 {

@@ -5,10 +5,10 @@
 // session of its own: a child process started on it.
 #include "TestSupport.h"
 
-#include "lists/Unit1.h"
-#include "platform/TApplication.h"
-#include "platform/TListBox.h"
-#include "readme/Unit2.h"
+#include "Unit1.h"
+#include "TApplication.h"
+#include "TListBox.h"
+#include "Unit2.h"
 
 #include <QScreen>
 #include <QTemporaryFile>

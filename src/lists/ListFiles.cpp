@@ -1,14 +1,39 @@
-#include "lists/ListFiles.h"
+#include "ListFiles.h"
 
-#include "platform/Paths.h"
+#include "Exception.h"
+#include "FileBatch.h"
+#include "FileRead.h"
+#include "Paths.h"
+#include "TListBox.h"
 
-std::string ListFilePath(TListFile list, TFileUse use)
+std::string ListFilePath(TListFile list, TFileUse)
 {
     const std::string name = list == TListFile::InProgress ? "database1.txt" : "database2.txt";
 #ifdef _WIN32
-    return (use == TFileUse::Save ? "C:\\Windows\\" : "C:\\windows\\") + name;
+    return UserDataFolder() + "\\Marvolin\\" + name;
 #else
-    (void)use;
     return UserDataFolder() + "/marvolin/" + name;
 #endif
+}
+
+void LoadListFile(TListBox *list, const std::string &path)
+{
+    FileText text = ReadWholeFile(path, ListStore::NewTextBuffer);
+    // The old entries go before the new ones are indexed, so that a reload
+    // holds two lists' texts but not two indexes.
+    list->ResetContent();
+    ListStore entries;
+    const bool complete =
+        entries.AppendText(std::move(text.bytes), text.size, static_cast<std::size_t>(list->MaxCount()));
+    list->Assign(std::move(entries));
+    if (!complete)
+        throw EOutOfResources("Unable to insert a line");
+}
+
+void SaveListFile(FileBatch &batch, const TListBox *list, const std::string &path)
+{
+    ListStore::TextCursor cursor;
+    const ListStore &entries = list->Entries();
+    batch.Add(path,
+              [&entries, &cursor](char *scratch, std::size_t room) { return entries.NextText(cursor, scratch, room); });
 }

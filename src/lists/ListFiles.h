@@ -2,11 +2,22 @@
 
 #include <string>
 
+class FileBatch;
+class TListBox;
+
 enum class TListFile { InProgress, Completed };
 enum class TFileUse { Save, Load };
 
-// Where a list is saved and loaded from. On Windows these are the classic
-// files in the Windows folder (whose name the two commands spell differently);
-// elsewhere $XDG_DATA_HOME/marvolin/database1.txt and database2.txt. Saving
+// Where a list is saved and loaded from: $XDG_DATA_HOME/marvolin/ on Linux,
+// %APPDATA%\Marvolin\ on Windows, database1.txt and database2.txt. Saving
 // and loading always reach the same file.
 std::string ListFilePath(TListFile list, TFileUse use);
+
+// Replaces a list's entries with those of a list file; the list is
+// unchanged when the file cannot be read. A list that refuses entries keeps
+// those before them and raises EOutOfResources.
+void LoadListFile(TListBox *list, const std::string &path);
+
+// Adds a list's entries, as a list file's text, to a batch of files that
+// are saved together.
+void SaveListFile(FileBatch &batch, const TListBox *list, const std::string &path);

@@ -1,11 +1,12 @@
-#include "lists/Unit1.h"
+#include "Unit1.h"
 
-#include "lists/ListFiles.h"
+#include "BusyCursor.h"
+#include "FileBatch.h"
+#include "FileRead.h"
+#include "ListFiles.h"
+#include "TApplication.h"
+#include "Unit2.h"
 #include "ui_Unit1.h"
-#include "platform/BusyCursor.h"
-#include "platform/FileStream.h"
-#include "platform/TApplication.h"
-#include "readme/Unit2.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -62,58 +63,67 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     BindClick(Button9, this, &TForm1::Button9Click);
 }
 
+// "Добавить" above the in-progress list: its edit box's text, as typed.
 void TForm1::Button1Click(TObject *)
 {
     ListBox1->Add(Edit1->Text());
     Edit1->SetText("");
 }
 
+// "Добавить" above the completed list.
 void TForm1::Button2Click(TObject *)
 {
     ListBox2->Add(Edit2->Text());
     Edit2->SetText("");
 }
 
+// ">>": the selected in-progress entry to the completed list.
 void TForm1::Button3Click(TObject *)
 {
     MoveSelected(ListBox1, ListBox2);
 }
 
+// "<<": the selected completed entry back to the in-progress list.
 void TForm1::Button4Click(TObject *)
 {
     MoveSelected(ListBox2, ListBox1);
 }
 
+// "Удалить": the selected entry of each list.
 void TForm1::Button6Click(TObject *)
 {
     DeleteSelected(ListBox1);
     DeleteSelected(ListBox2);
 }
 
+// "Сохранить": both lists to their files.
 void TForm1::Button7Click(TObject *)
 {
-    const BusyCursor busy(ListBox1->TextSize() + ListBox2->TextSize());
+    const BusyCursor busy(ListBox1->Entries().TextSize() + ListBox2->Entries().TextSize());
     // Both files or neither: each is written whole before either is replaced.
     FileBatch save;
-    ListBox1->SaveToFile(save, ListFilePath(TListFile::InProgress, TFileUse::Save));
-    ListBox2->SaveToFile(save, ListFilePath(TListFile::Completed, TFileUse::Save));
+    SaveListFile(save, ListBox1, ListFilePath(TListFile::InProgress, TFileUse::Save));
+    SaveListFile(save, ListBox2, ListFilePath(TListFile::Completed, TFileUse::Save));
     save.Commit();
 }
 
+// "Загрузка": both lists from their files.
 void TForm1::Button8Click(TObject *)
 {
     const std::string inProgress = ListFilePath(TListFile::InProgress, TFileUse::Load);
     const std::string completed = ListFilePath(TListFile::Completed, TFileUse::Load);
     const BusyCursor busy(FileSize(inProgress) + FileSize(completed));
-    ListBox1->LoadFromFile(inProgress);
-    ListBox2->LoadFromFile(completed);
+    LoadListFile(ListBox1, inProgress);
+    LoadListFile(ListBox2, completed);
 }
 
+// "Выход": ends the program at once, saving nothing.
 void TForm1::Button5Click(TObject *)
 {
     Halt(0);
 }
 
+// "Read me!": shows the read-me window (nothing when it is shown).
 void TForm1::Button9Click(TObject *)
 {
     if (Form2)

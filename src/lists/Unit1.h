@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/TButton.h"
-#include "platform/TEdit.h"
-#include "platform/TForm.h"
-#include "platform/TLabel.h"
-#include "platform/TListBox.h"
+#include "TButton.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TLabel.h"
+#include "TListBox.h"
 
 // The main window: the in-progress list (ListBox1) and the completed list
 // (ListBox2), each with its edit box and Add button, and the commands between

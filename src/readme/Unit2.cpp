@@ -1,4 +1,4 @@
-#include "readme/Unit2.h"
+#include "Unit2.h"
 
 #include "ui_Unit2.h"
 
@@ -21,7 +21,7 @@ TForm2::TForm2(QWidget *parent) : TForm(parent)
     BindClick(Button1, this, &TForm2::Button1Click);
 }
 
-// Hides the window through the global Form2, not `this`, as the window's
+// "Выход": hides the window through the global Form2, not `this`, as the window's
 // classic handler is written: there is only one read-me window, and it is
 // the one the program created at start-up.
 void TForm2::Button1Click(TObject *)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/TButton.h"
-#include "platform/TForm.h"
-#include "platform/TLabel.h"
+#include "TButton.h"
+#include "TForm.h"
+#include "TLabel.h"
 
 // The read-me window: what the program is for and where it keeps its lists.
 // Created hidden; shown from the main window and hidden again, never closed

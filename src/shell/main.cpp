@@ -1,7 +1,7 @@
-#include "lists/Unit1.h"
-#include "platform/Display.h"
-#include "platform/TApplication.h"
-#include "readme/Unit2.h"
+#include "Unit1.h"
+#include "Display.h"
+#include "TApplication.h"
+#include "Unit2.h"
 
 #include <QIcon>
 

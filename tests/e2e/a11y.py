@@ -2,6 +2,7 @@
 
     a11y.py focused        the focused control: its role and name
     a11y.py entries NAME   the entries of the list named NAME, one a line
+    a11y.py selected NAME  the selected entries of that list
 """
 import sys
 import time
@@ -35,11 +36,12 @@ def main():
                 print(f"{control.getRoleName()}: {control.name}")
                 return
         print("nothing focused")
-    elif sys.argv[1] == "entries":
+    elif sys.argv[1] in ("entries", "selected"):
         for control in controls(app):
             if control.getRoleName() == "list" and control.name == sys.argv[2]:
                 for entry in control:
-                    print(entry.name)
+                    if sys.argv[1] == "entries" or entry.getState().contains(pyatspi.STATE_SELECTED):
+                        print(entry.name)
                 return
         sys.exit(f"no list named {sys.argv[2]}")
 

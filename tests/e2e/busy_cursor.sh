@@ -2,6 +2,7 @@
 # works, and the usual one again after; a short one leaves the cursor alone;
 # and a failure puts the cursor back before its error box shows. The X
 # server's own record of the cursor shown is read (XFixes).
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 CURSOR="/usr/bin/python3 $(dirname "$0")/cursor.py"
 
@@ -12,7 +13,7 @@ cp "$WORK/long.txt" "$LISTS/database1.txt"
 cp "$WORK/long.txt" "$LISTS/database2.txt"
 
 start_program
-click "$MAIN" $ROW1_0 # the pointer rests over the window
+click "$MAIN" "${ROW1_0[@]}" # the pointer rests over the window
 usual=$($CURSOR now)
 
 # Runs a command by a click and prints the cursors shown meanwhile.
@@ -21,35 +22,36 @@ cursors_during() {
     $CURSOR watch "$2" "$usual" >"$log" &
     local watcher=$!
     until grep -q watching "$log"; do sleep 0.05; done
-    click "$MAIN" $1
+    local -n place=$1
+    click "$MAIN" "${place[@]}"
     wait "$watcher"
     { grep -v watching "$log" || true; } | tr '\n' ' '
 }
 
 for command in LOAD SAVE; do
-    seen=$(cursors_during "${!command}" 30) # until the usual cursor is back
-    set -- $seen
-    [ $# -ge 2 ] || fail "$command: cursors shown: '$seen' (usual $usual)"
-    [ "$1" != "$usual" ] || fail "$command: no busy cursor: $seen"
+    seen=$(cursors_during "$command" 30) # until the usual cursor is back
+    read -ra shown <<<"$seen"
+    [ ${#shown[@]} -ge 2 ] || fail "$command: cursors shown: '$seen' (usual $usual)"
+    [ "${shown[0]}" != "$usual" ] || fail "$command: no busy cursor: $seen"
     # (The busy cursor may be animated: several cursors, one per frame.)
-    [ "${!#}" = "$usual" ] || fail "$command: the cursor did not come back: $seen (usual $usual)"
+    [ "${shown[-1]}" = "$usual" ] || fail "$command: the cursor did not come back: $seen (usual $usual)"
 done
 still_running
 
 # A short load changes nothing.
 printf 'Doom\r\n' >"$LISTS/database1.txt"
 printf 'Quake\r\n' >"$LISTS/database2.txt"
-seen=$(cursors_during "$LOAD" 2)
+seen=$(cursors_during LOAD 2)
 [ -z "$seen" ] || fail "a short load changed the cursor: $seen"
 
 # A long load that fails on its second file: the error box meets the usual cursor.
 cp "$WORK/long.txt" "$LISTS/database1.txt"
 rm "$LISTS/database2.txt" && mkdir "$LISTS/database2.txt"
-click "$MAIN" $LOAD
-box=$(wait_window '^marvolin$' "$MAIN")
+click "$MAIN" "${LOAD[@]}"
+wait_window '^marvolin$' "$MAIN" >/dev/null
 [ "$($CURSOR now)" = "$usual" ] || fail "the busy cursor stayed over the error box"
 xdotool key Return
 wait_no_window '^marvolin$' "$MAIN"
-click "$MAIN" $EXIT
+click "$MAIN" "${EXIT[@]}"
 expect_exit_0 "leaving"
 echo "busy cursor: ok"

@@ -8,6 +8,7 @@ WORK=$(mktemp -d)
 export LC_ALL=C.UTF-8
 export XDG_DATA_HOME=$WORK/data HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# shellcheck disable=SC2034 # for the tests that source this file
 LISTS=$XDG_DATA_HOME/marvolin
 PIDS=()
 cleanup() {
@@ -22,9 +23,18 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # characters missing from the keyboard map is unreliable under it: xdotool
 # remaps keys on the fly, and the window manager then drops some keys.)
 start_window_manager() {
-    openbox >/dev/null 2>&1 &
+    openbox "$@" >/dev/null 2>&1 &
     PIDS+=($!)
-    sleep 0.5
+    wait_window_manager
+}
+
+# Waits until a window manager has announced itself on the root window.
+wait_window_manager() {
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    fail "no window manager came up"
 }
 
 # Starts the program; arguments before it run it under limits, as in
@@ -37,6 +47,7 @@ start_program() {
     fi
     APP=$!
     PIDS+=("$APP")
+    # shellcheck disable=SC2034 # for the tests that source this file
     MAIN=$(wait_window '^Marvolin$')
 }
 
@@ -44,8 +55,8 @@ start_program() {
 # other than the window given as the second argument; prints its id.
 wait_window() {
     for _ in $(seq 100); do
-        if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -1) && [ -n "$id" ]; then
-            sleep 0.3 # let it finish mapping and painting
+        if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -1) && [ -n "$id" ] &&
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
             echo "$id"
             return 0
         fi
@@ -96,10 +107,28 @@ expect_exit_0() {
     [ "$EXIT_CODE" = 0 ] || fail "$1: exit code $EXIT_CODE"
 }
 
+# Runs a command until it prints what is expected (5 s at most); fails with
+# what it printed last.
+expect_output() {
+    local expected=$1 what=$2 seen
+    shift 2
+    for _ in $(seq 100); do
+        seen=$("$@" 2>/dev/null || true)
+        [ "$seen" = "$expected" ] && return 0
+        sleep 0.05
+    done
+    fail "$what: \"$seen\", expected \"$expected\""
+}
+
 still_running() { kill -0 "$APP" 2>/dev/null || fail "the program ended"; }
 
-# The main window's controls (client coordinates, at the stored layout).
-EDIT1="100 18"; ADD1="252 20"; EDIT2="440 18"; ADD2="588 20"
-ROW1_0="60 56"; ROW2_0="400 56"
-RIGHT="312 144"; LEFT="312 200"
-SAVE="668 68"; LOAD="668 116"; READ_ME="668 176"; DELETE="668 232"; EXIT="668 288"
+# The main window's controls (client coordinates, at the stored layout),
+# for the tests that source this file.
+# shellcheck disable=SC2034
+EDIT1=(100 18) ADD1=(252 20) EDIT2=(440 18) ADD2=(588 20)
+# shellcheck disable=SC2034
+ROW1_0=(60 56) ROW2_0=(400 56)
+# shellcheck disable=SC2034
+RIGHT=(312 144) LEFT=(312 200)
+# shellcheck disable=SC2034
+SAVE=(668 68) LOAD=(668 116) READ_ME=(668 176) DELETE=(668 232) EXIT=(668 288)

@@ -1,29 +1,30 @@
 # The read-me window opens from the main window, closes from its frame while
 # the program goes on, and never keeps the program alive.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_window_manager
 start_program
-click "$MAIN" $READ_ME
+click "$MAIN" "${READ_ME[@]}"
 README=$(wait_window '^Read me!$')
 xdotool windowactivate --sync "$README" key --clearmodifiers alt+F4
 wait_no_window '^Read me!$'
 still_running
 
-click "$MAIN" $READ_ME
+click "$MAIN" "${READ_ME[@]}"
 README=$(wait_window '^Read me!$')
 click "$README" 296 296 # its Выход button
 wait_no_window '^Read me!$'
 still_running
 
-click "$MAIN" $READ_ME
+click "$MAIN" "${READ_ME[@]}"
 wait_window '^Read me!$' >/dev/null
 xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+F4
 expect_exit_0 "closing the main window with the read-me window shown"
 
 start_program
-click "$MAIN" $READ_ME
+click "$MAIN" "${READ_ME[@]}"
 wait_window '^Read me!$' >/dev/null
-click "$MAIN" $EXIT
+click "$MAIN" "${EXIT[@]}"
 expect_exit_0 "Выход with the read-me window shown"
 echo "read-me window: ok"

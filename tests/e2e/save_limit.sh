@@ -1,6 +1,7 @@
 # Saving under a file-size limit shows the error box (its text, "Stream
 # write error", is read in tst_listfiles) instead of ending the program, and
 # leaves the saved lists and nothing else behind.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$LISTS"
@@ -9,18 +10,19 @@ printf 'Doom\r\n' > "$LISTS/database2.txt"
 cp "$LISTS/database1.txt" "$LISTS/database2.txt" "$WORK"
 
 start_program ulimit -f 8 # KiB; the in-progress list holds 35
-click "$MAIN" $LOAD
-click "$MAIN" $EDIT2
+click "$MAIN" "${LOAD[@]}"
+click "$MAIN" "${EDIT2[@]}"
 type_text "Quake"
-click "$MAIN" $ADD2
-click "$MAIN" $SAVE
+click "$MAIN" "${ADD2[@]}"
+click "$MAIN" "${SAVE[@]}"
 wait_window '^marvolin$' "$MAIN" >/dev/null
 xdotool key Return
 wait_no_window '^marvolin$' "$MAIN"
 still_running
 cmp -s "$LISTS/database1.txt" "$WORK/database1.txt" || fail "database1.txt changed"
 cmp -s "$LISTS/database2.txt" "$WORK/database2.txt" || fail "database2.txt changed"
-[ "$(ls -A "$LISTS" | tr '\n' ' ')" = "database1.txt database2.txt " ] || fail "left behind: $(ls -A "$LISTS")"
-click "$MAIN" $EXIT
+left=$(cd "$LISTS" && printf '%s ' *)
+[ "$left" = "database1.txt database2.txt " ] || fail "left behind: $left"
+click "$MAIN" "${EXIT[@]}"
 expect_exit_0 "leaving"
 echo "save under a file-size limit: ok"

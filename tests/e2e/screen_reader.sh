@@ -1,8 +1,9 @@
 # The way a screen-reader user works: Tab from control to control, hear
 # what each one is, and act with the keyboard alone. What the program tells
 # the screen reader is read through AT-SPI, as a screen reader reads it.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-A11Y="/usr/bin/python3 $(dirname "$0")/a11y.py"
+A11Y=(/usr/bin/python3 "$(dirname "$0")/a11y.py")
 
 # A session bus with the accessibility bus on it, and a screen reader's
 # switch turned on, as a desktop with a screen reader running has them.
@@ -11,16 +12,16 @@ if [ "${IN_A11Y_SESSION:-}" != 1 ]; then
 fi
 /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
 PIDS+=($!)
-sleep 0.5
+for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    sleep 0.05
+done
 dbus-send --session --dest=org.a11y.Bus --type=method_call /org/a11y/bus org.freedesktop.DBus.Properties.Set \
     string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true
 
-hear() { $A11Y focused; }
-expect_to_hear() {
-    local heard
-    heard=$(hear)
-    [ "$heard" = "$1" ] || fail "heard \"$heard\", expected \"$1\""
-}
+expect_to_hear() { expect_output "$1" "heard" "${A11Y[@]}" focused; }
+entries() { "${A11Y[@]}" entries "$1" | tr '\n' ' '; }
+last_entry() { "${A11Y[@]}" entries 'В процессе прохождения' | tail -1; }
 
 # A window manager gives the new window the keyboard, as a desktop does.
 start_window_manager
@@ -41,7 +42,6 @@ for control in "text: Новая игра для списка «В процес�
     "push button: Read me!" \
     "list: В процессе прохождения"; do
     xdotool key Tab
-    sleep 0.2
     expect_to_hear "$control"
 done
 
@@ -50,20 +50,19 @@ for title in Doom Quake; do
     xdotool key Tab
     type_text "$title"
     xdotool key Tab Return
-    sleep 0.2
+    expect_output "$title" "the last entry" last_entry
     xdotool key shift+Tab shift+Tab
 done
-[ "$($A11Y entries 'В процессе прохождения' | tr '\n' ' ')" = "Doom Quake " ] || fail "entries: $($A11Y entries 'В процессе прохождения')"
+expect_output "Doom Quake " "entries" entries 'В процессе прохождения'
 
 # Back in the list: type "q" to select Quake, then on to ">>" and Enter.
 xdotool key q
-sleep 0.2
+expect_output "Quake" "selected" "${A11Y[@]}" selected 'В процессе прохождения'
 for _ in 1 2 3 4 5 6; do xdotool key Tab; done
 expect_to_hear "push button: Перенести выбранную игру в «Пройденные»"
 xdotool key Return
-sleep 0.2
-[ "$($A11Y entries 'Пройденные')" = "Quake" ] || fail "completed: $($A11Y entries 'Пройденные')"
-[ "$($A11Y entries 'В процессе прохождения')" = "Doom" ] || fail "in progress: $($A11Y entries 'В процессе прохождения')"
+expect_output "Quake " "completed" entries 'Пройденные'
+expect_output "Doom " "in progress" entries 'В процессе прохождения'
 
 # On to Exit, and Enter ends the program.
 xdotool key Tab Tab

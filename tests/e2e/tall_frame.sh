@@ -3,6 +3,7 @@
 # maximised, and minimised (openbox offers it whatever the box's hints say)
 # it comes straight back: the main window it blocks is never left with
 # nothing to click.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$WORK/openbox"
@@ -16,9 +17,7 @@ cat >"$WORK/openbox/rc.xml" <<'XML'
   </theme>
 </openbox_config>
 XML
-openbox --config-file "$WORK/openbox/rc.xml" >/dev/null 2>&1 &
-PIDS+=($!)
-sleep 0.5
+start_window_manager --config-file "$WORK/openbox/rc.xml"
 
 # The client area's height, and the frame's top edge.
 client_height() { xwininfo -id "$1" | awk '/^  Height:/ {print $2}'; }
@@ -31,22 +30,27 @@ top=$(frame_top "$MAIN")
 # its text in Liberation Sans).
 [ "$(client_height "$MAIN")" -ge 332 ] || fail "main window's client area is $(client_height "$MAIN") px tall"
 
-click "$MAIN" $READ_ME
+click "$MAIN" "${READ_ME[@]}"
 README=$(wait_window '^Read me!$')
 # Its last line ends 365 px down.
 [ "$(client_height "$README")" -ge 365 ] || fail "read-me window's client area is $(client_height "$README") px tall"
 xdotool windowactivate --sync "$README" key --clearmodifiers alt+F4
 wait_no_window '^Read me!$'
 
-click "$MAIN" $LOAD # no list files: the error box
+click "$MAIN" "${LOAD[@]}" # no list files: the error box
 BOX=$(wait_window '^marvolin$' "$MAIN")
 actions=$(xprop -id "$BOX" _NET_WM_ALLOWED_ACTIONS)
 [[ "$actions" != *MAXIMIZE* ]] || fail "the error box allows $actions"
 xdotool windowminimize "$BOX"
-sleep 0.5
-xwininfo -id "$BOX" | grep -q 'Map State: IsViewable' || fail "the minimised error box stayed away"
+# It comes back at once: first it is unmapped, then mapped again.
+for _ in $(seq 40); do
+    xwininfo -id "$BOX" | grep -q 'Map State: IsViewable' || break
+    sleep 0.025
+done
+expect_output yes "the minimised error box is shown" \
+    sh -c "xwininfo -id $BOX | grep -q 'Map State: IsViewable' && echo yes"
 xdotool windowactivate --sync "$BOX" key Return
 wait_no_window '^marvolin$' "$MAIN"
-click "$MAIN" $EXIT
+click "$MAIN" "${EXIT[@]}"
 expect_exit_0 "leaving"
 echo "tall frame and error box under a window manager: ok"

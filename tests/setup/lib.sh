@@ -1,7 +1,9 @@
 # Shared steps for the set-up tests: the real scripts and the real program,
 # run as a user without root (nobody) when the tests run as root.
 set -euo pipefail
+# shellcheck disable=SC2034 # for the tests that source this file
 SOURCE=$1
+# shellcheck disable=SC2034
 PROGRAM=${2:-}
 WORK=$(mktemp -d)
 chmod 755 "$WORK"

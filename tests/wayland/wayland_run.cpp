@@ -5,10 +5,10 @@
 // program with exit code 0.
 #include "TestSupport.h"
 
-#include "lists/Unit1.h"
-#include "platform/TApplication.h"
-#include "platform/TListBox.h"
-#include "readme/Unit2.h"
+#include "Unit1.h"
+#include "TApplication.h"
+#include "TListBox.h"
+#include "Unit2.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,0 +1,98 @@
+// The run's backups on Unix: which files the run wrote, and "<file>.bak".
+#include "Backups_unix.h"
+
+#include "Descriptor_unix.h"
+#include "FilePlaces_unix.h"
+#include "Leftovers.h"
+
+#include <ctime>
+#include <map>
+
+#include <fcntl.h>
+
+namespace {
+
+// Which file stands at a path: the same inode with the same size and
+// modification time is the same file.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::timespec modified{};
+
+    explicit FileIdentity(const struct stat &info)
+        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim)
+    {
+    }
+    bool operator==(const FileIdentity &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// The files this run put in place, by the path they took.
+std::map<std::string, FileIdentity> &WrittenThisRun()
+{
+    static std::map<std::string, FileIdentity> files;
+    return files;
+}
+
+// Copies a file's bytes and, where the file system keeps modes, its mode:
+// the backup where a hard link cannot be made (a file system without hard
+// links, or a file with as many links as it may have).
+int CopyFile(const std::string &from, const std::string &to)
+{
+    const Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (source.get() < 0 || ::fstat(source.get(), &info) != 0)
+        return errno;
+    const Descriptor copy(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (copy.get() < 0)
+        return errno;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            break;
+        errno = 0;
+        if (!WriteAll(copy.get(), buffer, static_cast<std::size_t>(got)))
+            return errno != 0 ? errno : ENOSPC; // the system stopped taking bytes
+    }
+    if (::fchmod(copy.get(), info.st_mode & 07777) != 0) {
+        // A file system without modes (FAT) keeps none.
+    }
+    return ::fsync(copy.get()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+bool IsWrittenThisRun(const std::string &path, const struct stat &info)
+{
+    const auto written = WrittenThisRun().find(path);
+    return written != WrittenThisRun().end() && written->second == FileIdentity(info);
+}
+
+void RememberWritten(const std::string &path, const struct stat &info)
+{
+    WrittenThisRun().insert_or_assign(path, FileIdentity(info));
+}
+
+int KeepBackup(const std::string &target)
+{
+    const std::string backup = target + ".bak";
+    RemoveLeftovers(FolderOf(backup), NameOf(backup));
+    const std::string temporary = TemporaryName(backup);
+    int error = ::link(target.c_str(), temporary.c_str()) == 0 ? 0 : errno;
+    if (error == EPERM || error == EOPNOTSUPP || error == EMLINK)
+        error = CopyFile(target, temporary);
+    if (error == 0 && ::rename(temporary.c_str(), backup.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temporary.c_str());
+    return error;
+}

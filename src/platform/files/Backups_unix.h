@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include <sys/stat.h>
+
+// The run's backups on Unix. The first time a run replaces a file, the file
+// it replaces is kept as "<file>.bak"; later saves of the run leave that
+// alone. Which file is the run's own is told by identity, not by a flag, so
+// that a file another program rewrote meanwhile is backed up again.
+
+// Whether the file described by `info` at `path` is one this run put there.
+bool IsWrittenThisRun(const std::string &path, const struct stat &info);
+void RememberWritten(const std::string &path, const struct stat &info);
+
+// Keeps the file at `target` as "<target>.bak", replacing any older backup
+// atomically: a hard link where one can be made, else a copy. Returns 0 or
+// the error; nothing is left behind on failure.
+int KeepBackup(const std::string &target);

@@ -1,0 +1,78 @@
+// The run's backups on Windows: which files the run wrote, and "<file>.bak".
+#include "Backups_win.h"
+
+#include "Handle_win.h"
+#include "Leftovers.h"
+#include "PathParts.h"
+#include "WideText_win.h"
+
+#include <map>
+#include <tuple>
+
+namespace {
+
+// Which file stands at a path: the same file on the same volume with the
+// same size and time of last write.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0, indexLow = 0;
+    DWORD sizeHigh = 0, sizeLow = 0;
+    FILETIME written{};
+
+    explicit FileIdentity(const BY_HANDLE_FILE_INFORMATION &info)
+        : volume(info.dwVolumeSerialNumber), indexHigh(info.nFileIndexHigh), indexLow(info.nFileIndexLow),
+          sizeHigh(info.nFileSizeHigh), sizeLow(info.nFileSizeLow), written(info.ftLastWriteTime)
+    {
+    }
+    bool operator==(const FileIdentity &other) const
+    {
+        return std::tie(volume, indexHigh, indexLow, sizeHigh, sizeLow, written.dwHighDateTime,
+                        written.dwLowDateTime) == std::tie(other.volume, other.indexHigh, other.indexLow,
+                                                           other.sizeHigh, other.sizeLow, other.written.dwHighDateTime,
+                                                           other.written.dwLowDateTime);
+    }
+};
+
+std::map<std::wstring, FileIdentity> &WrittenThisRun()
+{
+    static std::map<std::wstring, FileIdentity> files;
+    return files;
+}
+
+} // namespace
+
+bool IsWrittenThisRun(const std::wstring &path)
+{
+    const auto written = WrittenThisRun().find(path);
+    if (written == WrittenThisRun().end())
+        return false;
+    const Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return file.valid() && GetFileInformationByHandle(file.get(), &info) && written->second == FileIdentity(info);
+}
+
+void RememberWritten(const std::wstring &path, HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(file, &info))
+        WrittenThisRun().insert_or_assign(path, FileIdentity(info));
+}
+
+DWORD KeepBackup(const std::wstring &target)
+{
+    const std::wstring backup = target + L".bak";
+    const std::string narrowBackup = Narrow(backup);
+    RemoveLeftovers(FolderOf(narrowBackup), NameOf(narrowBackup));
+    const std::wstring temporary = Widen(TemporaryName(narrowBackup));
+    DWORD error = 0;
+    if (!CreateHardLinkW(temporary.c_str(), target.c_str(), nullptr) &&
+        !CopyFileW(target.c_str(), temporary.c_str(), TRUE))
+        error = GetLastError();
+    if (error == 0 &&
+        !MoveFileExW(temporary.c_str(), backup.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = GetLastError();
+    if (error != 0)
+        DeleteFileW(temporary.c_str());
+    return error;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+// The run's backups on Windows, by the same rules as on Unix: the first
+// time a run replaces a file, the file it replaces is kept as "<file>.bak".
+
+// Whether the file at `path` is one this run put there.
+bool IsWrittenThisRun(const std::wstring &path);
+void RememberWritten(const std::wstring &path, HANDLE file);
+
+// Keeps the file at `target` as "<target>.bak", replacing an older backup
+// in one step: a hard link where the file system has them, else a copy.
+// Returns 0 or the Win32 error; nothing is left behind on failure.
+DWORD KeepBackup(const std::wstring &target);

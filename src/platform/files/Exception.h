@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Failures a command raises. The message is text in the program's encoding
+// (UTF-8); the error box shows it as it stands (plus its full-stop rule).
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string &message) : std::runtime_error(message) {}
+};
+
+class EFCreateError : public Exception {
+    using Exception::Exception;
+};
+class EFOpenError : public Exception {
+    using Exception::Exception;
+};
+class EReadError : public Exception {
+    using Exception::Exception;
+};
+class EWriteError : public Exception {
+    using Exception::Exception;
+};
+class EOutOfResources : public Exception {
+    using Exception::Exception;
+};

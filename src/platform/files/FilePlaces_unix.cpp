@@ -1,0 +1,53 @@
+// Links followed by hand, folders made and flushed, on Unix.
+#include "FilePlaces_unix.h"
+
+#include "Descriptor_unix.h"
+
+#include <cerrno>
+#include <climits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+// As many links as the kernel follows in one path before it gives up.
+constexpr int kMaxLinkHops = 40;
+} // namespace
+
+int ResolveLinks(std::string &path)
+{
+    for (int hops = 0; hops < kMaxLinkHops; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return 0; // what is wrong with the path shows when it is written
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0)
+            return errno;
+        target.resize(static_cast<std::size_t>(length));
+        path = target.starts_with('/') ? target : FolderOf(path) + '/' + target;
+    }
+    return ELOOP;
+}
+
+int MakeFolders(const std::string &folder)
+{
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+            if (::mkdir(folder.substr(0, end).c_str(), 0700) != 0 && errno != EEXIST)
+                return errno;
+            if (end == std::string::npos)
+                break;
+        }
+        if (::stat(folder.c_str(), &info) != 0)
+            return errno;
+    }
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+bool SyncFolder(const std::string &folder)
+{
+    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() >= 0 && (::fsync(dir.get()) == 0 || errno == EINVAL);
+}

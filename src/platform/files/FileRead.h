@@ -1,0 +1,28 @@
+#pragma once
+
+#include "LargeBuffer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Reading a list file whole. Paths are bytes in the program's encoding,
+// used as they stand. Failures are raised as EFOpenError and EReadError
+// with the platform's reasons.
+
+struct FileText {
+    LargeBytes bytes;
+    std::size_t size = 0;
+};
+
+// Makes a buffer for a file's text of this many bytes (the reader's caller
+// decides what room its use needs beyond them).
+using AllocateText = LargeBytes (*)(std::size_t size);
+
+// Reads the whole of an existing regular file with one read into a buffer
+// from `allocate`; creates nothing. Anything else (a folder, a named pipe, a
+// device, a socket) is refused at once, without waiting on it.
+FileText ReadWholeFile(const std::string &path, AllocateText allocate);
+
+// The size of the file at path (links followed), or 0 when there is none.
+std::uint64_t FileSize(const std::string &path);

@@ -1,0 +1,48 @@
+// Reading a list file whole on Windows: a disk file only, others may read
+// it meanwhile but not write it.
+#include "FileRead.h"
+
+#include "Exception.h"
+#include "FileMessages.h"
+#include "Handle_win.h"
+#include "SystemError.h"
+#include "WideText_win.h"
+
+std::uint64_t FileSize(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    return (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+}
+
+FileText ReadWholeFile(const std::string &path, AllocateText allocate)
+{
+    const Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        throw EFOpenError(OpenErrorMessage(path, SystemErrorText(static_cast<int>(GetLastError()))));
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        throw EFOpenError(OpenErrorMessage(path, kNotRegularFile));
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size))
+        throw EFOpenError(OpenErrorMessage(path, SystemErrorText(static_cast<int>(GetLastError()))));
+
+    FileText text;
+    text.size = static_cast<std::size_t>(size.QuadPart);
+    text.bytes = allocate(text.size);
+    constexpr std::size_t kMostAtOnce = 1u << 30;
+    std::size_t done = 0;
+    while (done < text.size) {
+        const DWORD wanted = static_cast<DWORD>(std::min(text.size - done, kMostAtOnce));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), text.bytes.get() + done, wanted, &got, nullptr))
+            throw EReadError(kReadError);
+        if (got == 0)
+            break; // the file shrank while being read
+        done += got;
+    }
+    text.size = done;
+    return text;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// Where programs keep their users' data files, as bytes in the program's
+// encoding. On Linux, by the XDG base directory rules: $XDG_DATA_HOME when
+// it is an absolute path (a relative one is ignored), otherwise
+// ~/.local/share, the home folder taken from $HOME or, where that is unset,
+// from the user database. On Windows, the user's roaming application data
+// folder (%APPDATA%).
+std::string UserDataFolder();
+
+// The path as the error messages show it: made absolute, in native form.
+std::string FullPath(const std::string &path);

@@ -1,0 +1,33 @@
+// Where the user's files are on Windows: %APPDATA%, full paths.
+#include "Paths.h"
+
+#include "WideText_win.h"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+std::string UserDataFolder()
+{
+    wchar_t *folder = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
+        path = Narrow(folder);
+    CoTaskMemFree(folder);
+    return path;
+}
+
+std::string FullPath(const std::string &path)
+{
+    const std::wstring wide = Widen(path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return path;
+    full.resize(length);
+    return Narrow(full);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// The system's own description of an error code (errno on Unix, a Win32
+// error code on Windows), without the trailing spaces, control characters
+// and full stops some systems add.
+std::string SystemErrorText(int errorCode);
+
+// Removes trailing spaces, control characters and full stops.
+std::string TrimErrorText(std::string text);

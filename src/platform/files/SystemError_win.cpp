@@ -1,0 +1,20 @@
+// The system's error texts on Windows: FormatMessageW, in the user's
+// language, as UTF-8.
+#include "SystemError.h"
+
+#include "WideText_win.h"
+
+#include <windows.h>
+
+std::string SystemErrorText(int errorCode)
+{
+    wchar_t *text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(errorCode), 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    if (length == 0)
+        return "Error " + std::to_string(static_cast<unsigned long>(errorCode));
+    std::string narrow = Narrow(std::wstring_view(text, length));
+    LocalFree(text);
+    return TrimErrorText(std::move(narrow));
+}

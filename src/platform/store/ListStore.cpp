@@ -1,0 +1,243 @@
+#include "ListStore.h"
+
+#include "ListText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+// Bytes after a block's capacity, so that the searches that read ahead never
+// read past the allocation.
+constexpr std::size_t kPadding = kTextPadding;
+// Added entries share blocks of this size.
+constexpr std::size_t kBlockSize = 64 * 1024;
+// A loaded text this large has entries enough to fill the index's largest
+// slabs from the start, which are the cheapest to touch.
+constexpr std::size_t kLargeText = std::size_t{32} << 20;
+// Deleted entries' bytes are reclaimed once they outweigh the live ones by this much.
+constexpr std::size_t kCompactThreshold = 1024 * 1024;
+// Room an entry copied 16 bytes at a time needs: the 16 bytes, and CR LF
+// after the last of them, should the line break be there.
+constexpr std::size_t kCopyRoom = 16 + 2;
+
+// A block for entries. Its padding is always zeroed, so that the searches
+// that read past an entry's end read defined bytes. A block for added entries
+// is zeroed whole, because it fills up entry by entry and the search may
+// read past the last one into bytes not yet written; a block that takes a
+// file's text or a compacted list is written whole at once, so zeroing it
+// first would only cost a pass over fresh memory.
+LargeBytes NewBlock(std::size_t capacity, bool zeroed)
+{
+    LargeBytes block = NewLargeBytes(capacity + kPadding);
+    std::memset(block.get() + (zeroed ? 0 : capacity), 0, zeroed ? capacity + kPadding : kPadding);
+    return block;
+}
+} // namespace
+
+LargeBytes ListStore::NewTextBuffer(std::size_t size)
+{
+    // One more byte for the terminator written after the text.
+    return NewBlock(size + 1, false);
+}
+
+std::size_t ListStore::EntryLength(const char *entry)
+{
+    // Every entry is followed by CR or LF inside its padded block.
+    return static_cast<std::size_t>(FindFollowingLineBreak(entry) - entry);
+}
+
+std::string_view ListStore::NextText(TextCursor &cursor, char *scratch, std::size_t room) const
+{
+    // The loaded entries still in file form go out as they stand.
+    if (cursor.entry == 0 && cursor.offset == 0 && asLoaded_.entries > 0) {
+        cursor.entry = asLoaded_.entries;
+        return {asLoaded_.text, asLoaded_.bytes};
+    }
+    return {scratch, CopyText(cursor, scratch, room)};
+}
+
+std::size_t ListStore::CopyText(TextCursor &cursor, char *out, std::size_t room) const
+{
+    std::size_t copied = 0;
+    cursor.entry = index_.VisitFrom(cursor.entry, [&](const char *entry) {
+#ifdef MARVOLIN_SSE2
+        // Whole entries are copied 16 bytes at a time until the line break
+        // shows up, in one pass; the bytes copied past it are overwritten by
+        // what comes next. Near the end of the room the careful way below
+        // takes over.
+        if (cursor.offset == 0) {
+            char *at = out + copied;
+            for (const char *from = entry; at + kCopyRoom <= out + room; from += 16, at += 16) {
+                const __m128i bytes = Load16(from);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(at), bytes);
+                if (const unsigned mask = LineBreakMask(bytes); mask != 0) {
+                    at += std::countr_zero(mask);
+                    at[0] = '\r';
+                    at[1] = '\n';
+                    copied = static_cast<std::size_t>(at + 2 - out);
+                    return true;
+                }
+            }
+        }
+#endif
+        const std::size_t length = EntryLength(entry);
+        if (cursor.offset == 0 && length + 2 <= room - copied) {
+            std::memcpy(out + copied, entry, length);
+            out[copied + length] = '\r';
+            out[copied + length + 1] = '\n';
+            copied += length + 2;
+            return true;
+        }
+        // An entry longer than the room left goes in parts, its line break too.
+        const std::size_t total = length + 2;
+        while (cursor.offset < total && copied < room) {
+            if (cursor.offset < length) {
+                const std::size_t part = std::min(length - cursor.offset, room - copied);
+                std::memcpy(out + copied, entry + cursor.offset, part);
+                copied += part;
+                cursor.offset += part;
+            } else {
+                out[copied++] = cursor.offset++ == length ? '\r' : '\n';
+            }
+        }
+        if (cursor.offset < total)
+            return false;
+        cursor.offset = 0;
+        return true;
+    });
+    // The visit stops at an entry it could not finish, or past the last.
+    return copied;
+}
+
+std::string_view ListStore::At(std::size_t index) const
+{
+    assert(index < Count());
+    const char *entry = index_.Start(index);
+    return {entry, EntryLength(entry)};
+}
+
+bool ListStore::Append(std::string_view entry)
+{
+    // An entry ends at its CR or LF: one inside it would split it, and the
+    // byte count that sizes a save would no longer hold.
+    if (entry.find_first_of("\r\n") != std::string_view::npos)
+        return false;
+    const std::size_t needed = entry.size() + 1;
+    try {
+        if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < needed) {
+            const std::size_t capacity = std::max(kBlockSize, needed);
+            blocks_.push_back(Block{NewBlock(capacity, true), 0, capacity});
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    Block &block = blocks_.back();
+    char *at = block.bytes.get() + block.used;
+    if (!index_.Append(at))
+        return false;
+    std::memcpy(at, entry.data(), entry.size());
+    at[entry.size()] = '\n';
+    block.used += needed;
+    liveBytes_ += needed;
+    return true;
+}
+
+bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxEntries)
+{
+    char *text = buffer.get();
+    text[size] = '\0'; // the text ends at its first NUL, or here
+    try {
+        blocks_.push_back(Block{std::move(buffer), size + 1, size + 1});
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    if (size >= kLargeText)
+        index_.UseLargeSlabs();
+    const std::size_t before = Count();
+    const std::size_t room = maxEntries - std::min(maxEntries, before);
+    std::size_t endedByCrLf = 0; // a local, which the loop keeps in a register
+    bool complete = false;
+    {
+        EntryIndex::Filler filler(index_);
+        const auto take = [&](const char *entry, std::size_t, bool crlf) {
+            if (!filler.Append(entry))
+                return false;
+            endedByCrLf += crlf;
+            return true;
+        };
+        // A text has at most one entry more than bytes: most lists cannot
+        // reach their limit, and need not count on the way.
+        if (room > size)
+            complete = SplitListText(text, take);
+        else
+            complete = SplitListText(text, [&](const char *entry, std::size_t entryLength, bool crlf) {
+                return filler.Added() < room && take(entry, entryLength, crlf);
+            });
+    }
+    // Where the last entry taken and its line break end.
+    const char *end = text;
+    if (Count() > before) {
+        const char *last = index_.Start(Count() - 1);
+        const std::size_t length = EntryLength(last);
+        end = last + length + 1 + (last[length] == '\r' && last[length + 1] == '\n');
+    }
+    // The entries' bytes with one line break each: the text they took up,
+    // less the second byte of each CR LF.
+    const std::size_t taken = static_cast<std::size_t>(end - text);
+    liveBytes_ += taken - endedByCrLf;
+    // A text whose every entry CR LF ends is the file the entries make.
+    if (before == 0 && endedByCrLf == Count())
+        asLoaded_ = {text, taken, Count()};
+    return complete;
+}
+
+void ListStore::RemoveAt(std::size_t index)
+{
+    assert(index < Count());
+    const char *entry = index_.Start(index);
+    const std::size_t bytes = EntryLength(entry) + 1;
+    // The loaded entries before it stay as they stand.
+    if (index < asLoaded_.entries)
+        asLoaded_ = {asLoaded_.text, static_cast<std::size_t>(entry - asLoaded_.text), index};
+    index_.RemoveAt(index);
+    liveBytes_ -= bytes;
+    deadBytes_ += bytes;
+    CompactIfWasteful();
+}
+
+void ListStore::Clear()
+{
+    index_.Clear();
+    asLoaded_ = {};
+    blocks_.clear();
+    liveBytes_ = 0;
+    deadBytes_ = 0;
+}
+
+void ListStore::CompactIfWasteful()
+{
+    if (deadBytes_ < kCompactThreshold || deadBytes_ < liveBytes_)
+        return;
+    try {
+        Block block{NewBlock(liveBytes_, false), 0, liveBytes_};
+        EntryIndex index = index_.Empty();
+        const bool complete = index_.VisitFrom(0, [&](const char *entry) {
+            const std::size_t length = EntryLength(entry);
+            char *at = block.bytes.get() + block.used;
+            std::memcpy(at, entry, length);
+            at[length] = '\n';
+            block.used += length + 1;
+            return index.Append(at);
+        }) == Count();
+        if (!complete)
+            return; // out of memory: keeping the waste is harmless
+        index_ = std::move(index);
+        asLoaded_ = {};
+        blocks_.clear();
+        blocks_.push_back(std::move(block));
+        deadBytes_ = 0;
+    } catch (const std::bad_alloc &) {
+        // Keeping the waste is harmless; try again after the next removal.
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "EntryIndex.h"
+#include "LargeBuffer.h"
+
+#include <cassert>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The entries of one list box as byte strings, kept exactly as typed or read.
+//
+// A million entries must stay cheap, so there is no object per entry: the
+// bytes live in a few large blocks that never move (a loaded file's text is
+// kept whole as one block), each entry followed by CR or LF, and the list is
+// an index of where each entry starts.
+class ListStore {
+public:
+    // `segmentSlots` sizes the index's segments (tests make them small).
+    explicit ListStore(std::uint32_t segmentSlots = 4096) : index_(segmentSlots) {}
+
+    // A buffer for a list file's text of `size` bytes, with room for the
+    // terminator and the padding the store needs after it.
+    static LargeBytes NewTextBuffer(std::size_t size);
+
+    std::size_t Count() const { return index_.Count(); }
+    std::string_view At(std::size_t index) const;
+    // Calls visit(start) for the entries from `from` on until it returns
+    // false; returns where it stopped, or Count().
+    template <class Visit> std::size_t VisitFrom(std::size_t from, Visit &&visit) const
+    {
+        return index_.VisitFrom(from, std::forward<Visit>(visit));
+    }
+
+    // Copies the entry in at the end; false when memory ran out or the entry
+    // holds a CR or LF, which no entry can.
+    bool Append(std::string_view entry);
+    // Takes over a buffer from NewTextBuffer holding `size` bytes of a list
+    // file and appends its entries, at most `maxEntries` of them. Returns
+    // whether every entry was appended.
+    bool AppendText(LargeBytes buffer, std::size_t size, std::size_t maxEntries);
+
+    void RemoveAt(std::size_t index);
+    void Clear();
+
+    // The size of the list file for these entries: each entry then CR LF.
+    std::size_t TextSize() const { return liveBytes_ + Count(); }
+    // That text, a piece at a time: copies the next bytes from `cursor` on
+    // into out, at most `room` of them, and returns how many (0 at its end).
+    struct TextCursor {
+        std::size_t entry = 0;
+        std::size_t offset = 0; // into the entry and its CR LF
+    };
+    std::size_t CopyText(TextCursor &cursor, char *out, std::size_t room) const;
+    // The next part of that text from `cursor` on, empty at its end: the
+    // loaded file's own bytes for the entries still as it held them (each
+    // with CR LF, none removed), anything else copied into `scratch`, at
+    // most `room` bytes.
+    std::string_view NextText(TextCursor &cursor, char *scratch, std::size_t room) const;
+
+private:
+    struct Block {
+        LargeBytes bytes;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+    };
+
+    static std::size_t EntryLength(const char *entry);
+    void CompactIfWasteful();
+
+    EntryIndex index_;
+    // The first `entries` entries are `bytes` bytes of a loaded file's text
+    // from `text` on, exactly as a save writes them.
+    struct AsLoaded {
+        const char *text = nullptr;
+        std::size_t bytes = 0;
+        std::size_t entries = 0;
+    } asLoaded_;
+    std::vector<Block> blocks_;
+    std::size_t liveBytes_ = 0;
+    std::size_t deadBytes_ = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The type-ahead matcher: a typed text found at the start of entries in any
+// case, compared as bytes in place. The text comes as its characters, each
+// in its lower- and upper-case form already encoded, so that no entry is
+// decoded and a million are searched within a frame.
+class PrefixMatch {
+public:
+    using CharacterForms = std::pair<std::string, std::string>; // lower, upper
+    explicit PrefixMatch(std::vector<CharacterForms> characters) : characters_(std::move(characters)) {}
+
+    // Whether the entry at `entry` (ended by CR or LF, which no form of a
+    // typed character holds) starts with the text.
+    bool Starts(const char *entry) const
+    {
+        for (const auto &[lower, upper] : characters_) {
+            if (const std::size_t n = Matched(entry, lower); n > 0)
+                entry += n;
+            else if (const std::size_t m = Matched(entry, upper); m > 0)
+                entry += m;
+            else
+                return false;
+        }
+        return true;
+    }
+
+private:
+    // The length of `form` if the entry goes on with it, else 0; stops at
+    // the first byte that differs, the entry's end at the latest.
+    static std::size_t Matched(const char *entry, const std::string &form)
+    {
+        for (std::size_t i = 0; i < form.size(); ++i)
+            if (entry[i] != form[i])
+                return 0;
+        return form.size();
+    }
+
+    std::vector<CharacterForms> characters_;
+};

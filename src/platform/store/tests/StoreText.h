@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ListStore.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The list file text a store writes for its entries.
+std::string WrittenText(const ListStore &store);
+
+// The list file text the program's store writes for these entries, each
+// added as the edit box adds one.
+std::string StoreWrites(const std::vector<std::string> &entries);
+// The entries the program's store reads from a list file's text, and the
+// text it writes for them again.
+std::vector<std::string> StoreReads(std::string_view file, std::string *writtenBack = nullptr);

@@ -1,0 +1,61 @@
+// libFuzzer target for the list file format: any bytes are read without a
+// crash, the list box's store reads what the reference reader reads, writes
+// what the reference writer writes, and entries written and read back are
+// the same entries.
+#include "ReferenceListText.h"
+#include "StoreText.h"
+#include "ListStore.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+void Check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view file(reinterpret_cast<const char *>(data), size);
+    const std::vector<std::string> entries = ReferenceTextToList(file);
+
+    ListStore read(3); // small segments, so that entries span several
+    auto buffer = ListStore::NewTextBuffer(size);
+    std::memcpy(buffer.get(), data, size);
+    Check(read.AppendText(std::move(buffer), size, SIZE_MAX) && read.Count() == entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        Check(read.At(i) == entries[i]);
+
+    // Read or added one by one, the store writes what the reference writes,
+    // and that text reads back as the same entries.
+    const std::string text = ReferenceListToText(entries);
+    ListStore added(3);
+    for (const std::string &entry : entries)
+        Check(added.Append(entry));
+    Check(WrittenText(read) == text && WrittenText(added) == text);
+    Check(ReferenceTextToList(text) == entries);
+
+    // Removing entries keeps the others intact, and out of the text.
+    for (std::size_t i = read.Count(); i-- > 0;)
+        if (i % 2 == 0)
+            read.RemoveAt(i);
+    std::vector<std::string> kept;
+    for (std::size_t i = 1; i < entries.size(); i += 2)
+        kept.push_back(entries[i]);
+    Check(read.Count() == kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        Check(read.At(i) == kept[i]);
+    Check(WrittenText(read) == ReferenceListToText(kept));
+
+    // Emptied from the front, then added to again.
+    while (read.Count() > 0)
+        read.RemoveAt(0);
+    for (const std::string &entry : kept)
+        Check(read.Append(entry));
+    Check(WrittenText(read) == ReferenceListToText(kept));
+    return 0;
+}

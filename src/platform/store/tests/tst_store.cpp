@@ -1,0 +1,125 @@
+// The list store: reading and writing the list file format against the
+// plain reference, and removals and appends in any order.
+#include "ListStore.h"
+#include "ReadingRules.h"
+#include "ReferenceListText.h"
+#include "StoreText.h"
+
+#include <QTest>
+
+#include <cstring>
+
+using namespace std::string_literals;
+using Entries = std::vector<std::string>;
+Q_DECLARE_METATYPE(Entries)
+Q_DECLARE_METATYPE(std::string)
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    void writingAList_data();
+    void writingAList();
+    void readingAList_data();
+    void readingAList();
+    void removalsAndAppendsKeepTheOrder_data();
+    void removalsAndAppendsKeepTheOrder();
+};
+
+void TestStore::writingAList_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<std::string>("file");
+    QTest::newRow("empty list gives an empty file") << Entries{} << ""s;
+    QTest::newRow("every entry ends with CR LF") << Entries{"Doom", "Quake"} << "Doom\r\nQuake\r\n"s;
+    QTest::newRow("empty entry is CR LF alone") << Entries{"A", "", "B"} << "A\r\n\r\nB\r\n"s;
+    QTest::newRow("spaces are kept") << Entries{"  Half-Life  "} << "  Half-Life  \r\n"s;
+    QTest::newRow("bytes are written as they are")
+        << Entries{"Ведьмак 3", "\xff\xfe bad utf-8"} << "Ведьмак 3\r\n\xff\xfe bad utf-8\r\n"s;
+    // The store copies 16 bytes at a time: entries around that size.
+    const std::string a15(15, 'a'), b16(16, 'b'), c17(17, 'c');
+    QTest::newRow("entries of 15, 16 and 17 bytes")
+        << Entries{a15, b16, c17, ""} << a15 + "\r\n" + b16 + "\r\n" + c17 + "\r\n\r\n";
+    QTest::newRow("entries of 17, 16 and 15 bytes")
+        << Entries{c17, b16, a15} << c17 + "\r\n" + b16 + "\r\n" + a15 + "\r\n";
+}
+
+void TestStore::writingAList()
+{
+    QFETCH(Entries, entries);
+    QFETCH(std::string, file);
+    QCOMPARE(StoreWrites(entries), file);
+    QCOMPARE(ReferenceListToText(entries), file);
+    // Read from a file, the same entries are written the same way.
+    std::string writtenBack;
+    QCOMPARE(StoreReads(file, &writtenBack), entries);
+    QCOMPARE(writtenBack, file);
+}
+
+void TestStore::readingAList_data()
+{
+    AddReadingRuleRows();
+}
+
+void TestStore::readingAList()
+{
+    QFETCH(std::string, file);
+    QFETCH(Entries, entries);
+    QCOMPARE(StoreReads(file), entries);
+    QCOMPARE(ReferenceTextToList(file), entries);
+}
+
+void TestStore::removalsAndAppendsKeepTheOrder_data()
+{
+    // Steps on a loaded list of `loaded` entries in segments of 3: a number
+    // removes the entry at that index, "+" appends one.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<int>("padding");
+    QTest::newRow("first until empty, then appends") << "0 0 0 0 0 0 0 0 0 0 + + + +" << 10 << 0;
+    QTest::newRow("last until empty") << "9 8 7 6 5 4 3 2 1 0 +" << 10 << 0;
+    QTest::newRow("a middle segment emptied") << "3 3 3 + + 5" << 10 << 0;
+    QTest::newRow("across segment ends") << "2 2 5 0 + 6 + 1" << 10 << 0;
+    QTest::newRow("appends reuse emptied slots") << "0 0 0 + + + + + + 0 0 0 0 0 0" << 10 << 0;
+    // A text this long lives in memory of its own, mapped far from where
+    // added entries go: they start segments of their own.
+    QTest::newRow("appends after a long loaded text") << "+ + 9 + 0" << 12000 << 200;
+}
+
+void TestStore::removalsAndAppendsKeepTheOrder()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, loaded);
+    QFETCH(int, padding);
+    Entries model;
+    std::string file;
+    for (int i = 0; i < loaded; ++i) {
+        model.push_back("loaded " + std::to_string(i) + std::string(static_cast<std::size_t>(padding), '.'));
+        file += model.back() + "\r\n";
+    }
+    ListStore store(3);
+    LargeBytes buffer = ListStore::NewTextBuffer(file.size());
+    std::memcpy(buffer.get(), file.data(), file.size());
+    QVERIFY(store.AppendText(std::move(buffer), file.size(), SIZE_MAX));
+    int added = 0;
+    for (const QString &step : steps.split(' ')) {
+        if (step == "+") {
+            model.push_back("added " + std::to_string(added++));
+            QVERIFY(store.Append(model.back()));
+        } else {
+            store.RemoveAt(step.toULong());
+            model.erase(model.begin() + step.toInt());
+        }
+        Entries held;
+        store.VisitFrom(0, [&](const char *entry) {
+            held.emplace_back(entry, std::strcspn(entry, "\r\n"));
+            return true;
+        });
+        QCOMPARE(held, model);
+        for (std::size_t i = 0; i < model.size(); ++i)
+            QCOMPARE(std::string(store.At(i)), model[i]);
+        QCOMPARE(WrittenText(store), ReferenceListToText(model));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestStore)
+#include "tst_store.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QEvent>
+
+// The layouts are designed at 96 pixels per inch with a text height of 13.
+// On a screen of another density a form scales its fonts by dots per inch
+// over 96, then, if the text height then differs from 13, every position
+// and size by that text height over 13.
+constexpr int kDesignPixelsPerInch = 96;
+constexpr int kDesignTextHeight = 13;
+
+// value × numerator / denominator, rounded half away from zero.
+int MulDiv(int value, int numerator, int denominator);
+
+// Sent by a form to each of its controls when it scales its layout, so that
+// a control scales what the form cannot see (a list box's row height).
+class DesignScaleEvent : public QEvent {
+public:
+    explicit DesignScaleEvent(int textHeight) : QEvent(EventType()), textHeight_(textHeight) {}
+    static QEvent::Type EventType();
+    int Scale(int value) const { return MulDiv(value, textHeight_, kDesignTextHeight); }
+
+private:
+    int textHeight_;
+};

@@ -1,0 +1,31 @@
+#include "Display.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool IsSet(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value;
+}
+} // namespace
+
+bool FindDisplay(const char *programPath)
+{
+#ifdef _WIN32
+    (void)programPath;
+    return true;
+#else
+    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"))
+        return true;
+    const char *slash = std::strrchr(programPath, '/');
+    const char *name = slash ? slash + 1 : programPath;
+    std::fprintf(stderr,
+                 "%s: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a "
+                 "desktop session, or under a virtual display with: xvfb-run %s\n",
+                 name, name);
+    return false;
+#endif
+}

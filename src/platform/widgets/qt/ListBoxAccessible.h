@@ -1,0 +1,6 @@
+#pragma once
+
+// Screen readers see a TListBox as a list whose rows are list items named by
+// their entries, as they see Qt's own item views. The list box itself tells
+// them of changes; this answers their questions.
+void RegisterListBoxAccessibility();

@@ -1,0 +1,59 @@
+#include "TApplication.h"
+
+#include "Guard.h"
+#include "Title.h"
+#include "TForm.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    ApplicationTitle();
+    // Only closing the main form ends the program; other forms just hide.
+    setQuitOnLastWindowClosed(false);
+    // Qt's own texts (the error box's button, the edit boxes' menu) in the
+    // user's language, where Qt's translations are installed.
+    auto *translator = new QTranslator(this);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+}
+
+TApplication::~TApplication()
+{
+    // Last created, first destroyed: the main form, created first, outlives
+    // the forms its handlers reach (Form2).
+    while (!forms_.empty())
+        forms_.pop_back();
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form)
+{
+    if (!mainForm_) {
+        mainForm_ = form.get();
+        // Closing the main form ends the program (see TForm::closeEvent).
+        mainForm_->setAttribute(Qt::WA_QuitOnClose, true);
+    }
+    forms_.push_back(std::move(form));
+}
+
+int TApplication::Run(TShowRequest request)
+{
+    if (mainForm_)
+        ShowMainForm(*mainForm_, request);
+    return exec();
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    bool handled = false;
+    RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+void Halt(int exitCode)
+{
+    QCoreApplication::exit(exitCode);
+}

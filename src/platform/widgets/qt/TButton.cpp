@@ -1,0 +1,21 @@
+#include "TButton.h"
+
+#include <QKeyEvent>
+
+TButton::TButton(QWidget *parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+    setDefault(false);
+}
+
+void TButton::keyPressEvent(QKeyEvent *event)
+{
+    // Enter clicks the focused button; no button is the window's default
+    // button, so Enter elsewhere clicks none.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}

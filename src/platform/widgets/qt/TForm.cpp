@@ -1,0 +1,174 @@
+#include "TForm.h"
+
+#include "DesignMetrics.h"
+#include "FontHeight.h"
+#include "ListBoxAccessible.h"
+#include "MonitorFit.h"
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+void RegisterFontSubstitutes()
+{
+    // The layouts name the classic Windows UI font; Liberation Sans has the
+    // same metrics for our texts, DejaVu Sans is the fallback.
+    static const bool registered = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    (void)registered;
+}
+
+// Screen readers are told that a form is a window (a frame), not a filler.
+QAccessibleInterface *FormFactory(const QString &className, QObject *object)
+{
+    if (auto *form = qobject_cast<TForm *>(object); form && className == QLatin1String("TForm"))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
+void RegisterFormAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(FormFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+// Whether some screen shows the whole rectangle.
+bool OnSomeScreen(const QRect &rect)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen *screen) { return screen->geometry().contains(rect); });
+}
+
+QList<QWidget *> WidgetsWithOwnFont(QWidget *form)
+{
+    QList<QWidget *> widgets{form};
+    for (QWidget *child : form->findChildren<QWidget *>())
+        if (child->property("FontHeight").isValid())
+            widgets.append(child);
+    return widgets;
+}
+
+} // namespace
+
+TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    RegisterFontSubstitutes();
+    RegisterFormAccessibility();
+    RegisterListBoxAccessibility();
+    // Only the form the application makes its main form ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // The layout is fixed data: a right-to-left language (whose Qt
+    // translation turns the application's direction) must not mirror it.
+    setLayoutDirection(Qt::LeftToRight);
+}
+
+void TForm::Loaded()
+{
+    outerSize_ = size();
+    ApplyDesignMetrics(logicalDpiY());
+    MoveToStoredPlace();
+}
+
+void TForm::MoveToStoredPlace()
+{
+    // The stored place is in the screen's own pixels; Qt would scale it with
+    // the layout on a high-density screen.
+    const QPointF stored(property("Left").toInt(), property("Top").toInt());
+    QPoint place = (stored / screen()->devicePixelRatio()).toPoint();
+    const QRect outer(place, outerSize_);
+    if (!OnSomeScreen(outer)) {
+        const QScreen *nearest = QGuiApplication::screenAt(place);
+        place = PullOntoScreen(outer, (nearest ? nearest : screen())->availableGeometry()).topLeft();
+    }
+    move(place);
+}
+
+void TForm::ApplyDesignMetrics(int pixelsPerInch)
+{
+    if (pixelsPerInch == kDesignPixelsPerInch)
+        return;
+    for (QWidget *widget : WidgetsWithOwnFont(this))
+        SetFontHeight(widget, MulDiv(widget->font().pixelSize(), pixelsPerInch, kDesignPixelsPerInch));
+
+    const int textHeight = fontMetrics().height();
+    if (textHeight != kDesignTextHeight) {
+        DesignScaleEvent scale(textHeight);
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = child->geometry();
+            child->setGeometry(scale.Scale(r.x()), scale.Scale(r.y()), scale.Scale(r.width()), scale.Scale(r.height()));
+            QCoreApplication::sendEvent(child, &scale);
+        }
+        // The window grows with its controls, so none is cut off.
+        outerSize_ = QSize(scale.Scale(outerSize_.width()), scale.Scale(outerSize_.height()));
+        resize(outerSize_);
+    }
+}
+
+void TForm::Show()
+{
+    if (isVisible())
+        return;
+    const QWidget *active = QApplication::activeWindow();
+    if (active && active != this) {
+        QScreen *target = active->screen();
+        QScreen *current = QGuiApplication::screenAt(frameGeometry().center());
+        if (!current)
+            current = screen();
+        if (target && current && target != current)
+            move(MoveToMonitor(frameGeometry(), current->geometry(), target->geometry()).topLeft());
+    }
+    show();
+}
+
+bool TForm::event(QEvent *event)
+{
+    ApplyFontHeightOnChange(this, event);
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        FitFrameToOuterSize();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TForm::FitFrameToOuterSize()
+{
+    // The stored size is the outer one; once the system reports the frame,
+    // the client area is what is left inside it.
+    if (frameFitted_ || !isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return;
+    frameFitted_ = true;
+    // A frame so tall that a control would be cut off grows the window just
+    // enough to show it.
+    const QRect controls = childrenRect();
+    resize((outerSize_ - frame).expandedTo(QSize(controls.right() + 1, controls.bottom() + 1)));
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // Closing the main form ends the program, whatever other forms are shown;
+    // the application marks it with Qt's quit-on-close attribute.
+    if (testAttribute(Qt::WA_QuitOnClose))
+        QCoreApplication::exit(0);
+}

@@ -1,0 +1,383 @@
+#include "TListBox.h"
+
+#include "Exception.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+// Rows show no more than this many bytes of an entry: a longer one would not
+// fit on any screen, and decoding it all would only cost time.
+constexpr std::size_t kMaxShownBytes = 4096;
+constexpr int kTextIndent = 2;
+
+// Type-ahead searches this many entries at a time, a few milliseconds'
+// worth even where entries are scattered over gigabytes; a longer list is
+// searched on between events.
+constexpr std::size_t kSearchSlice = std::size_t{1} << 19;
+} // namespace
+
+namespace {
+// The typed text's characters in their lower- and upper-case forms, as the
+// entries' bytes would hold them.
+PrefixMatch MatchFor(const QString &text)
+{
+    std::vector<PrefixMatch::CharacterForms> characters;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        characters.emplace_back(character.toLower().toLocal8Bit().toStdString(),
+                                character.toUpper().toLocal8Bit().toStdString());
+        i += length;
+    }
+    return PrefixMatch(std::move(characters));
+}
+} // namespace
+
+TListBox::TListBox(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+TListBox::~TListBox() = default;
+
+void TListBox::SetItemIndex(int index)
+{
+    // A selection made otherwise ends a type-ahead search still going on.
+    StopSearch();
+    SelectRow(index);
+}
+
+void TListBox::SelectRow(int index)
+{
+    if (index < -1 || index >= Count())
+        index = -1;
+    if (index == itemIndex_)
+        return;
+    itemIndex_ = index;
+    if (index >= 0) {
+        caret_ = index;
+        ScrollTo(index);
+    }
+    viewport()->update();
+    NotifySelection(index);
+}
+
+int TListBox::AddString(std::string_view entry)
+{
+    if (Count() >= maxCount_ || !store_.Append(entry))
+        return -1;
+    ContentChanged();
+    return Count() - 1;
+}
+
+void TListBox::Add(std::string_view entry)
+{
+    if (AddString(entry) < 0)
+        throw EOutOfResources("Unable to insert a line");
+}
+
+void TListBox::DeleteString(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    store_.RemoveAt(static_cast<std::size_t>(index));
+    // Like the classic list box: the selection goes with its entry.
+    if (index == itemIndex_)
+        itemIndex_ = -1;
+    else if (index < itemIndex_)
+        --itemIndex_;
+    if (index < caret_)
+        --caret_;
+    ContentChanged();
+}
+
+void TListBox::ResetContent()
+{
+    Assign(ListStore());
+}
+
+void TListBox::SetRedraw(bool on)
+{
+    redraw_ = on;
+    viewport()->setUpdatesEnabled(on);
+    if (on) {
+        UpdateScrollRange();
+        viewport()->update();
+    }
+}
+
+void TListBox::Assign(ListStore entries)
+{
+    store_ = std::move(entries);
+    itemIndex_ = -1;
+    caret_ = 0;
+    verticalScrollBar()->setValue(0);
+    ContentChanged();
+}
+
+void TListBox::SetItemHeight(int height)
+{
+    itemHeight_ = std::max(1, height);
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+int TListBox::VisibleRows() const
+{
+    return std::max(1, viewport()->height() / itemHeight_);
+}
+
+void TListBox::UpdateScrollRange()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, Count() - VisibleRows()));
+    bar->setPageStep(VisibleRows());
+}
+
+void TListBox::ScrollTo(int row)
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + VisibleRows())
+        bar->setValue(row - VisibleRows() + 1);
+}
+
+void TListBox::ContentChanged()
+{
+    StopSearch(); // the entries it was to look at moved
+    emit EntriesChanged();
+    if (QAccessible::isActive()) {
+        // One notice that the list changed, as Qt's own item views give;
+        // rows are read on demand. (A reorder notice would make the AT-SPI
+        // bridge announce every row, one D-Bus signal each: 85 s for a
+        // million.)
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (!redraw_)
+        return;
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+int TListBox::RowAt(const QPoint &position) const
+{
+    if (position.y() < 0)
+        return -1;
+    const long long row = verticalScrollBar()->value() + static_cast<long long>(position.y() / itemHeight_);
+    return row < Count() ? static_cast<int>(row) : -1;
+}
+
+QRect TListBox::RowRect(int row) const
+{
+    return QRect(0, (row - verticalScrollBar()->value()) * itemHeight_, viewport()->width(), itemHeight_);
+}
+
+QString TListBox::DisplayText(int row) const
+{
+    const std::string_view entry = Item(row);
+    const std::size_t shown = std::min(entry.size(), kMaxShownBytes);
+    return QString::fromLocal8Bit(entry.data(), static_cast<qsizetype>(shown));
+}
+
+int TListBox::CaretRow() const
+{
+    return itemIndex_ >= 0 ? itemIndex_ : std::clamp(caret_, 0, std::max(0, Count() - 1));
+}
+
+void TListBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const int first = verticalScrollBar()->value();
+    const int last = std::min(Count() - 1, first + event->rect().bottom() / itemHeight_);
+    const QPalette &colours = palette();
+    for (int row = first + event->rect().top() / itemHeight_; row <= last; ++row) {
+        const QRect rect = RowRect(row);
+        const bool selected = row == itemIndex_;
+        if (selected)
+            painter.fillRect(rect, colours.brush(QPalette::Highlight));
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(rect.adjusted(kTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         DisplayText(row));
+    }
+    // The focus cue, on an empty list too (where its first row would be).
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = RowRect(CaretRow());
+        focus.backgroundColor = colours.color(itemIndex_ >= 0 ? QPalette::Highlight : QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+int TListBox::KeyboardSearch(const QString &typed)
+{
+    if (!lastSearchKey_.isValid() || lastSearchKey_.elapsed() > QApplication::keyboardInputInterval())
+        searched_.clear();
+    lastSearchKey_.restart();
+    searched_ += typed;
+    StopSearch();
+    if (Count() == 0)
+        return -1;
+    // A first key looks past the current entry; more keys refine it.
+    search_.next =
+        itemIndex_ < 0
+            ? 0
+            : static_cast<std::size_t>(searched_.size() == typed.size() ? itemIndex_ + 1 : itemIndex_) % store_.Count();
+    search_.left = store_.Count();
+    search_.prefix = std::make_unique<PrefixMatch>(MatchFor(searched_));
+    return SearchOn();
+}
+
+int TListBox::SearchOn()
+{
+    for (std::size_t budget = std::min(kSearchSlice, search_.left); budget > 0;) {
+        const std::size_t begin = search_.next;
+        const std::size_t end = std::min(store_.Count(), begin + budget);
+        std::size_t at = begin;
+        const std::size_t found = store_.VisitFrom(begin, [&](const char *entry) {
+            if (at == end)
+                return false;
+            ++at;
+            return !search_.prefix->Starts(entry);
+        });
+        if (found < end) {
+            StopSearch();
+            SelectRow(static_cast<int>(found));
+            return static_cast<int>(found);
+        }
+        budget -= end - begin;
+        search_.left -= end - begin;
+        search_.next = end == store_.Count() ? 0 : end; // wrap round to the entries before
+    }
+    if (search_.left == 0) {
+        StopSearch();
+        return -1;
+    }
+    // The rest after the events waiting, so that the window answers meanwhile.
+    QTimer::singleShot(0, this, [this, generation = search_.generation] {
+        if (generation == search_.generation)
+            SearchOn();
+    });
+    return -1;
+}
+
+void TListBox::StopSearch()
+{
+    search_.prefix.reset();
+    ++search_.generation;
+}
+
+void TListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const int row = RowAt(event->position().toPoint()); row >= 0)
+        SetItemIndex(row);
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging with the button held moves the selection, as in the classic list box.
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    QPoint position = event->position().toPoint();
+    position.setY(std::clamp(position.y(), 0, viewport()->height() - 1));
+    if (const int row = RowAt(position); row >= 0)
+        SetItemIndex(row);
+}
+
+void TListBox::keyPressEvent(QKeyEvent *event)
+{
+    if (Count() == 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int current = itemIndex_;
+    int row;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        row = current < 0 ? 0 : current - 1;
+        break;
+    case Qt::Key_Down:
+        row = current + 1;
+        break;
+    case Qt::Key_PageUp:
+        row = std::max(0, current - VisibleRows() + 1);
+        break;
+    case Qt::Key_PageDown:
+        row = current < 0 ? VisibleRows() - 1 : current + VisibleRows() - 1;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = Count() - 1;
+        break;
+    default:
+        if (const QString text = event->text(); !text.isEmpty() && text.at(0).isPrint() &&
+                                                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            KeyboardSearch(text);
+            return;
+        }
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    SetItemIndex(std::clamp(row, 0, Count() - 1));
+}
+
+void TListBox::NotifySelection(int row)
+{
+    if (!QAccessible::isActive() || row < 0)
+        return;
+    QAccessibleEvent event(this, QAccessible::Selection);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(row);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+bool TListBox::event(QEvent *event)
+{
+    if (event->type() == DesignScaleEvent::EventType())
+        SetItemHeight(static_cast<DesignScaleEvent *>(event)->Scale(itemHeight_));
+    return QAbstractScrollArea::event(event);
+}
+
+void TListBox::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}
+
+void TListBox::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TListBox::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
