@@ -1,7 +1,7 @@
 // The program's small rules, each a pure function checked against a table.
 #include "ErrorBox.h"
 #include "Paths.h"
-#include "MonitorFit.h"
+#include "ScreenPlace.h"
 #include "SystemError.h"
 #include "Title.h"
 #include "TEdit.h"

@@ -31,7 +31,7 @@ void DeleteSelected(TListBox *list)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : TForm(parent)
+TForm1::TForm1()
 {
     Ui::TForm1 ui;
     ui.setupUi(this);

@@ -10,9 +10,8 @@
 // (ListBox2), each with its edit box and Add button, and the commands between
 // and beside them.
 class TForm1 : public TForm {
-    Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    TForm1();
 
     // The controls, in the order the layout (Unit1.ui) creates them.
     TLabel *Label1 = nullptr;

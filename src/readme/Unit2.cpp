@@ -4,7 +4,7 @@
 
 TForm2 *Form2 = nullptr;
 
-TForm2::TForm2(QWidget *parent) : TForm(parent)
+TForm2::TForm2()
 {
     Ui::TForm2 ui;
     ui.setupUi(this);

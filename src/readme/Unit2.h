@@ -8,9 +8,8 @@
 // Created hidden; shown from the main window and hidden again, never closed
 // for good.
 class TForm2 : public TForm {
-    Q_OBJECT
 public:
-    explicit TForm2(QWidget *parent = nullptr);
+    TForm2();
 
     // The controls, in the order the layout (Unit2.ui) creates them.
     TLabel *Label1 = nullptr;

@@ -37,13 +37,6 @@ protected:
 
 } // namespace
 
-std::string ErrorBoxText(const std::string &message)
-{
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        return message + '.';
-    return message;
-}
-
 void ShowErrorBox(const std::string &message)
 {
     // A window holding the mouse would keep the box from getting clicks.

@@ -33,10 +33,17 @@ void TApplication::Adopt(std::unique_ptr<TForm> form)
 {
     if (!mainForm_) {
         mainForm_ = form.get();
+        // The error box shows the main form's icon.
+        setWindowIcon(mainForm_->windowIcon());
         // Closing the main form ends the program (see TForm::closeEvent).
         mainForm_->setAttribute(Qt::WA_QuitOnClose, true);
     }
     forms_.push_back(std::move(form));
+}
+
+void TApplication::SetDesktopId(const std::string &id)
+{
+    setDesktopFileName(QString::fromStdString(id));
 }
 
 int TApplication::Run(TShowRequest request)

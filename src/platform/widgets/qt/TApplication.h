@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class TForm;
@@ -23,6 +24,10 @@ public:
         reference = form.get();
         Adopt(std::move(form));
     }
+
+    // The name of the program's desktop entry (its .desktop file's name
+    // without the ending), by which the desktop matches its windows.
+    void SetDesktopId(const std::string &id);
 
     // Shows the main form as the start request says, then runs the message
     // loop until the program is told to end. Returns the exit code.

@@ -1,9 +1,9 @@
 #include "TForm.h"
 
-#include "DesignMetrics.h"
+#include "DesignScaleEvent.h"
 #include "FontHeight.h"
 #include "ListBoxAccessible.h"
-#include "MonitorFit.h"
+#include "ScreenPlace.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -100,7 +100,7 @@ void TForm::ApplyDesignMetrics(int pixelsPerInch)
     if (pixelsPerInch == kDesignPixelsPerInch)
         return;
     for (QWidget *widget : WidgetsWithOwnFont(this))
-        SetFontHeight(widget, MulDiv(widget->font().pixelSize(), pixelsPerInch, kDesignPixelsPerInch));
+        SetFontHeight(widget, ScaleInt(widget->font().pixelSize(), pixelsPerInch, kDesignPixelsPerInch));
 
     const int textHeight = fontMetrics().height();
     if (textHeight != kDesignTextHeight) {

@@ -2,7 +2,7 @@
 
 #include "ListStore.h"
 #include "PrefixMatch.h"
-#include "DesignMetrics.h"
+#include "DesignScaleEvent.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "ErrorBox.h"
-
 #include <exception>
 
+// Each back end's error box.
+void ShowException(const std::exception &failure);
+void ShowUnknownFailure();
+
 // Runs a command; any failure it raises is shown in the error box instead of
-// unwinding further (through Qt's frames). What the command did before the
+// unwinding further (through the toolkit's or the system's frames). What the command did before the
 // failure stays done. The one place failures are caught: every click, and
 // the application's backstop for any other event.
 template <class Command> void RunGuarded(Command &&command)

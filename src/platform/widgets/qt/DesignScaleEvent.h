@@ -1,0 +1,17 @@
+#pragma once
+
+#include "DesignMetrics.h"
+
+#include <QEvent>
+
+// Sent by a form to each of its controls when it scales its layout, so that
+// a control scales what the form cannot see (a list box's row height).
+class DesignScaleEvent : public QEvent {
+public:
+    explicit DesignScaleEvent(int textHeight) : QEvent(EventType()), textHeight_(textHeight) {}
+    static QEvent::Type EventType();
+    int Scale(int value) const { return ScaleInt(value, textHeight_, kDesignTextHeight); }
+
+private:
+    int textHeight_;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// The text the error box shows for a failure's message: a full stop is
+// appended when the message is not empty and its last byte sorts above '.'.
+std::string ErrorBoxText(const std::string &message);

@@ -1,0 +1,41 @@
+// The window layer's rules that no toolkit decides: the design-metrics
+// arithmetic, the error box's full stop, where a window goes on a monitor.
+#include "DesignMetrics.h"
+#include "ErrorBoxText.h"
+#include "MonitorFit.h"
+
+#include <algorithm>
+
+int ScaleInt(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+std::string ErrorBoxText(const std::string &message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + '.';
+    return message;
+}
+
+TRect MoveToMonitor(const TRect &window, const TRect &fromMonitor, const TRect &toMonitor)
+{
+    TRect moved = window;
+    moved.left = toMonitor.left + (window.left - fromMonitor.left);
+    moved.top = toMonitor.top + (window.top - fromMonitor.top);
+    if (moved.left + window.width > toMonitor.left + toMonitor.width)
+        moved.left = toMonitor.left + toMonitor.width - window.width;
+    if (moved.top + window.height > toMonitor.top + toMonitor.height)
+        moved.top = toMonitor.top + toMonitor.height - window.height;
+    return moved;
+}
+
+TRect PullOntoScreen(const TRect &window, const TRect &screen)
+{
+    TRect pulled = MoveToMonitor(window, screen, screen);
+    pulled.left = std::max(pulled.left, screen.left);
+    pulled.top = std::max(pulled.top, screen.top);
+    return pulled;
+}

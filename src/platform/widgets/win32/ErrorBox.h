@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ErrorBoxText.h"
+
+#include <exception>
+#include <string>
+
+// Shows the modal error box for a failure: the message by the full-stop
+// rule, the application title as caption, the stop icon and one OK button.
+// While it is up the program's other windows are disabled; it returns when
+// the user has closed it, with the focus back where it was.
+void ShowErrorBox(const std::string &message);
+
+// The error box for any failure that escaped a command.
+void ShowException(const std::exception &failure);
+// The error box for a failure of no known kind.
+void ShowUnknownFailure();

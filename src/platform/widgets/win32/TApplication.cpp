@@ -1,0 +1,79 @@
+// The application on Win32: common controls, the message loop with the
+// dialog keys, and the forms' lifetime.
+#include "TApplication.h"
+
+#include "Guard.h"
+#include "TButton.h"
+#include "TForm.h"
+#include "Title.h"
+#include "WideText_win.h"
+
+#include <commctrl.h>
+#include <shobjidl.h>
+
+TApplication::TApplication(int &, char **)
+{
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+    ApplicationTitle();
+}
+
+TApplication::~TApplication()
+{
+    // Last created, first destroyed: the main form, created first, outlives
+    // the forms its handlers reach.
+    while (!forms_.empty())
+        forms_.pop_back();
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form)
+{
+    if (!mainForm_) {
+        mainForm_ = form.get();
+        mainForm_->SetMainForm(true);
+    }
+    forms_.push_back(std::move(form));
+}
+
+void TApplication::SetDesktopId(const std::string &id)
+{
+    SetCurrentProcessExplicitAppUserModelID(Widen(id).c_str());
+}
+
+int TApplication::Run(TShowRequest request)
+{
+    if (mainForm_)
+        ShowMainForm(mainForm_->Handle(), request);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        Dispatch(message);
+    return static_cast<int>(message.wParam);
+}
+
+void TApplication::Dispatch(MSG &message)
+{
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    for (const auto &form : forms_) {
+        if (form->Handle() != root)
+            continue;
+        // Enter clicks the focused button; no button is a default button,
+        // so Enter elsewhere clicks none.
+        if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN)
+            if (auto *button = dynamic_cast<TButton *>(form->ControlOf(message.hwnd))) {
+                if (!(HIWORD(message.lParam) & KF_REPEAT))
+                    button->Click();
+                return;
+            }
+        if (IsDialogMessageW(root, &message))
+            return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void Halt(int exitCode)
+{
+    PostQuitMessage(exitCode);
+}

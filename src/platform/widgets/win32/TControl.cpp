@@ -1,0 +1,33 @@
+// The controls' common part: making a child window from its layout.
+#include "TControl.h"
+
+#include "WideText_win.h"
+
+TControl::~TControl() = default;
+
+LRESULT TControl::FromForm(UINT, WPARAM, LPARAM, bool &handled)
+{
+    handled = false;
+    return 0;
+}
+
+void TControl::Scaled(int) {}
+
+void TControl::CreateWindowOf(const wchar_t *className, DWORD style, DWORD extendedStyle, HWND form,
+                              const TControlLayout &layout, HFONT font, int id)
+{
+    name_ = layout.name;
+    accessibleName_ = *layout.accessibleName ? layout.accessibleName : layout.caption;
+    accessibleDescription_ = layout.accessibleDescription;
+    handle_ = CreateWindowExW(extendedStyle, className, Widen(layout.caption).c_str(), WS_CHILD | WS_VISIBLE | style,
+                              layout.left, layout.top, layout.width, layout.height, form,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+std::string TControl::WindowText() const
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(handle_, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include <windows.h>
+
+// The base of the window classes: the sender a click handler gets.
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+// A form's layout as its .ui file gives it, turned into a table at build
+// time (ui_to_layout.py): every control's kind, name, place and size in the
+// client area at 96 dots per inch, caption, names for screen readers, font
+// (0 for the form's; a character height, negative as stored), colour
+// (a COLORREF, or -1 for the window text's) and place in the tab order (-1
+// for none).
+enum class TControlKind { Label, Edit, Button, ListBox };
+
+struct TControlLayout {
+    TControlKind kind;
+    const char *name;
+    int left, top, width, height;
+    const char *caption;
+    const char *accessibleName;
+    const char *accessibleDescription;
+    int fontHeight;
+    bool bold, italic;
+    int colour;
+    int tabOrder;
+};
+
+struct TFormLayout {
+    const char *caption;
+    int left, top, width, height; // the outer frame, on the screen
+    int fontHeight;
+    const TControlLayout *controls;
+    std::size_t count;
+};
+
+class TForm;
+
+// A control of a form: a child window of one of the system's classes.
+class TControl : public TObject {
+public:
+    ~TControl() override;
+    HWND Handle() const { return handle_; }
+    const std::string &Name() const { return name_; }
+    // The window's text: a caption, or what an edit box holds.
+    std::string WindowText() const;
+    // What screen readers call it, and what more they say of it.
+    const std::string &AccessibleName() const { return accessibleName_; }
+    const std::string &AccessibleDescription() const { return accessibleDescription_; }
+
+protected:
+    friend class TForm;
+    // Makes the control's window in the form with its layout's place,
+    // size, caption and the font given.
+    virtual void Create(HWND form, const TControlLayout &layout, HFONT font, int id) = 0;
+    // A message the form got about this control (WM_COMMAND, WM_DRAWITEM,
+    // WM_CTLCOLORSTATIC, WM_CHARTOITEM); `handled` says whether it answered.
+    virtual LRESULT FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &handled);
+    // The form scaled its layout by text height over 13.
+    virtual void Scaled(int textHeight);
+
+    // Creates the window of a system class as the form's child.
+    void CreateWindowOf(const wchar_t *className, DWORD style, DWORD extendedStyle, HWND form,
+                        const TControlLayout &layout, HFONT font, int id);
+
+    HWND handle_ = nullptr;
+    std::string name_;
+    std::string accessibleName_;
+    std::string accessibleDescription_;
+};

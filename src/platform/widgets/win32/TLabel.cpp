@@ -1,0 +1,45 @@
+// A label on Win32: STATIC, sized to its text in its font.
+#include "TLabel.h"
+
+#include "WideText_win.h"
+
+void TLabel::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
+{
+    CreateWindowOf(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, form, layout, font, id);
+    colour_ = layout.colour;
+    SizeToText();
+}
+
+void TLabel::SizeToText()
+{
+    const std::wstring text = Widen(WindowText());
+    HDC dc = GetDC(handle_);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
+    // Measured the way the static control draws it.
+    RECT bounds{};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(handle_, dc);
+    SetWindowPos(handle_, nullptr, 0, 0, bounds.right, bounds.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+COLORREF TLabel::TextColour() const
+{
+    return colour_ >= 0 ? static_cast<COLORREF>(colour_) : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+LRESULT TLabel::FromForm(UINT message, WPARAM wParam, LPARAM, bool &handled)
+{
+    handled = message == WM_CTLCOLORSTATIC;
+    if (!handled)
+        return 0;
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, TextColour());
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void TLabel::Scaled(int)
+{
+    SizeToText();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TControl.h"
+
+#include <string>
+
+// A static text (the system's STATIC) that sizes itself to its text, never
+// takes the focus and is drawn in its own colour where the layout gives one.
+class TLabel : public TControl {
+public:
+    void SizeToText();
+    // The colour its text is drawn in.
+    COLORREF TextColour() const;
+
+protected:
+    void Create(HWND form, const TControlLayout &layout, HFONT font, int id) override;
+    LRESULT FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &handled) override;
+    void Scaled(int textHeight) override;
+
+private:
+    int colour_ = -1;
+};

@@ -1,0 +1,266 @@
+// A list box on Win32: a no-data LISTBOX drawing its rows from the store.
+#include "TListBox.h"
+
+#include "Exception.h"
+#include "ListBoxProvider.h"
+#include "PrefixMatch.h"
+#include "WideText_win.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// Rows show no more than this many bytes of an entry: a longer one would not
+// fit on any screen, and decoding it all would only cost time.
+constexpr std::size_t kMaxShownBytes = 4096;
+constexpr int kTextIndent = 2;
+// Keys typed within this long of each other add to the searched text.
+constexpr DWORD kSearchKeyInterval = 1000;
+
+// The typed text's characters in their lower- and upper-case forms, as the
+// entries' UTF-8 bytes would hold them.
+PrefixMatch MatchFor(std::wstring_view text)
+{
+    std::vector<PrefixMatch::CharacterForms> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() ? 2 : 1;
+        std::wstring lower(text.substr(i, length)), upper(lower);
+        CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+        characters.emplace_back(Narrow(lower), Narrow(upper));
+        i += length;
+    }
+    return PrefixMatch(std::move(characters));
+}
+} // namespace
+
+TListBox::TListBox() = default;
+
+TListBox::~TListBox()
+{
+    if (provider_) {
+        provider_->Disconnect();
+        provider_->Release();
+    }
+}
+
+void TListBox::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
+{
+    CreateWindowOf(L"LISTBOX",
+                   LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT |
+                       WS_VSCROLL | WS_TABSTOP,
+                   WS_EX_CLIENTEDGE, form, layout, font, id);
+    SendMessageW(handle_, LB_SETITEMHEIGHT, 0, itemHeight_);
+    SetWindowSubclass(handle_, &TListBox::Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+int TListBox::ItemIndex() const
+{
+    const LRESULT index = SendMessageW(handle_, LB_GETCURSEL, 0, 0);
+    return index == LB_ERR ? -1 : static_cast<int>(index);
+}
+
+void TListBox::SetItemIndex(int index)
+{
+    SendMessageW(handle_, LB_SETCURSEL, index >= 0 && index < Count() ? index : -1, 0);
+}
+
+int TListBox::TopIndex() const
+{
+    return static_cast<int>(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
+}
+
+int TListBox::AddString(std::string_view entry)
+{
+    if (Count() >= maxCount_ || !store_.Append(entry))
+        return -1;
+    const LRESULT index = SendMessageW(handle_, LB_ADDSTRING, 0, 0);
+    if (index < 0) {
+        store_.RemoveAt(store_.Count() - 1);
+        return -1;
+    }
+    Changed();
+    return static_cast<int>(index);
+}
+
+void TListBox::Add(std::string_view entry)
+{
+    if (AddString(entry) < 0)
+        throw EOutOfResources("Unable to insert a line");
+}
+
+void TListBox::DeleteString(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    store_.RemoveAt(static_cast<std::size_t>(index));
+    // The list box moves the selection with its entry, and drops it with it.
+    SendMessageW(handle_, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    Changed();
+}
+
+void TListBox::ResetContent()
+{
+    Assign(ListStore());
+}
+
+void TListBox::Assign(ListStore entries)
+{
+    store_ = std::move(entries);
+    SendMessageW(handle_, LB_RESETCONTENT, 0, 0);
+    SendMessageW(handle_, LB_SETCOUNT, store_.Count(), 0);
+    Changed();
+}
+
+void TListBox::SetRedraw(bool on)
+{
+    SendMessageW(handle_, WM_SETREDRAW, on, 0);
+    if (on)
+        InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void TListBox::SetItemHeight(int height)
+{
+    itemHeight_ = std::max(1, height);
+    SendMessageW(handle_, LB_SETITEMHEIGHT, 0, itemHeight_);
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void TListBox::Scaled(int textHeight)
+{
+    SetItemHeight(ScaleInt(itemHeight_, textHeight, kDesignTextHeight));
+}
+
+void TListBox::Changed()
+{
+    if (provider_)
+        provider_->ListChanged();
+}
+
+std::wstring TListBox::DisplayText(int row) const
+{
+    const std::string_view entry = Item(row);
+    const int shown = static_cast<int>(std::min(entry.size(), kMaxShownBytes));
+    if (shown == 0)
+        return {};
+    // UTF-8 where it is valid; else the bytes are the old program's, in the
+    // system's ANSI code page.
+    for (const UINT codePage : {UINT{CP_UTF8}, UINT{CP_ACP}}) {
+        const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+        const int length = MultiByteToWideChar(codePage, flags, entry.data(), shown, nullptr, 0);
+        if (length > 0) {
+            std::wstring text(static_cast<std::size_t>(length), L'\0');
+            MultiByteToWideChar(codePage, flags, entry.data(), shown, text.data(), length);
+            return text;
+        }
+    }
+    return {};
+}
+
+void TListBox::Draw(const DRAWITEMSTRUCT &item) const
+{
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    HDC dc = item.hDC;
+    FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (static_cast<int>(item.itemID) >= 0 && static_cast<int>(item.itemID) < Count()) {
+        const std::wstring text = DisplayText(static_cast<int>(item.itemID));
+        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetBkMode(dc, TRANSPARENT);
+        RECT bounds = item.rcItem;
+        bounds.left += kTextIndent;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(dc, &item.rcItem);
+}
+
+int TListBox::KeyboardSearch(std::wstring_view typed)
+{
+    const DWORD now = GetTickCount();
+    if (now - lastSearchKey_ > kSearchKeyInterval)
+        searched_.clear();
+    lastSearchKey_ = now;
+    searched_ += typed;
+    if (Count() == 0)
+        return -1;
+    // A first key looks past the current entry; more keys refine it.
+    const int current = ItemIndex();
+    const std::size_t from =
+        current < 0 ? 0 : static_cast<std::size_t>(searched_.size() == typed.size() ? current + 1 : current) % store_.Count();
+    const PrefixMatch prefix = MatchFor(searched_);
+    const auto notMatching = [&prefix](const char *entry) { return !prefix.Starts(entry); };
+    std::size_t found = store_.VisitFrom(from, notMatching);
+    if (found == store_.Count() && from > 0) {
+        found = store_.VisitFrom(0, notMatching);
+        if (found >= from)
+            found = store_.Count();
+    }
+    if (found == store_.Count())
+        return -1;
+    SetItemIndex(static_cast<int>(found));
+    return static_cast<int>(found);
+}
+
+LRESULT TListBox::FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &handled)
+{
+    handled = true;
+    switch (message) {
+    case WM_DRAWITEM:
+        Draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+        return TRUE;
+    case WM_CHARTOITEM: {
+        const wchar_t typed = LOWORD(wParam);
+        if (typed < L' ' || (GetKeyState(VK_CONTROL) & 0x8000))
+            return -1;
+        const int found = KeyboardSearch(std::wstring_view(&typed, 1));
+        // The list box selects the entry and scrolls to it; -2: nothing to do.
+        return found >= 0 ? found : -2;
+    }
+    case WM_VKEYTOITEM:
+        return -1; // the list box's own keys
+    case WM_COMMAND:
+        if (HIWORD(wParam) == LBN_SELCHANGE && provider_)
+            provider_->SelectionChanged(ItemIndex());
+        return 0;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+ListBoxProvider &TListBox::Provider()
+{
+    if (!provider_)
+        provider_ = new ListBoxProvider(this);
+    return *provider_;
+}
+
+LRESULT CALLBACK TListBox::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR self)
+{
+    auto *list = reinterpret_cast<TListBox *>(self);
+    switch (message) {
+    case WM_VSCROLL:
+        // The message carries a 16-bit thumb position, which wraps past
+        // 65,535 rows; the scroll bar's own position does not.
+        if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
+            GetScrollInfo(window, SB_VERT, &info);
+            SendMessageW(window, LB_SETTOPINDEX, static_cast<WPARAM>(info.nTrackPos), 0);
+            return 0;
+        }
+        break;
+    case WM_GETOBJECT:
+        if (static_cast<long>(lParam) == uia::kRootObjectId)
+            return list->Provider().Answer(window, wParam, lParam);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}

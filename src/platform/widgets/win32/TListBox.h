@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DesignMetrics.h"
+#include "ListStore.h"
+#include "TControl.h"
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class ListBoxProvider;
+
+// A single-selection list box of text entries held as bytes, exactly as
+// typed or read: the system's LISTBOX with no data of its own
+// (LBS_NODATA | LBS_OWNERDRAWFIXED), drawing only the rows on screen from
+// the store, so that a million entries cost no more to show or change than
+// a few. It keeps what a list box gives: selection by mouse and keys, the
+// focus cue, type-ahead, a scroll thumb that reaches every entry, and names
+// for screen readers (a UI Automation provider of its own, as a no-data
+// list box has no row names to give).
+class TListBox : public TControl {
+public:
+    TListBox();
+    ~TListBox() override;
+
+    int Count() const { return static_cast<int>(store_.Count()); }
+    // The selected entry's index, or -1 when none is selected.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    std::string_view Item(int index) const { return store_.At(static_cast<std::size_t>(index)); }
+
+    // Appends an entry; returns its index, or -1 when the list refuses it
+    // (full, out of memory, or the entry holds a CR or LF).
+    int AddString(std::string_view entry);
+    // Appends an entry; raises EOutOfResources when the list refuses it.
+    void Add(std::string_view entry);
+    void DeleteString(int index);
+    void ResetContent();
+    // While redraw is off the list does not repaint; turning it on repaints.
+    void SetRedraw(bool on);
+
+    // The entries themselves, to be written out.
+    const ListStore &Entries() const { return store_; }
+    // Replaces all entries at once (a loaded list's), with one repaint.
+    void Assign(ListStore entries);
+
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    int MaxCount() const { return maxCount_; }
+    void SetMaxCount(int maxCount) { maxCount_ = maxCount; }
+    int TopIndex() const;
+
+    // The row's text as shown: the entry decoded from UTF-8 where it is
+    // valid UTF-8, else from the system's ANSI code page (the old program's
+    // files), at most the bytes a row can show.
+    std::wstring DisplayText(int row) const;
+
+    // Selects the next entry, from the current one on and wrapping, whose
+    // text starts with what was typed (any case); keys typed in quick
+    // succession add to the text. Returns the row, or -1 when none matches.
+    int KeyboardSearch(std::wstring_view typed);
+
+    // What screen readers ask (through WM_GETOBJECT) for this list.
+    ListBoxProvider &Provider();
+
+protected:
+    void Create(HWND form, const TControlLayout &layout, HFONT font, int id) override;
+    LRESULT FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &handled) override;
+    void Scaled(int textHeight) override;
+
+private:
+    static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
+    void Draw(const DRAWITEMSTRUCT &item) const;
+    void Changed();
+
+    ListStore store_;
+    int itemHeight_ = kDesignTextHeight;
+    int maxCount_ = INT_MAX;
+    std::wstring searched_;
+    DWORD lastSearchKey_ = 0;
+    ListBoxProvider *provider_ = nullptr; // counted: screen readers may hold it longer
+};
