@@ -244,7 +244,10 @@ void TestListFiles::savingEmptyListsGivesEmptyFiles()
 
 void TestListFiles::loadReplacesBothListsByTheReadingRules_data()
 {
-    AddReadingRuleRows();
+    QTest::addColumn<std::string>("file");
+    QTest::addColumn<Entries>("entries");
+    for (const ReadingRule &rule : ReadingRules())
+        QTest::newRow(rule.name) << rule.file << rule.entries;
 }
 
 void TestListFiles::loadReplacesBothListsByTheReadingRules()

@@ -6,12 +6,22 @@
 #include "Paths.h"
 #include "TListBox.h"
 
-std::string ListFilePath(TListFile list, TFileUse)
+std::string ListFilePath(TListFile list, TFileUse use)
 {
     const std::string name = list == TListFile::InProgress ? "database1.txt" : "database2.txt";
 #ifdef _WIN32
-    return UserDataFolder() + "\\Marvolin\\" + name;
+    const std::string path = UserDataFolder() + "\\Marvolin\\" + name;
+    if (use == TFileUse::Save || FileExists(path))
+        return path;
+    // A list not saved here yet may be the old program's, in the Windows
+    // folder, or in the copy Windows made of it where a standard user's
+    // program could not write there. The next save writes it here.
+    for (const std::string &old : {LocalDataFolder() + "\\VirtualStore\\Windows\\" + name, WindowsFolder() + "\\" + name})
+        if (FileExists(old))
+            return old;
+    return path;
 #else
+    (void)use;
     return UserDataFolder() + "/marvolin/" + name;
 #endif
 }

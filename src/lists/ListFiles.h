@@ -10,7 +10,8 @@ enum class TFileUse { Save, Load };
 
 // Where a list is saved and loaded from: $XDG_DATA_HOME/marvolin/ on Linux,
 // %APPDATA%\Marvolin\ on Windows, database1.txt and database2.txt. Saving
-// and loading always reach the same file.
+// and loading reach the same file; on Windows, a list never saved there is
+// loaded from where the old program kept it, if it is there.
 std::string ListFilePath(TListFile list, TFileUse use);
 
 // Replaces a list's entries with those of a list file; the list is

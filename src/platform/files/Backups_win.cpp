@@ -41,21 +41,27 @@ std::map<std::wstring, FileIdentity> &WrittenThisRun()
 
 } // namespace
 
+namespace {
+// The identity of the file at a path, if there is one.
+bool IdentityOf(const std::wstring &path, BY_HANDLE_FILE_INFORMATION &info)
+{
+    const Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.valid() && GetFileInformationByHandle(file.get(), &info);
+}
+} // namespace
+
 bool IsWrittenThisRun(const std::wstring &path)
 {
     const auto written = WrittenThisRun().find(path);
-    if (written == WrittenThisRun().end())
-        return false;
-    const Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    return file.valid() && GetFileInformationByHandle(file.get(), &info) && written->second == FileIdentity(info);
+    return written != WrittenThisRun().end() && IdentityOf(path, info) && written->second == FileIdentity(info);
 }
 
-void RememberWritten(const std::wstring &path, HANDLE file)
+void RememberWritten(const std::wstring &path)
 {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileInformationByHandle(file, &info))
+    if (IdentityOf(path, info))
         WrittenThisRun().insert_or_assign(path, FileIdentity(info));
 }
 

@@ -9,7 +9,7 @@
 
 // Whether the file at `path` is one this run put there.
 bool IsWrittenThisRun(const std::wstring &path);
-void RememberWritten(const std::wstring &path, HANDLE file);
+void RememberWritten(const std::wstring &path);
 
 // Keeps the file at `target` as "<target>.bak", replacing an older backup
 // in one step: a hard link where the file system has them, else a copy.

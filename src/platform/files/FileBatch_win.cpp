@@ -139,7 +139,9 @@ void FileBatch::Commit()
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             throw EFCreateError(CreateErrorMessage(file.path, LastErrorText()));
         file.temporary.clear();
-        RememberWritten(file.target, file.file.get());
+        // Its time of last write is settled once it is closed.
+        file.file.Close();
+        RememberWritten(file.target);
     }
     pending_.clear();
 }

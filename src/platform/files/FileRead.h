@@ -26,3 +26,5 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate);
 
 // The size of the file at path (links followed), or 0 when there is none.
 std::uint64_t FileSize(const std::string &path);
+// Whether a file (not a folder) stands at path, links followed.
+bool FileExists(const std::string &path);

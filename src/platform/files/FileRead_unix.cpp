@@ -24,6 +24,12 @@ std::uint64_t FileSize(const std::string &path)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
+bool FileExists(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 FileText ReadWholeFile(const std::string &path, AllocateText allocate)
 {
     // Opening a named pipe would wait for a writer, and a device or socket

@@ -17,6 +17,12 @@ std::uint64_t FileSize(const std::string &path)
     return (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
 }
 
+bool FileExists(const std::string &path)
+{
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 FileText ReadWholeFile(const std::string &path, AllocateText allocate)
 {
     const Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -12,3 +12,11 @@ std::string UserDataFolder();
 
 // The path as the error messages show it: made absolute, in native form.
 std::string FullPath(const std::string &path);
+
+#ifdef _WIN32
+// Where the old Windows program kept its lists: the Windows folder, and the
+// user's local application data folder (%LOCALAPPDATA%), under whose
+// VirtualStore Windows keeps what a standard user's program wrote there.
+std::string WindowsFolder();
+std::string LocalDataFolder();
+#endif

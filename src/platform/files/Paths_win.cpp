@@ -8,14 +8,33 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-std::string UserDataFolder()
+namespace {
+std::string KnownFolder(REFKNOWNFOLDERID id)
 {
     wchar_t *folder = nullptr;
     std::string path;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &folder)))
         path = Narrow(folder);
     CoTaskMemFree(folder);
     return path;
+}
+} // namespace
+
+std::string UserDataFolder()
+{
+    return KnownFolder(FOLDERID_RoamingAppData);
+}
+
+std::string LocalDataFolder()
+{
+    return KnownFolder(FOLDERID_LocalAppData);
+}
+
+std::string WindowsFolder()
+{
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? Narrow(std::wstring_view(folder, length)) : "C:\\Windows";
 }
 
 std::string FullPath(const std::string &path)

@@ -57,7 +57,10 @@ void TestStore::writingAList()
 
 void TestStore::readingAList_data()
 {
-    AddReadingRuleRows();
+    QTest::addColumn<std::string>("file");
+    QTest::addColumn<Entries>("entries");
+    for (const ReadingRule &rule : ReadingRules())
+        QTest::newRow(rule.name) << rule.file << rule.entries;
 }
 
 void TestStore::readingAList()

@@ -1,0 +1,206 @@
+// Saving and loading on Windows as a user meets them: the real forms'
+// "Сохранить" and "Загрузка" against real files in %APPDATA%\Marvolin, and
+// the faults Wine can make real (a folder in a file's place, a read-only
+// file, a missing file, a dead save's leftover).
+#include "Check.h"
+#include "ListFiles.h"
+#include "Paths.h"
+#include "ReadingRules.h"
+#include "SystemError.h"
+#include "TApplication.h"
+#include "Unit1.h"
+#include "WideText_win.h"
+#include "WinTestSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<std::string>;
+
+std::wstring DataFile(int number)
+{
+    return Widen(ListFilePath(number == 1 ? TListFile::InProgress : TListFile::Completed, TFileUse::Save));
+}
+
+fs::path Folder()
+{
+    return fs::path(DataFile(1)).parent_path();
+}
+
+void StartEmpty(TForm1 &form)
+{
+    std::error_code ignored;
+    for (const auto &entry : fs::directory_iterator(Folder(), ignored))
+        SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    fs::remove_all(Folder(), ignored);
+    Fill(form.ListBox1, {"A"});
+    Fill(form.ListBox2, {"B"});
+}
+
+std::string Joined(const Entries &entries)
+{
+    std::string text;
+    for (const std::string &entry : entries)
+        text += "[" + entry + "]";
+    return text;
+}
+
+std::vector<std::string> FilesIn(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto &entry : fs::directory_iterator(folder, ignored))
+        names.push_back(Narrow(entry.path().filename().wstring()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string BoxesAfter(TButton *command)
+{
+    ErrorBoxWatcher watcher;
+    Click(command);
+    std::string said;
+    for (const ShownBox &box : watcher.boxes)
+        said += box.text;
+    return said;
+}
+
+void SaveWritesEachListInTheFormat(TForm1 &form)
+{
+    StartEmpty(form);
+    Fill(form.ListBox1, {"A", "", "  Ведьмак 3 "});
+    Fill(form.ListBox2, {"Half-Life 2"});
+    CHECK_EQ(BoxesAfter(form.Button7), std::string());
+    CHECK_EQ(ReadBytes(DataFile(1)), std::string("A\r\n\r\n  Ведьмак 3 \r\n"));
+    CHECK_EQ(ReadBytes(DataFile(2)), std::string("Half-Life 2\r\n"));
+    CHECK_EQ(Joined(FilesIn(Folder())), Joined({"database1.txt", "database2.txt"}));
+}
+
+void LoadReadsByTheReadingRules(TForm1 &form)
+{
+    for (const ReadingRule &rule : ReadingRules()) {
+        std::printf("  row: %s\n", rule.name);
+        StartEmpty(form);
+        fs::create_directories(Folder());
+        WriteBytes(DataFile(1), rule.file);
+        WriteBytes(DataFile(2), "Doom\r\n");
+        CHECK_EQ(BoxesAfter(form.Button8), std::string());
+        CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined(rule.entries));
+        CHECK_EQ(Joined(ListEntries(form.ListBox2)), Joined({"Doom"}));
+    }
+}
+
+void FirstSaveOfARunKeepsABackup(TForm1 &form)
+{
+    StartEmpty(form);
+    fs::create_directories(Folder());
+    WriteBytes(DataFile(1), "from the last run\r\n");
+    Fill(form.ListBox1, {"first save"});
+    Click(form.Button7);
+    CHECK_EQ(ReadBytes(DataFile(1) + L".bak"), std::string("from the last run\r\n"));
+    Fill(form.ListBox1, {"second save"});
+    Click(form.Button7);
+    CHECK_EQ(ReadBytes(DataFile(1)), std::string("second save\r\n"));
+    CHECK_EQ(ReadBytes(DataFile(1) + L".bak"), std::string("from the last run\r\n"));
+    // Loading brings the saved lists back.
+    Fill(form.ListBox1, {"changed"});
+    Click(form.Button8);
+    CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"second save"}));
+}
+
+void FailuresShowTheirMessageAndKeepWhatWasThere(TForm1 &form)
+{
+    const std::string accessDenied = SystemErrorText(ERROR_ACCESS_DENIED) + ".";
+    const std::string notFound = SystemErrorText(ERROR_PATH_NOT_FOUND) + "."; // not even the folder, at first
+    const std::string file1 = Narrow(DataFile(1)), file2 = Narrow(DataFile(2));
+
+    // Loading with no list files: both lists stay.
+    StartEmpty(form);
+    CHECK_EQ(BoxesAfter(form.Button8), "Cannot open file \"" + file1 + "\". " + notFound);
+    CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"A"}));
+    CHECK_EQ(Joined(ListEntries(form.ListBox2)), Joined({"B"}));
+
+    // Saving where the completed list's file is a folder: neither file is
+    // replaced.
+    StartEmpty(form);
+    fs::create_directories(fs::path(DataFile(2)));
+    WriteBytes(DataFile(1), "one\r\n");
+    CHECK_EQ(BoxesAfter(form.Button7), "Cannot create file \"" + file2 + "\". " + accessDenied);
+    CHECK_EQ(ReadBytes(DataFile(1)), std::string("one\r\n"));
+    CHECK_EQ(Joined(FilesIn(Folder())), Joined({"database1.txt", "database2.txt"}));
+
+    // Saving over a read-only list file.
+    StartEmpty(form);
+    fs::create_directories(Folder());
+    WriteBytes(DataFile(1), "kept\r\n");
+    SetFileAttributesW(DataFile(1).c_str(), FILE_ATTRIBUTE_READONLY);
+    CHECK_EQ(BoxesAfter(form.Button7), "Cannot create file \"" + file1 + "\". " + accessDenied);
+    CHECK_EQ(ReadBytes(DataFile(1)), std::string("kept\r\n"));
+    CHECK(!fs::exists(fs::path(DataFile(2))));
+}
+
+void TheOldProgramsListsAreFound(TForm1 &form)
+{
+    // The old program's files: in the Windows folder, or in the copy Windows
+    // made of it in the user's VirtualStore (which is read first).
+    const std::wstring windows = Widen(WindowsFolder()), store = Widen(LocalDataFolder()) + L"\\VirtualStore\\Windows";
+    fs::create_directories(fs::path(store));
+    for (const bool virtualised : {false, true}) {
+        StartEmpty(form);
+        WriteBytes(windows + L"\\database1.txt", "Doom\r\nQuake\r\n");
+        WriteBytes(windows + L"\\database2.txt", "Half-Life\r\n");
+        if (virtualised)
+            WriteBytes(store + L"\\database2.txt", "Portal\r\n");
+        CHECK_EQ(BoxesAfter(form.Button8), std::string());
+        CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"Doom", "Quake"}));
+        CHECK_EQ(Joined(ListEntries(form.ListBox2)), Joined({virtualised ? "Portal" : "Half-Life"}));
+        // The next save writes the lists where they live now; loading then
+        // reads those.
+        Click(form.Button7);
+        CHECK_EQ(ReadBytes(DataFile(1)), std::string("Doom\r\nQuake\r\n"));
+        WriteBytes(windows + L"\\database1.txt", "old\r\n");
+        Click(form.Button8);
+        CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"Doom", "Quake"}));
+        DeleteFileW((windows + L"\\database1.txt").c_str());
+        DeleteFileW((windows + L"\\database2.txt").c_str());
+        DeleteFileW((store + L"\\database2.txt").c_str());
+    }
+}
+
+void SaveClearsWhatDeadSavesLeft(TForm1 &form)
+{
+    StartEmpty(form);
+    fs::create_directories(Folder());
+    const std::wstring dead = DataFile(1) + L".12345.tmp", live = DataFile(1) + L".67890.tmp";
+    WriteBytes(dead, "a killed save's copy");
+    WriteBytes(live, "a save under way");
+    // A save under way holds its file open, shared with no writer.
+    HANDLE held = CreateFileW(live.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    CHECK(held != INVALID_HANDLE_VALUE);
+    CHECK_EQ(BoxesAfter(form.Button7), std::string());
+    CHECK(!fs::exists(fs::path(dead)));
+    CHECK(fs::exists(fs::path(live)));
+    CloseHandle(held);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    application.CreateForm(Form1);
+    TForm1 &form = *Form1;
+    return check::Run({
+        {"save writes each list in the list file format", [&] { SaveWritesEachListInTheFormat(form); }},
+        {"load reads by the reading rules", [&] { LoadReadsByTheReadingRules(form); }},
+        {"the first save of a run keeps a backup", [&] { FirstSaveOfARunKeepsABackup(form); }},
+        {"failures show their message and keep what was there",
+         [&] { FailuresShowTheirMessageAndKeepWhatWasThere(form); }},
+        {"a save clears what dead saves left", [&] { SaveClearsWhatDeadSavesLeft(form); }},
+        {"the old program's lists are found", [&] { TheOldProgramsListsAreFound(form); }},
+    });
+}

@@ -1,0 +1,357 @@
+// The real forms built by the Win32 back end, driven in-process as a user
+// drives them: their layout, tab order, commands, the error box, type-ahead
+// and what a screen reader is told.
+#include "Check.h"
+#include "ListBoxProvider.h"
+#include "TApplication.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "WideText_win.h"
+#include "WinTestSupport.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+std::string Joined(const Entries &entries)
+{
+    std::string text;
+    for (const std::string &entry : entries)
+        text += "[" + entry + "]";
+    return text;
+}
+
+std::string ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return Narrow(name);
+}
+
+struct Place {
+    const char *name;
+    const char *systemClass;
+    RECT bounds; // left, top, right, bottom at 96 dpi
+    const char *caption;
+};
+
+void ControlsAreWhereTheLayoutPutsThem(TForm1 &form)
+{
+    const Place places[] = {
+        {"Label1", "Static", {8, 32, 0, 0}, "В процессе прохождения"},
+        {"Label2", "Static", {344, 32, 0, 0}, "Пройденные"},
+        {"Label3", "Static", {16, 320, 0, 0}, "www.marvolin.example"},
+        {"ListBox1", "ListBox", {8, 48, 281, 313}, ""},
+        {"Edit1", "Edit", {8, 8, 209, 29}, ""},
+        {"Button1", "Button", {224, 8, 281, 33}, "Добавить"},
+        {"Edit2", "Edit", {344, 8, 545, 29}, ""},
+        {"Button2", "Button", {560, 8, 617, 33}, "Добавить"},
+        {"ListBox2", "ListBox", {344, 48, 617, 313}, ""},
+        {"Button3", "Button", {288, 128, 337, 161}, ">>"},
+        {"Button4", "Button", {288, 184, 337, 217}, "<<"},
+        {"Button5", "Button", {632, 272, 705, 305}, "Выход"},
+        {"Button6", "Button", {632, 216, 705, 249}, "Удалить"},
+        {"Button7", "Button", {632, 48, 705, 89}, "Сохранить"},
+        {"Button8", "Button", {632, 96, 705, 137}, "Загрузка"},
+        {"Button9", "Button", {632, 144, 705, 209}, "Read me!"},
+    };
+    std::size_t index = 0;
+    for (const Place &place : places) {
+        std::printf("  control: %s\n", place.name);
+        const auto &control = form.Controls()[index++];
+        CHECK_EQ(control->Name(), std::string(place.name)); // created in this order
+        CHECK_EQ(ClassOf(control->Handle()), std::string(place.systemClass));
+        CHECK_EQ(control->WindowText(), std::string(place.caption));
+        const RECT at = PlaceInForm(control->Handle());
+        CHECK_EQ(at.left, place.bounds.left);
+        CHECK_EQ(at.top, place.bounds.top);
+        if (place.bounds.right != 0) {
+            CHECK_EQ(at.right, place.bounds.right);
+            CHECK_EQ(at.bottom, place.bounds.bottom);
+        } else {
+            CHECK(at.right > at.left && at.bottom > at.top); // sized to its text
+        }
+    }
+}
+
+void WindowHasItsCaptionPlaceAndSize(TForm1 &form, TForm2 &readMe)
+{
+    wchar_t caption[64] = {};
+    GetWindowTextW(form.Handle(), caption, 64);
+    CHECK_EQ(Narrow(caption), std::string("Marvolin"));
+    RECT outer{};
+    GetWindowRect(form.Handle(), &outer);
+    CHECK_EQ(outer.left, 207);
+    CHECK_EQ(outer.top, 138);
+    CHECK_EQ(outer.right - outer.left, 722);
+    CHECK_EQ(outer.bottom - outer.top, 369);
+    GetWindowRect(readMe.Handle(), &outer);
+    CHECK_EQ(outer.left, 226);
+    CHECK_EQ(outer.top, 170);
+    CHECK_EQ(outer.right - outer.left, 587);
+    CHECK_EQ(outer.bottom - outer.top, 407);
+    CHECK(!readMe.Visible());
+    // The program file's icon is the windows' icon.
+    CHECK(GetClassLongPtrW(form.Handle(), GCLP_HICON) != 0);
+}
+
+void TabGoesThroughTheControlsInOrder(TForm1 &form)
+{
+    const char *order[] = {"ListBox1", "Edit1",   "Button1", "Edit2",   "Button2", "ListBox2", "Button3",
+                           "Button4",  "Button5", "Button6", "Button7", "Button8", "Button9",  "ListBox1"};
+    HWND at = form.ListBox1->Handle();
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        at = GetNextDlgTabItem(form.Handle(), at, FALSE);
+        CHECK_EQ(form.ControlOf(at) ? form.ControlOf(at)->Name() : std::string("?"), std::string(order[i]));
+    }
+}
+
+void CommandsActOnTheLists(TForm1 &form)
+{
+    Fill(form.ListBox1, {});
+    Fill(form.ListBox2, {});
+    TypeAndAdd(form.Edit1, L"Half-Life 2", form.Button1);
+    TypeAndAdd(form.Edit1, L"  Ведьмак 3 ", form.Button1);
+    TypeAndAdd(form.Edit1, L"", form.Button1);
+    TypeAndAdd(form.Edit2, L"Portal", form.Button2);
+    CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"Half-Life 2", "  Ведьмак 3 ", ""}));
+    CHECK_EQ(form.Edit1->Text(), std::string());
+    CHECK_EQ(form.ListBox1->ItemIndex(), -1); // the new entry is not selected
+
+    // ">>" with nothing selected on the left does nothing.
+    Click(form.Button3);
+    CHECK_EQ(Joined(ListEntries(form.ListBox2)), Joined({"Portal"}));
+    ClickRow(form.ListBox1, 1);
+    CHECK_EQ(form.ListBox1->ItemIndex(), 1);
+    Click(form.Button3);
+    CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"Half-Life 2", ""}));
+    CHECK_EQ(Joined(ListEntries(form.ListBox2)), Joined({"Portal", "  Ведьмак 3 "}));
+    // "<<" lands at the end, not where it was.
+    ClickRow(form.ListBox2, 0);
+    Click(form.Button4);
+    CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"Half-Life 2", "", "Portal"}));
+    // "Удалить" removes the selected entry of each list.
+    ClickRow(form.ListBox1, 0);
+    ClickRow(form.ListBox2, 0);
+    Click(form.Button6);
+    CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"", "Portal"}));
+    CHECK_EQ(Joined(ListEntries(form.ListBox2)), Joined({}));
+    Click(form.Button6); // nothing selected now: nothing happens
+    CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"", "Portal"}));
+}
+
+void RefusedAppendShowsTheErrorAndLosesNothing(TForm1 &form)
+{
+    for (TButton *command : {form.Button1, form.Button3}) {
+        Fill(form.ListBox1, {"A", "B"});
+        Fill(form.ListBox2, {"X", "Y"});
+        form.ListBox1->SetMaxCount(2);
+        form.ListBox2->SetMaxCount(2);
+        ClickRow(form.ListBox1, 0);
+        form.Edit1->SetText("Doom");
+        ErrorBoxWatcher watcher;
+        Click(command);
+        CHECK_EQ(watcher.boxes.size(), 1u);
+        if (!watcher.boxes.empty()) {
+            CHECK_EQ(watcher.boxes[0].text, std::string("Unable to insert a line."));
+            CHECK_EQ(watcher.boxes[0].caption, std::string("tst_forms")); // the program file's name
+        }
+        CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"A", "B"}));
+        CHECK_EQ(Joined(ListEntries(form.ListBox2)), Joined({"X", "Y"}));
+        CHECK_EQ(form.Edit1->Text(), std::string("Doom"));
+        form.ListBox1->SetMaxCount(INT_MAX);
+        form.ListBox2->SetMaxCount(INT_MAX);
+    }
+    form.Edit1->SetText("");
+}
+
+void EnterClicksTheFocusedButton(TApplication &application, TForm1 &form)
+{
+    Fill(form.ListBox1, {"A"});
+    form.Edit1->SetText("Doom");
+    for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_SPACE}}) {
+        SetFocus(form.Button1->Handle());
+        MSG down{form.Button1->Handle(), WM_KEYDOWN, key, 1, 0, {}};
+        MSG up{form.Button1->Handle(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001), 0, {}};
+        application.Dispatch(down);
+        application.Dispatch(up);
+        Pump();
+        form.Edit1->SetText("Doom");
+    }
+    CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"A", "Doom", "Doom"}));
+    form.Edit1->SetText("");
+}
+
+void TypingSelectsTheNextEntryStartingWithIt(TForm1 &form)
+{
+    TListBox *list = form.ListBox1;
+    Fill(list, {"Doom", "Diablo", "quake", "ведьмак", "Ведьмак 3", "dune"});
+    SetFocus(list->Handle());
+    struct Row {
+        int before;
+        const wchar_t *keys;
+        int after;
+    } rows[] = {{-1, L"d", 0}, {0, L"d", 1}, {5, L"d", 0}, {-1, L"Q", 2}, {-1, L"вед", 3}, {3, L"В", 4}, {2, L"x", 2}};
+    for (const Row &row : rows) {
+        list->SetItemIndex(row.before);
+        Sleep(1100); // a new search
+        Type(list->Handle(), row.keys);
+        CHECK_EQ(list->ItemIndex(), row.after);
+    }
+}
+
+void ALongListReachesEveryEntry(TForm1 &form)
+{
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "Game " + std::to_string(i) + "\r\n";
+    ListStore entries;
+    LargeBytes buffer = ListStore::NewTextBuffer(text.size());
+    std::memcpy(buffer.get(), text.data(), text.size());
+    entries.AppendText(std::move(buffer), text.size(), SIZE_MAX);
+    form.ListBox1->Assign(std::move(entries));
+    Fill(form.ListBox2, {});
+    CHECK_EQ(form.ListBox1->Count(), 100000);
+    CHECK_EQ(static_cast<int>(SendMessageW(form.ListBox1->Handle(), LB_GETCOUNT, 0, 0)), 100000);
+    // The scroll bar's range covers every row, past the 16-bit positions.
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE;
+    GetScrollInfo(form.ListBox1->Handle(), SB_VERT, &info);
+    CHECK(info.nMax >= 99999);
+    ClickRow(form.ListBox1, 99998);
+    CHECK_EQ(form.ListBox1->ItemIndex(), 99998);
+    CHECK(form.ListBox1->TopIndex() > 65535);
+    Click(form.Button3);
+    CHECK_EQ(Joined(ListEntries(form.ListBox2)), std::string("[Game 99998]"));
+    CHECK(form.ListBox1->DisplayText(0) == L"Game 0");
+}
+
+void ScreenReadersSeeTheListsAndTheirEntries(TForm1 &form)
+{
+    Fill(form.ListBox1, {"Doom", "Ведьмак 3"});
+    ListBoxProvider &list = form.ListBox1->Provider();
+    VARIANT value{};
+    list.GetPropertyValue(uia::kName, &value);
+    CHECK(value.vt == VT_BSTR && Narrow(value.bstrVal) == "В процессе прохождения");
+    VariantClear(&value);
+    list.GetPropertyValue(uia::kHelpText, &value);
+    CHECK(value.vt == VT_BSTR && Narrow(value.bstrVal) == "Игры, которые вы проходите");
+    VariantClear(&value);
+    list.GetPropertyValue(uia::kControlType, &value);
+    CHECK(value.vt == VT_I4 && value.lVal == uia::kListControlType);
+
+    IRawElementProviderFragment *first = nullptr, *second = nullptr;
+    list.Navigate(NavigateDirection_FirstChild, &first);
+    CHECK(first != nullptr);
+    if (!first)
+        return;
+    first->Navigate(NavigateDirection_NextSibling, &second);
+    CHECK(second != nullptr);
+    if (!second)
+        return;
+    IRawElementProviderSimple *row = nullptr;
+    second->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void **>(&row));
+    row->GetPropertyValue(uia::kName, &value);
+    CHECK(value.vt == VT_BSTR && Narrow(value.bstrVal) == "Ведьмак 3");
+    VariantClear(&value);
+    row->GetPropertyValue(uia::kControlType, &value);
+    CHECK(value.vt == VT_I4 && value.lVal == uia::kListItemControlType);
+    // Selecting through the screen reader selects the entry.
+    ISelectionItemProvider *item = nullptr;
+    row->QueryInterface(__uuidof(ISelectionItemProvider), reinterpret_cast<void **>(&item));
+    CHECK(item != nullptr);
+    if (item) {
+        item->Select();
+        CHECK_EQ(form.ListBox1->ItemIndex(), 1);
+        BOOL selected = FALSE;
+        item->get_IsSelected(&selected);
+        CHECK(selected);
+        item->Release();
+    }
+    SAFEARRAY *selection = nullptr;
+    list.GetSelection(&selection);
+    LONG upper = -1;
+    SafeArrayGetUBound(selection, 1, &upper);
+    CHECK_EQ(upper, 0L);
+    SafeArrayDestroy(selection);
+    // An element held after its entry is gone says so.
+    Fill(form.ListBox1, {});
+    CHECK(row->GetPropertyValue(uia::kName, &value) == uia::kElementNotAvailable);
+    row->Release();
+    first->Release();
+    second->Release();
+}
+
+void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
+{
+    Click(form.Button9);
+    CHECK(readMe.Visible());
+    Click(form.Button9); // shown already: nothing happens
+    CHECK(readMe.Visible());
+    Click(readMe.Button1);
+    CHECK(!readMe.Visible());
+    Click(form.Button9);
+    CHECK(readMe.Visible());
+    SendMessageW(readMe.Handle(), WM_CLOSE, 0, 0); // its close button only hides it
+    CHECK(!readMe.Visible());
+    CHECK(IsWindow(readMe.Handle()));
+}
+
+void PastedTextIsOneLineOrRefused(TForm1 &form)
+{
+    const auto paste = [&form](const std::wstring &text) {
+        OpenClipboard(form.Handle());
+        EmptyClipboard();
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+        form.Edit1->Paste();
+        Pump();
+    };
+    form.Edit1->SetText("");
+    paste(L"Portal 2\r\nHalf-Life\n");
+    CHECK_EQ(form.Edit1->Text(), std::string("Portal 2 Half-Life "));
+    ErrorBoxWatcher watcher;
+    paste(std::wstring(TEdit::kMaxLength, L'x'));
+    for (int i = 0; i < 20 && watcher.boxes.empty(); ++i) {
+        Pump();
+        Sleep(20);
+    }
+    CHECK_EQ(form.Edit1->Text(), std::string("Portal 2 Half-Life "));
+    CHECK_EQ(watcher.boxes.size(), 1u);
+    if (!watcher.boxes.empty())
+        CHECK_EQ(watcher.boxes[0].text, TEdit::TooLongMessage() + ".");
+    form.Edit1->SetText("");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    application.CreateForm(Form1);
+    application.CreateForm(Form2);
+    ShowMainForm(Form1->Handle(), TShowRequest::Normal);
+    Pump();
+    TForm1 &form = *Form1;
+    TForm2 &readMe = *Form2;
+    return check::Run({
+        {"controls are where the layout puts them", [&] { ControlsAreWhereTheLayoutPutsThem(form); }},
+        {"windows have their captions, places and sizes", [&] { WindowHasItsCaptionPlaceAndSize(form, readMe); }},
+        {"Tab goes through the controls in order", [&] { TabGoesThroughTheControlsInOrder(form); }},
+        {"commands act on the lists", [&] { CommandsActOnTheLists(form); }},
+        {"a refused entry shows the error and loses nothing", [&] { RefusedAppendShowsTheErrorAndLosesNothing(form); }},
+        {"Enter clicks the focused button", [&] { EnterClicksTheFocusedButton(application, form); }},
+        {"typing selects the next entry starting with it", [&] { TypingSelectsTheNextEntryStartingWithIt(form); }},
+        {"a long list reaches every entry", [&] { ALongListReachesEveryEntry(form); }},
+        {"screen readers see the lists and their entries", [&] { ScreenReadersSeeTheListsAndTheirEntries(form); }},
+        {"read me shows and hides", [&] { ReadMeShowsAndHides(form, readMe); }},
+        {"pasted text is one line, or refused whole", [&] { PastedTextIsOneLineOrRefused(form); }},
+    });
+}
