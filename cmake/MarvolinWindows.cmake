@@ -5,5 +5,18 @@ configure_file(${MARVOLIN_RESOURCES}/marvolin.rc.in ${PROJECT_BINARY_DIR}/marvol
 
 add_executable(marvolin WIN32 shell/main.cpp ${PROJECT_BINARY_DIR}/marvolin.rc)
 target_link_libraries(marvolin PRIVATE marvolin_core marvolin_flags)
-target_link_options(marvolin PRIVATE -static -static-libgcc -static-libstdc++)
+target_link_options(marvolin PRIVATE -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 set_target_properties(marvolin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+# The installer (Debian's nsis): build-windows/marvolin-<version>-setup.exe.
+find_program(MAKENSIS makensis)
+if(MAKENSIS)
+    set(MARVOLIN_SETUP ${PROJECT_BINARY_DIR}/marvolin-${PROJECT_VERSION}-setup.exe)
+    add_custom_command(OUTPUT ${MARVOLIN_SETUP}
+        COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DEXE=$<TARGET_FILE:marvolin>
+                -DICON=${MARVOLIN_RESOURCES}/marvolin.ico -DOUTFILE=${MARVOLIN_SETUP}
+                ${PROJECT_SOURCE_DIR}/packaging/windows/marvolin.nsi
+        DEPENDS marvolin ${PROJECT_SOURCE_DIR}/packaging/windows/marvolin.nsi
+        COMMENT "Windows installer")
+    add_custom_target(installer ALL DEPENDS ${MARVOLIN_SETUP})
+endif()

@@ -16,7 +16,8 @@ std::string ListFilePath(TListFile list, TFileUse use)
     // A list not saved here yet may be the old program's, in the Windows
     // folder, or in the copy Windows made of it where a standard user's
     // program could not write there. The next save writes it here.
-    for (const std::string &old : {LocalDataFolder() + "\\VirtualStore\\Windows\\" + name, WindowsFolder() + "\\" + name})
+    for (const std::string &old :
+         {LocalDataFolder() + "\\VirtualStore\\Windows\\" + name, WindowsFolder() + "\\" + name})
         if (FileExists(old))
             return old;
     return path;

@@ -15,7 +15,8 @@ const std::vector<ReadingRule> &ReadingRules()
         {"only a line end", "\r\n"s, {""}},
         {"CR CR", "\r\r"s, {"", ""}},
         {"spaces and tabs are kept", " A \t\r\n"s, {" A \t"}},
-        {"long line crosses the 16-byte search", std::string(40, 'x') + "\r\n" + std::string(17, 'y'),
+        {"long line crosses the 16-byte search",
+         std::string(40, 'x') + "\r\n" + std::string(17, 'y'),
          {std::string(40, 'x'), std::string(17, 'y')}},
         {"bytes are not decoded", "\xc3\x28\r\n\x80"s, {"\xc3\x28", "\x80"}},
     };

@@ -34,8 +34,7 @@ void ShowErrorBox(const std::string &message)
     for (HWND window : disabled)
         if (window != owner)
             EnableWindow(window, FALSE);
-    MessageBoxW(owner, Widen(ErrorBoxText(message)).c_str(), Widen(ApplicationTitle()).c_str(),
-                MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, Widen(ErrorBoxText(message)).c_str(), Widen(ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR);
     for (HWND window : disabled)
         if (window != owner)
             EnableWindow(window, TRUE);

@@ -15,9 +15,9 @@ class TListBox;
 // is reference-counted, and once disconnected answers that the element is
 // no longer available.
 class ListBoxProvider final : public IRawElementProviderSimple,
-                        public IRawElementProviderFragment,
-                        public IRawElementProviderFragmentRoot,
-                        public ISelectionProvider {
+                              public IRawElementProviderFragment,
+                              public IRawElementProviderFragmentRoot,
+                              public ISelectionProvider {
 public:
     explicit ListBoxProvider(TListBox *list);
 
@@ -48,7 +48,8 @@ public:
     HRESULT STDMETHODCALLTYPE SetFocus() override;
     HRESULT STDMETHODCALLTYPE get_FragmentRoot(IRawElementProviderFragmentRoot **root) override;
     // IRawElementProviderFragmentRoot
-    HRESULT STDMETHODCALLTYPE ElementProviderFromPoint(double x, double y, IRawElementProviderFragment **found) override;
+    HRESULT STDMETHODCALLTYPE ElementProviderFromPoint(double x, double y,
+                                                       IRawElementProviderFragment **found) override;
     HRESULT STDMETHODCALLTYPE GetFocus(IRawElementProviderFragment **focused) override;
     // ISelectionProvider
     HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY **selection) override;

@@ -1,7 +1,6 @@
 // A push button on Win32: BUTTON, its clicks passed on by the form.
 #include "TButton.h"
 
-
 void TButton::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
 {
     CreateWindowOf(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, form, layout, font, id);

@@ -189,7 +189,9 @@ int TListBox::KeyboardSearch(std::wstring_view typed)
     // A first key looks past the current entry; more keys refine it.
     const int current = ItemIndex();
     const std::size_t from =
-        current < 0 ? 0 : static_cast<std::size_t>(searched_.size() == typed.size() ? current + 1 : current) % store_.Count();
+        current < 0
+            ? 0
+            : static_cast<std::size_t>(searched_.size() == typed.size() ? current + 1 : current) % store_.Count();
     const PrefixMatch prefix = MatchFor(searched_);
     const auto notMatching = [&prefix](const char *entry) { return !prefix.Starts(entry); };
     std::size_t found = store_.VisitFrom(from, notMatching);
@@ -238,8 +240,7 @@ ListBoxProvider &TListBox::Provider()
     return *provider_;
 }
 
-LRESULT CALLBACK TListBox::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR self)
+LRESULT CALLBACK TListBox::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
 {
     auto *list = reinterpret_cast<TListBox *>(self);
     switch (message) {

@@ -1,0 +1,85 @@
+# The Windows program as a new user meets it, under Wine: installed by its
+# installer (silently, per user), started from its Start-menu entry, two
+# games added, one moved with ">>", saved, left; started again, loaded and
+# saved: both lists come back, in %APPDATA%\Marvolin. The old program's
+# files in C:\Windows load too. Uninstalling leaves only the user's lists.
+# (Latin titles: xdotool's typing of Cyrillic under Wine is unreliable.)
+# Arguments: the installer, then the program file (for the lib's checks).
+SETUP=$1
+EXE=$2
+# The program the e2e steps start is the installed one, through Wine.
+PROGRAM_WRAPPER=$(mktemp)
+# shellcheck source=../e2e/lib.sh
+source "$(dirname "$0")/../e2e/lib.sh" "$PROGRAM_WRAPPER"
+trap 'cleanup; rm -f "$PROGRAM_WRAPPER"' EXIT
+: "$EXE"
+
+windows_path() { winepath -u "$1" 2>/dev/null; }
+APPDATA=$(windows_path "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")
+LOCALAPPDATA=$(windows_path "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')")
+WINDIR=$(windows_path 'C:\windows')
+INSTALLED=$LOCALAPPDATA/Programs/Marvolin
+LISTS=$APPDATA/Marvolin
+START_MENU=$(windows_path "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
+printf '#!/bin/sh\nexec wine "%s"\n' "$INSTALLED/marvolin.exe" >"$PROGRAM_WRAPPER"
+chmod +x "$PROGRAM_WRAPPER"
+rm -rf "$LISTS"
+
+# Installing: per user, no administrator; the Start-menu entry and the
+# uninstaller's listing.
+wine "$(winepath -w "$SETUP")" /S
+wineserver -w
+[ -f "$INSTALLED/marvolin.exe" ] || fail "not installed in $INSTALLED"
+[ -f "$INSTALLED/Uninstall.exe" ] || fail "no uninstaller"
+[ -f "$START_MENU/Marvolin.lnk" ] || fail "no Start-menu entry in $START_MENU"
+wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin' /v UninstallString >/dev/null 2>&1 ||
+    fail "not listed among the user's installed programs"
+
+start_window_manager
+# Started from the Start-menu entry.
+wine start /unix "$START_MENU/Marvolin.lnk"
+MAIN=$(wait_window '^Marvolin$')
+click "$MAIN" "${EDIT1[@]}"; type_text "Half-Life 2"; click "$MAIN" "${ADD1[@]}"
+click "$MAIN" "${EDIT1[@]}"; type_text "Portal"; click "$MAIN" "${ADD1[@]}"
+click "$MAIN" "${ROW1_0[@]}"; click "$MAIN" "${RIGHT[@]}"
+click "$MAIN" "${SAVE[@]}"
+expect_output "$(printf 'Portal\r\n' | od -c)" "in progress, saved" sh -c "od -c '$LISTS/database1.txt'"
+expect_output "$(printf 'Half-Life 2\r\n' | od -c)" "completed, saved" sh -c "od -c '$LISTS/database2.txt'"
+click "$MAIN" "${EXIT[@]}"
+wait_no_window '^Marvolin$'
+
+# Started again: "Загрузка" brings both lists back; a title added to the
+# loaded list and saved shows it was there.
+start_program
+click "$MAIN" "${LOAD[@]}"
+click "$MAIN" "${EDIT1[@]}"; type_text "Doom"; click "$MAIN" "${ADD1[@]}"
+click "$MAIN" "${SAVE[@]}"
+expect_output "$(printf 'Portal\r\nDoom\r\n' | od -c)" "in progress after loading" sh -c "od -c '$LISTS/database1.txt'"
+expect_output "$(printf 'Half-Life 2\r\n' | od -c)" "completed after loading" sh -c "od -c '$LISTS/database2.txt'"
+click "$MAIN" "${EXIT[@]}"
+expect_exit_0 "Выход"
+
+# The old program's lists, in C:\Windows, load when none were saved here;
+# the next save keeps their bytes as they were.
+rm -rf "$LISTS"
+printf 'Quake\r\nUnreal\r\n' >"$WINDIR/database1.txt"
+printf 'Myst\r\n' >"$WINDIR/database2.txt"
+start_program
+click "$MAIN" "${LOAD[@]}"
+click "$MAIN" "${SAVE[@]}"
+expect_output "$(printf 'Quake\r\nUnreal\r\n' | od -c)" "the old in-progress list" sh -c "od -c '$LISTS/database1.txt'"
+expect_output "$(printf 'Myst\r\n' | od -c)" "the old completed list" sh -c "od -c '$LISTS/database2.txt'"
+click "$MAIN" "${EXIT[@]}"
+expect_exit_0 "Выход"
+rm -f "$WINDIR/database1.txt" "$WINDIR/database2.txt"
+
+# Uninstalling leaves nothing but the user's lists.
+wine "$(winepath -w "$INSTALLED/Uninstall.exe")" /S
+wineserver -w
+for _ in $(seq 100); do [ -e "$INSTALLED/marvolin.exe" ] || break; sleep 0.1; done
+[ ! -e "$INSTALLED" ] || fail "left after uninstalling: $(ls -A "$INSTALLED")"
+[ ! -e "$START_MENU/Marvolin.lnk" ] || fail "the Start-menu entry is left"
+! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin' >/dev/null 2>&1 ||
+    fail "still listed among the installed programs"
+[ -f "$LISTS/database1.txt" ] || fail "uninstalling removed the user's lists"
+echo "installed, used, started again, old files loaded, uninstalled: ok"
