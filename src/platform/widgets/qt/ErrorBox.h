@@ -5,7 +5,6 @@
 #include <exception>
 #include <string>
 
-
 // Shows the modal error box for a failure: the message by the rule above, the
 // application title as caption, the stop icon and one OK button. Returns when
 // the user has closed it, with the focus back where it was.
