@@ -286,6 +286,30 @@ void ScreenReadersSeeTheListsAndTheirEntries(TForm1 &form)
     second->Release();
 }
 
+void EveryControlHasANameOfItsOwn(TForm1 &form)
+{
+    // What the layout gives screen readers for each control. (The standard
+    // controls get theirs by Dynamic Annotation, which only Windows' own
+    // accessibility proxies read: here the names are checked as the
+    // controls hold them.)
+    const char *const names[][2] = {
+        {"Edit1", "Новая игра для списка «В процессе прохождения»"},
+        {"Button1", "Добавить в список «В процессе прохождения»"},
+        {"Button3", "Перенести выбранную игру в «Пройденные»"},
+        {"Button7", "Сохранить"},
+        {"ListBox2", "Пройденные"},
+    };
+    for (const auto &[control, name] : names)
+        CHECK_EQ(form.Find<TControl>(control)->AccessibleName(), std::string(name));
+    CHECK_EQ(form.Button7->AccessibleDescription(), std::string("Сохранить оба списка в файлы"));
+    // No two controls read the same.
+    for (const auto &one : form.Controls())
+        for (const auto &other : form.Controls())
+            if (one != other && dynamic_cast<TLabel *>(one.get()) == nullptr)
+                CHECK(one->AccessibleName() + one->AccessibleDescription() !=
+                      other->AccessibleName() + other->AccessibleDescription());
+}
+
 void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
 {
     Click(form.Button9);
@@ -351,6 +375,7 @@ int main(int argc, char *argv[])
         {"typing selects the next entry starting with it", [&] { TypingSelectsTheNextEntryStartingWithIt(form); }},
         {"a long list reaches every entry", [&] { ALongListReachesEveryEntry(form); }},
         {"screen readers see the lists and their entries", [&] { ScreenReadersSeeTheListsAndTheirEntries(form); }},
+        {"every control has a name of its own", [&] { EveryControlHasANameOfItsOwn(form); }},
         {"read me shows and hides", [&] { ReadMeShowsAndHides(form, readMe); }},
         {"pasted text is one line, or refused whole", [&] { PastedTextIsOneLineOrRefused(form); }},
     });

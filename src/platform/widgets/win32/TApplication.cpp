@@ -9,10 +9,13 @@
 #include "WideText_win.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shobjidl.h>
 
 TApplication::TApplication(int &, char **)
 {
+    // Screen readers' interfaces (UI Automation, annotations) are COM.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES;
@@ -26,6 +29,7 @@ TApplication::~TApplication()
     // the forms its handlers reach.
     while (!forms_.empty())
         forms_.pop_back();
+    CoUninitialize();
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form)

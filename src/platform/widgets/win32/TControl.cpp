@@ -3,6 +3,27 @@
 
 #include "WideText_win.h"
 
+#include <oleacc.h>
+
+namespace {
+// Gives a standard control the name and description screen readers read
+// (Dynamic Annotation), where the layout names it otherwise than its caption.
+void Annotate(HWND window, const std::string &name, const std::string &description)
+{
+    IAccPropServices *services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void **>(&services))))
+        return;
+    if (!name.empty())
+        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                 Widen(name).c_str());
+    if (!description.empty())
+        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                 Widen(description).c_str());
+    services->Release();
+}
+} // namespace
+
 TControl::~TControl() = default;
 
 LRESULT TControl::FromForm(UINT, WPARAM, LPARAM, bool &handled)
@@ -23,6 +44,8 @@ void TControl::CreateWindowOf(const wchar_t *className, DWORD style, DWORD exten
                               layout.left, layout.top, layout.width, layout.height, form,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (accessibleName_ != layout.caption || !accessibleDescription_.empty())
+        Annotate(handle_, accessibleName_, accessibleDescription_);
 }
 
 std::string TControl::WindowText() const
