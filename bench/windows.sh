@@ -39,7 +39,7 @@ warm() { grep "^$1 " "$WORK/times" | awk '{printf "%.1f / %.1f / %.1f", $2, $3, 
     echo "<!-- windows results: written by bench/windows.sh; do not edit by hand -->"
     echo
     echo "The Windows build (x86-64, Release) under Wine $(wine --version | sed 's/wine-//'), $(date -u +%Y-%m-%d),"
-    echo "2 × $(printf "%'d" "$N") entries; milliseconds, min / median / max of $RUNS runs. These"
+    echo "2 × $N entries; milliseconds, min / median / max of $RUNS runs. These"
     echo "figures hold for Wine on this machine, not for Windows: Wine draws through X and"
     echo "its list box is its own implementation."
     echo

@@ -5,6 +5,7 @@ configure_file(${MARVOLIN_RESOURCES}/marvolin.rc.in ${PROJECT_BINARY_DIR}/marvol
 
 add_executable(marvolin WIN32 shell/main.cpp ${PROJECT_BINARY_DIR}/marvolin.rc)
 target_link_libraries(marvolin PRIVATE marvolin_core marvolin_flags)
+target_compile_definitions(marvolin PRIVATE MARVOLIN_VERSION="${PROJECT_VERSION}")
 target_link_options(marvolin PRIVATE -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 set_target_properties(marvolin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 

@@ -8,13 +8,17 @@
 #include "TApplication.h"
 #include "Unit2.h"
 
+#include <QAccessible>
+#include <QDir>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
 const char *const kChildArgument = "--in-language";
+const char *const kOldFilesChildArgument = "--old-files-in-language";
 
 int LeftEdge(const QWidget *widget)
 {
@@ -47,6 +51,29 @@ int SessionAsChild(int argc, char *argv[])
     Say("OK button", QCoreApplication::translate("QPlatformTheme", "OK"));
     return 0;
 }
+// Loads the lists in this session, types the first key of a title into the
+// in-progress list, adds a title and saves; says what the lists show.
+int OldFilesAsChild(int argc, char *argv[], const char *typed, const char *added)
+{
+    TApplication application(argc, argv);
+    application.CreateForm(Form1);
+    Form1->show();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return 1;
+    Click(Form1->Button8);
+    QStringList shown;
+    for (int row = 0; row < Form1->ListBox1->Count(); ++row)
+        shown << Form1->ListBox1->DisplayText(row);
+    Say("shown", shown.join('|'));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(Form1->ListBox1);
+    Say("read", list && list->childCount() > 0 ? list->child(0)->text(QAccessible::Name) : QString());
+    Form1->ListBox1->setFocus();
+    Type(Form1->ListBox1, QString::fromUtf8(typed));
+    Say("typed selects", QString::number(Form1->ListBox1->ItemIndex()));
+    TypeAndAdd(Form1->Edit1, QString::fromUtf8(added), Form1->Button1);
+    Click(Form1->Button7);
+    return 0;
+}
 } // namespace
 
 class TestLanguages : public QObject {
@@ -54,6 +81,8 @@ class TestLanguages : public QObject {
 private slots:
     void windowsKeepTheirLayoutInEveryLanguage_data();
     void windowsKeepTheirLayoutInEveryLanguage();
+    void listsFromTheOldProgramReadRight_data();
+    void listsFromTheOldProgramReadRight();
 };
 
 void TestLanguages::windowsKeepTheirLayoutInEveryLanguage_data()
@@ -91,10 +120,68 @@ void TestLanguages::windowsKeepTheirLayoutInEveryLanguage()
     }
 }
 
+void TestLanguages::listsFromTheOldProgramReadRight_data()
+{
+    // The old Windows program wrote its lists in the legacy code page of the
+    // user's language; Marvolin writes UTF-8. What a session in a language
+    // shows of such a file, what the first letter typed selects, and what a
+    // save writes after a title is added (UTF-8): the old bytes unchanged.
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected");
+    const QByteArray witcher1251("\xc2\xe5\xe4\xfc\xec\xe0\xea 3"); // Ведьмак 3, Windows-1251
+    QTest::newRow("Russian, Windows-1251") << "ru_RU.UTF-8" << QByteArray("Doom\r\n" + witcher1251 + "\r\n")
+                                           << "Doom|Ведьмак 3"
+                                           << "в"
+                                           << "1";
+    QTest::newRow("Ukrainian, Windows-1251") << "uk_UA.UTF-8" << QByteArray("\xb2\xe3\xf0\xe8\r\n") // Ігри
+                                             << "Ігри"
+                                             << "і"
+                                             << "0";
+    QTest::newRow("German, Windows-1252") << "de_DE.UTF-8" << QByteArray("Doom\r\nCaf\xe9 Racer\r\n")
+                                          << "Doom|Café Racer"
+                                          << "c"
+                                          << "1";
+    QTest::newRow("no language: Windows-1251") << "C" << QByteArray(witcher1251 + "\r\n") << "Ведьмак 3"
+                                               << "В"
+                                               << "0";
+    QTest::newRow("UTF-8 and Windows-1251 in one file")
+        << "ru_RU.UTF-8" << QByteArray("Ведьмак 3\r\n" + witcher1251 + "\r\n") << "Ведьмак 3|Ведьмак 3"
+        << "в"
+        << "0";
+}
+
+void TestLanguages::listsFromTheOldProgramReadRight()
+{
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    QTemporaryDir data;
+    QDir().mkpath(data.path() + "/marvolin");
+    const QString lists = data.path() + "/marvolin/database";
+    WriteBytes(lists + "1.txt", file.toStdString());
+    WriteBytes(lists + "2.txt", "");
+
+    const QString seen = RunSelf({kOldFilesChildArgument, typed, "Ведьмак 3"},
+                                 {"LC_ALL=" + locale, "LANG=" + locale, "XDG_DATA_HOME=" + data.path()});
+
+    const QMap<QString, QString> what = Seen(seen);
+    QCOMPARE(what.value("shown"), shown);
+    QCOMPARE(what.value("read"), shown.section('|', 0, 0)); // what a screen reader reads
+    QCOMPARE(what.value("typed selects"), selected);
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(lists + "1.txt")), file + "Ведьмак 3\r\n");
+}
+
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], kChildArgument) == 0)
         return SessionAsChild(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], kOldFilesChildArgument) == 0)
+        return OldFilesAsChild(argc, argv, argv[2], argv[3]);
     QApplication application(argc, argv);
     TestLanguages test;
     return QTest::qExec(&test, argc, argv);

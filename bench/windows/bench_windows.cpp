@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,11 @@ void Write(long entries)
     }
 }
 
-// Everything the window has to paint, painted.
-void Paint(HWND window)
+// What the lists have to repaint, painted.
+void PaintLists()
 {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    UpdateWindow(Form1->ListBox1->Handle());
+    UpdateWindow(Form1->ListBox2->Handle());
     GdiFlush();
 }
 
@@ -71,21 +73,20 @@ double Floor()
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         LARGE_INTEGER size{};
         GetFileSizeEx(file, &size);
-        std::vector<char> text(static_cast<std::size_t>(size.QuadPart) + 1);
+        // Memory as the program takes it: not zeroed first.
+        const std::size_t bytes = static_cast<std::size_t>(size.QuadPart);
+        const std::unique_ptr<char[]> text(new char[bytes + 1]);
         DWORD got = 0;
-        ReadFile(file, text.data(), static_cast<DWORD>(size.QuadPart), &got, nullptr);
+        ReadFile(file, text.get(), static_cast<DWORD>(bytes), &got, nullptr);
         CloseHandle(file);
-        // Every line start, by the format's rules (CR LF, LF or CR).
-        std::vector<std::uint32_t> starts(text.size() / 8 + 1);
-        const char *p = text.data(), *end = p + got;
+        // Every line start (each line here ends with LF), into room for the
+        // most lines a text of this size can have.
+        const std::unique_ptr<std::uint32_t[]> starts(new std::uint32_t[bytes / 2 + 1]);
+        const char *p = text.get(), *end = p + got;
         std::size_t count = 0;
         starts[count++] = 0;
-        while ((p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
-            ++p;
-            if (count == starts.size())
-                starts.resize(starts.size() * 2);
-            starts[count++] = static_cast<std::uint32_t>(p - text.data());
-        }
+        while ((p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr)
+            starts[count++] = static_cast<std::uint32_t>(++p - text.get());
         lines += count;
     }
     const double took = Now() - start;
@@ -124,11 +125,11 @@ int main(int argc, char *argv[])
     application.CreateForm(Form1);
     application.CreateForm(Form2);
     ShowMainForm(Form1->Handle(), TShowRequest::Normal);
-    Paint(Form1->Handle());
+    RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const auto load = [] {
         const double start = Now();
         Form1->Button8Click(nullptr);
-        Paint(Form1->Handle());
+        PaintLists();
         return Now() - start;
     };
     if (mode == "first") {
@@ -143,14 +144,14 @@ int main(int argc, char *argv[])
         const double start = Now();
         Form1->ListBox1->DeleteString(0);
         Form1->ListBox2->DeleteString(0);
-        Paint(Form1->Handle());
+        PaintLists();
         removals.push_back(Now() - start);
     }
     for (int i = 0; i < runs; ++i) {
         Form1->Edit1->SetText("Half-Life 2");
         const double start = Now();
         Form1->Button1Click(nullptr);
-        Paint(Form1->Handle());
+        PaintLists();
         adds.push_back(Now() - start);
     }
     Print("reload", Of(reloads));

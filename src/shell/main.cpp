@@ -1,10 +1,41 @@
-#include "Unit1.h"
 #include "Display.h"
 #include "TApplication.h"
+#include "Unit1.h"
 #include "Unit2.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// --help and --version (-h, -v) answer and end the program, without a
+// display; any other argument is ignored. Returns the exit code, or -1 to
+// go on.
+int AnswerCommandLine(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: %s [--help | --version]\n"
+                        "Keeps two lists of computer games: the ones being played through and the ones\n"
+                        "completed, saved to two plain-text files and loaded back on request.\n"
+                        "\n"
+                        "  -h, --help     show this help and exit\n"
+                        "  -v, --version  show the version and exit\n",
+                        argv[0]);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("marvolin %s\n", MARVOLIN_VERSION);
+            return 0;
+        }
+    }
+    return -1;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const int code = AnswerCommandLine(argc, argv); code >= 0)
+        return code;
     if (!FindDisplay(argv[0]))
         return 1;
     TApplication application(argc, argv);

@@ -4,6 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 mkdir "$WORK/scripts" "$WORK/bin"
+# Copies, so that the user may run them wherever the checkout is (/root too).
 cp "$SOURCE/scripts/install-deps.sh" "$WORK/scripts/"
 # dpkg as it would answer on a machine without xdotool.
 cat >"$WORK/bin/dpkg-query" <<'STUB'
@@ -25,5 +26,5 @@ grep -qF "missing Debian packages: xdotool; install them once as root: $expected
     fail "says: $(cat "$WORK/err")"
 
 # With every package there, it does nothing and needs no root.
-as_user "$SOURCE/scripts/install-deps.sh" || fail "complained with every package installed"
+as_user "$WORK/scripts/install-deps.sh" || fail "complained with every package installed"
 echo "install-deps without root: ok"

@@ -1,5 +1,6 @@
-# Started without any display, the program says so in one line and ends
-# with a non-zero code instead of aborting.
+# Started without any display, the program says so in one line, naming the
+# command as it was started, and ends with a non-zero code instead of
+# aborting; asked for help or its version, it needs no display.
 source "$(dirname "$0")/lib.sh"
 
 # A copy that a user without root can run wherever the build is.
@@ -9,6 +10,19 @@ as_user env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK" "$WORK
     >"$WORK/out" 2>"$WORK/err" || code=$?
 [ "$code" -eq 1 ] || fail "exit code $code (134 is an abort): $(cat "$WORK/err")"
 [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "not one line: $(cat "$WORK/err")"
-grep -q '^marvolin: no graphical display found.*xvfb-run marvolin$' "$WORK/err" || fail "says: $(cat "$WORK/err")"
+grep -q "^marvolin: no graphical display found.*xvfb-run $WORK/marvolin\$" "$WORK/err" || fail "says: $(cat "$WORK/err")"
 [ ! -s "$WORK/out" ] || fail "printed on standard output: $(cat "$WORK/out")"
+
+# --help and --version (and -h, -v) answer without a display, and end with 0.
+for argument in --help -h --version -v; do
+    code=0
+    as_user env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK" "$WORK/marvolin" "$argument" \
+        >"$WORK/out" 2>"$WORK/err" || code=$?
+    [ "$code" -eq 0 ] || fail "$argument: exit code $code: $(cat "$WORK/err")"
+    [ ! -s "$WORK/err" ] || fail "$argument: said on standard error: $(cat "$WORK/err")"
+    case $argument in
+    --help | -h) grep -q "^Usage: $WORK/marvolin \[--help | --version\]" "$WORK/out" || fail "$argument: $(cat "$WORK/out")" ;;
+    *) grep -qx "marvolin [0-9.]*" "$WORK/out" || fail "$argument: $(cat "$WORK/out")" ;;
+    esac
+done
 echo "no display: ok"

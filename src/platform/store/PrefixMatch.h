@@ -7,24 +7,26 @@
 
 // The type-ahead matcher: a typed text found at the start of entries in any
 // case, compared as bytes in place. The text comes as its characters, each
-// in its lower- and upper-case form already encoded, so that no entry is
-// decoded and a million are searched within a frame.
+// in every form an entry may hold it in (lower and upper case, in UTF-8 and
+// in the legacy code page of the old program's files), already encoded, so
+// that no entry is decoded and a million are searched within a frame.
 class PrefixMatch {
 public:
-    using CharacterForms = std::pair<std::string, std::string>; // lower, upper
+    using CharacterForms = std::vector<std::string>;
     explicit PrefixMatch(std::vector<CharacterForms> characters) : characters_(std::move(characters)) {}
 
     // Whether the entry at `entry` (ended by CR or LF, which no form of a
     // typed character holds) starts with the text.
     bool Starts(const char *entry) const
     {
-        for (const auto &[lower, upper] : characters_) {
-            if (const std::size_t n = Matched(entry, lower); n > 0)
-                entry += n;
-            else if (const std::size_t m = Matched(entry, upper); m > 0)
-                entry += m;
-            else
+        for (const CharacterForms &forms : characters_) {
+            std::size_t length = 0;
+            for (const std::string &form : forms)
+                if ((length = Matched(entry, form)) > 0)
+                    break;
+            if (length == 0)
                 return false;
+            entry += length;
         }
         return true;
     }

@@ -25,7 +25,7 @@ bool FindDisplay(const char *programPath)
     std::fprintf(stderr,
                  "%s: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a "
                  "desktop session, or under a virtual display with: xvfb-run %s\n",
-                 name, name);
+                 name, programPath);
     return false;
 #endif
 }

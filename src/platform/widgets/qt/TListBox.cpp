@@ -1,10 +1,14 @@
 #include "TListBox.h"
 
 #include "Exception.h"
+#include "LegacyCodePage.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
@@ -27,16 +31,33 @@ constexpr std::size_t kSearchSlice = std::size_t{1} << 19;
 } // namespace
 
 namespace {
-// The typed text's characters in their lower- and upper-case forms, as the
-// entries' bytes would hold them.
+// The code page the old Windows program wrote its files in for the user's
+// language; entries that are not UTF-8 are in it.
+const char *LegacyEncodingName()
+{
+    static const LegacyCodePage codePage = LegacyCodePageFor(QLocale::system().name().toStdString());
+    return codePage.name;
+}
+
+// The typed text's characters in every form an entry may hold them in:
+// lower and upper case, in UTF-8 and in the legacy code page.
 PrefixMatch MatchFor(const QString &text)
 {
+    QStringEncoder legacy(LegacyEncodingName());
     std::vector<PrefixMatch::CharacterForms> characters;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, length);
-        characters.emplace_back(character.toLower().toLocal8Bit().toStdString(),
-                                character.toUpper().toLocal8Bit().toStdString());
+        PrefixMatch::CharacterForms forms;
+        for (const QString &form : {character.toLower(), character.toUpper()}) {
+            forms.push_back(form.toUtf8().toStdString());
+            if (legacy.isValid()) {
+                const QByteArray encoded = legacy.encode(form);
+                if (!legacy.hasError() && !encoded.isEmpty() && !encoded.contains('?'))
+                    forms.push_back(encoded.toStdString());
+            }
+        }
+        characters.push_back(std::move(forms));
         i += length;
     }
     return PrefixMatch(std::move(characters));
@@ -193,8 +214,19 @@ QRect TListBox::RowRect(int row) const
 QString TListBox::DisplayText(int row) const
 {
     const std::string_view entry = Item(row);
-    const std::size_t shown = std::min(entry.size(), kMaxShownBytes);
-    return QString::fromLocal8Bit(entry.data(), static_cast<qsizetype>(shown));
+    std::size_t shown = std::min(entry.size(), kMaxShownBytes);
+    // Cut where a character starts, so that a long UTF-8 entry stays valid.
+    while (shown > 0 && shown < entry.size() && (static_cast<unsigned char>(entry[shown]) & 0xC0) == 0x80)
+        --shown;
+    const QByteArrayView bytes(entry.data(), static_cast<qsizetype>(shown));
+    // UTF-8 where it is valid; else the bytes are the old program's, in the
+    // legacy code page of the user's language.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder legacy(LegacyEncodingName());
+    return legacy.isValid() ? legacy.decode(bytes) : text;
 }
 
 int TListBox::CaretRow() const

@@ -62,7 +62,10 @@ public:
     int RowAt(const QPoint &position) const;
     // A row's rectangle in viewport coordinates.
     QRect RowRect(int row) const;
-    // The row's text as shown.
+    // The row's text as shown: the entry decoded from UTF-8 where it is
+    // valid UTF-8, else from the legacy code page Windows uses for the
+    // user's language (the old program's files), at most the bytes a row
+    // can show.
     QString DisplayText(int row) const;
     // The row that has the keyboard's attention: the selected one, else
     // where the selection last was. A focused list draws its focus cue

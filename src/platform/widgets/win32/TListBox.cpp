@@ -19,8 +19,21 @@ constexpr int kTextIndent = 2;
 // Keys typed within this long of each other add to the searched text.
 constexpr DWORD kSearchKeyInterval = 1000;
 
-// The typed text's characters in their lower- and upper-case forms, as the
-// entries' UTF-8 bytes would hold them.
+// A character in the system's ANSI code page, or nothing where it has none.
+std::string InAnsiCodePage(const std::wstring &character)
+{
+    BOOL lost = FALSE;
+    const int size = static_cast<int>(character.size());
+    std::string bytes(static_cast<std::size_t>(
+                          WideCharToMultiByte(CP_ACP, 0, character.data(), size, nullptr, 0, nullptr, &lost)),
+                      '\0');
+    WideCharToMultiByte(CP_ACP, 0, character.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                        &lost);
+    return lost ? std::string() : bytes;
+}
+
+// The typed text's characters in every form an entry may hold them in:
+// lower and upper case, in UTF-8 and in the ANSI code page.
 PrefixMatch MatchFor(std::wstring_view text)
 {
     std::vector<PrefixMatch::CharacterForms> characters;
@@ -29,7 +42,11 @@ PrefixMatch MatchFor(std::wstring_view text)
         std::wstring lower(text.substr(i, length)), upper(lower);
         CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
         CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-        characters.emplace_back(Narrow(lower), Narrow(upper));
+        PrefixMatch::CharacterForms forms{Narrow(lower), Narrow(upper)};
+        for (const std::wstring &form : {lower, upper})
+            if (std::string ansi = InAnsiCodePage(form); !ansi.empty())
+                forms.push_back(std::move(ansi));
+        characters.push_back(std::move(forms));
         i += length;
     }
     return PrefixMatch(std::move(characters));
@@ -142,7 +159,11 @@ void TListBox::Changed()
 std::wstring TListBox::DisplayText(int row) const
 {
     const std::string_view entry = Item(row);
-    const int shown = static_cast<int>(std::min(entry.size(), kMaxShownBytes));
+    std::size_t cut = std::min(entry.size(), kMaxShownBytes);
+    // Cut where a character starts, so that a long UTF-8 entry stays valid.
+    while (cut > 0 && cut < entry.size() && (static_cast<unsigned char>(entry[cut]) & 0xC0) == 0x80)
+        --cut;
+    const int shown = static_cast<int>(cut);
     if (shown == 0)
         return {};
     // UTF-8 where it is valid; else the bytes are the old program's, in the
