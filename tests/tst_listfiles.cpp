@@ -167,6 +167,7 @@ private slots:
     void loadReplacesBothListsByTheReadingRules_data();
     void loadReplacesBothListsByTheReadingRules();
     void savedListsComeBackExactly();
+    void aNotepadUnicodeListLoadsWhole();
     void loadingTwiceGivesTheSameLists();
     void failuresShowTheirMessageAndKeepWhatWasDone_data();
     void failuresShowTheirMessageAndKeepWhatWasDone();
@@ -265,6 +266,23 @@ void TestListFiles::loadReplacesBothListsByTheReadingRules()
     QCOMPARE(ListEntries(form->ListBox1), entries);
     QCOMPARE(ListEntries(form->ListBox2), (Entries{"Doom"}));
     QVERIFY(form->ListBox1->viewport()->updatesEnabled());
+}
+
+void TestListFiles::aNotepadUnicodeListLoadsWhole()
+{
+    // Notepad's "Unicode": UTF-16 little-endian with its byte order mark.
+    const std::string notepad("\xff\xfe" "D\0o\0o\0m\0\r\0\n\0\x12\x04\x35\x04\r\0\n\0"s);
+    QDir().mkpath(folder());
+    WriteBytes(DataFile(1), notepad);
+    WriteBytes(DataFile(2), "\xef\xbb\xbfQuake\r\n"); // UTF-8 with its mark
+    Click(form->Button8);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"Doom", "Ве"}));
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"Quake"}));
+    // A save writes the program's own format; the first keeps the old file.
+    Click(form->Button7);
+    QCOMPARE(ReadBytes(DataFile(1)), "Doom\r\nВе\r\n"s);
+    QCOMPARE(ReadBytes(DataFile(2)), "Quake\r\n"s);
+    QCOMPARE(ReadBytes(DataFile(1) + ".bak"), notepad);
 }
 
 void TestListFiles::savedListsComeBackExactly()

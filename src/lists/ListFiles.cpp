@@ -5,6 +5,7 @@
 #include "FileRead.h"
 #include "Paths.h"
 #include "TListBox.h"
+#include "TextEncoding.h"
 
 std::string ListFilePath(TListFile list, TFileUse use)
 {
@@ -30,6 +31,7 @@ std::string ListFilePath(TListFile list, TFileUse use)
 void LoadListFile(TListBox *list, const std::string &path)
 {
     FileText text = ReadWholeFile(path, ListStore::NewTextBuffer);
+    text.size = ToListText(text.bytes, text.size);
     // The old entries go before the new ones are indexed, so that a reload
     // holds two lists' texts but not two indexes.
     list->ResetContent();

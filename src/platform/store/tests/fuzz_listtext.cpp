@@ -4,6 +4,7 @@
 // the same entries.
 #include "ReferenceListText.h"
 #include "StoreText.h"
+#include "TextEncoding.h"
 #include "ListStore.h"
 
 #include <cstdint>
@@ -50,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t i = 0; i < kept.size(); ++i)
         Check(read.At(i) == kept[i]);
     Check(WrittenText(read) == ReferenceListToText(kept));
+
+    // Any bytes, read as a file with a byte order mark would be, give a
+    // list without a crash.
+    auto marked = ListStore::NewTextBuffer(size);
+    std::memcpy(marked.get(), data, size);
+    const std::size_t converted = ToListText(marked, size);
+    ListStore fromMarked(3);
+    Check(fromMarked.AppendText(std::move(marked), converted, SIZE_MAX));
 
     // Emptied from the front, then added to again.
     while (read.Count() > 0)

@@ -4,6 +4,7 @@
 #include "ReadingRules.h"
 #include "ReferenceListText.h"
 #include "StoreText.h"
+#include "TextEncoding.h"
 
 #include <QTest>
 
@@ -21,6 +22,8 @@ private slots:
     void writingAList();
     void readingAList_data();
     void readingAList();
+    void byteOrderMarksAreReadAsTheirEncoding_data();
+    void byteOrderMarksAreReadAsTheirEncoding();
     void removalsAndAppendsKeepTheOrder_data();
     void removalsAndAppendsKeepTheOrder();
 };
@@ -69,6 +72,56 @@ void TestStore::readingAList()
     QFETCH(Entries, entries);
     QCOMPARE(StoreReads(file), entries);
     QCOMPARE(ReferenceTextToList(file), entries);
+}
+
+namespace {
+// A text as UTF-16 bytes with its byte order mark.
+std::string Utf16(const std::u16string &text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+} // namespace
+
+void TestStore::byteOrderMarksAreReadAsTheirEncoding_data()
+{
+    // A file another editor saved with a byte order mark, the entries it
+    // gives, and the text a save writes for them: the program's own format.
+    QTest::addColumn<std::string>("file");
+    QTest::addColumn<Entries>("entries");
+    QTest::newRow("UTF-8 mark") << "\xef\xbb\xbf" "Doom\r\nQuake"s << Entries{"Doom", "Quake"};
+    for (const bool bigEndian : {false, true}) {
+        const char *order = bigEndian ? "big-endian" : "little-endian (Notepad's Unicode)";
+        QTest::addRow("UTF-16 %s", order) << Utf16(u"Ведьмак 3\r\nDoom\r\n\r\nQuake", bigEndian)
+                                          << Entries{"Ведьмак 3", "Doom", "", "Quake"};
+        QTest::addRow("UTF-16 %s, beyond the basic plane", order)
+            << Utf16(u"\U0001F3AE Game\r\n", bigEndian) << Entries{"\U0001F3AE Game"};
+    }
+    QTest::newRow("UTF-16, an unpaired surrogate") << Utf16(u"A\xd800" u"B", false) << Entries{"A\uFFFDB"};
+    QTest::newRow("UTF-16, an odd last byte") << Utf16(u"AB", false) + "\x43" << Entries{"AB"};
+    QTest::newRow("UTF-16, NUL ends the text") << Utf16(u"A\r\nB\0C"s, false) << Entries{"A", "B"};
+    QTest::newRow("only a UTF-16 mark") << "\xff\xfe"s << Entries{};
+    QTest::newRow("no mark: the bytes as they are") << "\xef\xbb" "A"s << Entries{"\xef\xbb" "A"};
+}
+
+void TestStore::byteOrderMarksAreReadAsTheirEncoding()
+{
+    QFETCH(std::string, file);
+    QFETCH(Entries, entries);
+    LargeBytes text = ListStore::NewTextBuffer(file.size());
+    std::memcpy(text.get(), file.data(), file.size());
+    const std::size_t size = ToListText(text, file.size());
+    ListStore store(3);
+    QVERIFY(store.AppendText(std::move(text), size, SIZE_MAX));
+    Entries read;
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        read.emplace_back(store.At(i));
+    QCOMPARE(read, entries);
+    QCOMPARE(WrittenText(store), ReferenceListToText(entries));
 }
 
 void TestStore::removalsAndAppendsKeepTheOrder_data()
