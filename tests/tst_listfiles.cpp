@@ -340,10 +340,12 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
         << "Button8"
         << "Cannot open file \"%1/database1.txt\". No such file or directory." << before1 << before2 << missing
         << missing;
+    // Both lists or neither: the in-progress list is not replaced either,
+    // so that a later save cannot write a pair from two different saves.
     QTest::newRow("load without the completed list's file")
         << "1"
         << "Button8"
-        << "Cannot open file \"%1/database2.txt\". No such file or directory." << Entries{"one"} << before2
+        << "Cannot open file \"%1/database2.txt\". No such file or directory." << before1 << before2
         << "one\r\n"s << missing;
     QTest::newRow("load a folder") << "dir1"
                                    << "Button8"
@@ -373,7 +375,7 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
     QTest::newRow("load, completed list's file a named pipe")
         << "1 fifo2"
         << "Button8"
-        << "Cannot open file \"%1/database2.txt\". Not a regular file." << Entries{"one"} << before2 << "one\r\n"s
+        << "Cannot open file \"%1/database2.txt\". Not a regular file." << before1 << before2 << "one\r\n"s
         << other;
     // A pipe, device or socket is never replaced by a plain file (the
     // device is /dev/zero, through a link).

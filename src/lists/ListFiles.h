@@ -14,10 +14,11 @@ enum class TFileUse { Save, Load };
 // loaded from where the old program kept it, if it is there.
 std::string ListFilePath(TListFile list, TFileUse use);
 
-// Replaces a list's entries with those of a list file; the list is
-// unchanged when the file cannot be read. A list that refuses entries keeps
-// those before them and raises EOutOfResources.
-void LoadListFile(TListBox *list, const std::string &path);
+// Replaces two lists' entries with those of their list files. Both files are
+// read first: when either cannot be read, both lists stay as they were. A
+// list that refuses entries keeps those before them and raises
+// EOutOfResources (the second list then stays as it was).
+void LoadListFiles(TListBox *first, const std::string &firstPath, TListBox *second, const std::string &secondPath);
 
 // Adds a list's entries, as a list file's text, to a batch of files that
 // are saved together.

@@ -113,8 +113,7 @@ void TForm1::Button8Click(TObject *)
     const std::string inProgress = ListFilePath(TListFile::InProgress, TFileUse::Load);
     const std::string completed = ListFilePath(TListFile::Completed, TFileUse::Load);
     const BusyCursor busy(FileSize(inProgress) + FileSize(completed));
-    LoadListFile(ListBox1, inProgress);
-    LoadListFile(ListBox2, completed);
+    LoadListFiles(ListBox1, inProgress, ListBox2, completed);
 }
 
 // "Выход": ends the program at once, saving nothing.
