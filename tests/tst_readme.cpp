@@ -4,10 +4,12 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "ListFiles.h"
 
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QAccessible>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -31,6 +33,8 @@ private slots:
     void opensOnTheMonitorOfTheActiveWindow();
     void mainWindowWorksWhileItIsShown();
     void screenReadersTellItsExitFromTheProgramsExit();
+    void warningNamesTheFolderTheListsAreIn_data();
+    void warningNamesTheFolderTheListsAreIn();
 
 private:
     std::unique_ptr<TForm1> main;
@@ -208,6 +212,53 @@ void TestReadMe::screenReadersTellItsExitFromTheProgramsExit()
     const QString exit = QAccessible::queryAccessibleInterface(readMe->Button1)->text(QAccessible::Name);
     QCOMPARE(exit, "Выход: закрыть окно «Read me!»");
     QVERIFY(exit != QAccessible::queryAccessibleInterface(main->Button5)->text(QAccessible::Name));
+}
+
+void TestReadMe::warningNamesTheFolderTheListsAreIn_data()
+{
+    // The home folder, the data folder, and how the red warning names it.
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("dataHome");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a short folder, whole") << "/home/u"
+                                           << "/d"
+                                           << "/d/marvolin так что если увидите файлы";
+    QTest::newRow("the usual place: the home folder as ~, folders from the middle left out")
+        << "/home/u"
+        << "<unset>"
+        << "~/…/marvolin так что если увидите файлы";
+    QTest::newRow("a folder name too long for the window, left out")
+        << "/home/u" << "/home/u/" + QString(60, u'д') << "~/…/marvolin так что если увидите файлы";
+}
+
+void TestReadMe::warningNamesTheFolderTheListsAreIn()
+{
+    QFETCH(QString, home);
+    QFETCH(QString, dataHome);
+    QFETCH(QString, shown);
+    const QByteArray savedHome = qgetenv("HOME"), savedData = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        qputenv("XDG_DATA_HOME", savedData);
+    });
+    qputenv("HOME", home.toUtf8());
+    if (dataHome == "<unset>")
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+
+    readMe->ShowListFolder(ListFolderForDisplay());
+    Click(main->Button9);
+    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
+
+    const QString text = readMe->Label6->text();
+    QCOMPARE(text, shown);
+    // Same label, font and colour; nothing cut off at the window's edge.
+    QCOMPARE(readMe->Label6->pos(), QPoint(40, 200));
+    QCOMPARE(readMe->Label6->font(), readMe->Label5->font());
+    QCOMPARE(readMe->Label6->palette().color(QPalette::WindowText), readMe->Label5->palette().color(QPalette::WindowText));
+    QCOMPARE(readMe->Label6->width(), readMe->Label6->fontMetrics().horizontalAdvance(text));
+    QVERIFY(readMe->Label6->geometry().right() < readMe->width());
 }
 
 int main(int argc, char *argv[])

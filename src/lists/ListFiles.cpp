@@ -7,6 +7,8 @@
 #include "TListBox.h"
 #include "TextEncoding.h"
 
+#include <cstdlib>
+
 std::string ListFilePath(TListFile list, TFileUse use)
 {
     const std::string name = list == TListFile::InProgress ? "database1.txt" : "database2.txt";
@@ -26,6 +28,22 @@ std::string ListFilePath(TListFile list, TFileUse use)
     (void)use;
     return UserDataFolder() + "/marvolin/" + name;
 #endif
+}
+
+std::string ListFolderForDisplay()
+{
+    const std::string file = ListFilePath(TListFile::InProgress, TFileUse::Save);
+    const std::string folder = file.substr(0, file.find_last_of("/\\"));
+#ifndef _WIN32
+    if (const char *home = std::getenv("HOME"); home && *home) {
+        std::string prefix = home;
+        while (prefix.size() > 1 && prefix.back() == '/')
+            prefix.pop_back();
+        if (folder.starts_with(prefix + '/'))
+            return '~' + folder.substr(prefix.size());
+    }
+#endif
+    return folder;
 }
 
 namespace {

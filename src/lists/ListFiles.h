@@ -14,6 +14,10 @@ enum class TFileUse { Save, Load };
 // loaded from where the old program kept it, if it is there.
 std::string ListFilePath(TListFile list, TFileUse use);
 
+// The folder the lists are saved in, as the user would look for it: the
+// home folder as "~" on Linux.
+std::string ListFolderForDisplay();
+
 // Replaces two lists' entries with those of their list files. Both files are
 // read first: when either cannot be read, both lists stay as they were. A
 // list that refuses entries keeps those before them and raises

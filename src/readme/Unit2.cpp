@@ -2,6 +2,8 @@
 
 #include "ui_Unit2.h"
 
+#include <vector>
+
 TForm2 *Form2 = nullptr;
 
 TForm2::TForm2()
@@ -28,4 +30,29 @@ void TForm2::Button1Click(TObject *)
 {
     if (Form2)
         Form2->Hide();
+}
+
+void TForm2::ShowListFolder(const std::string &folder)
+{
+    const std::string rest = " так что если увидите файлы";
+    // Too long for the window, the path loses folders from its middle
+    // first, keeping where it starts and the folder itself; then letters.
+    std::vector<std::string> parts;
+    std::vector<char> separators;
+    std::size_t start = 0;
+    for (std::size_t at; (at = folder.find_first_of("/\\", start)) != std::string::npos; start = at + 1) {
+        parts.push_back(folder.substr(start, at - start));
+        separators.push_back(folder[at]);
+    }
+    parts.push_back(folder.substr(start));
+    std::string shown = folder;
+    for (std::size_t dropped = 1; !Label6->Fits(shown + rest) && dropped + 2 <= parts.size(); ++dropped) {
+        const std::size_t kept = parts.size() - 1 - dropped; // besides the first part
+        shown = parts.front() + separators.front() + "…";
+        for (std::size_t i = parts.size() - kept; i < parts.size(); ++i)
+            shown += separators[i - 1] + parts[i];
+    }
+    if (!Label6->Fits(shown + rest) && parts.size() > 1)
+        shown = "…" + std::string(1, separators.back()) + parts.back(); // the folder itself, at least
+    Label6->SetTextFitting(shown, rest);
 }

@@ -4,6 +4,8 @@
 #include "TForm.h"
 #include "TLabel.h"
 
+#include <string>
+
 // The read-me window: what the program is for and where it keeps its lists.
 // Created hidden; shown from the main window and hidden again, never closed
 // for good.
@@ -23,6 +25,10 @@ public:
     TButton *Button1 = nullptr;
 
     void Button1Click(TObject *Sender);
+
+    // Names the folder the lists are kept in where the warning names the
+    // old program's folder.
+    void ShowListFolder(const std::string &folder);
 };
 
 extern TForm2 *Form2;

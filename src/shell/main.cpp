@@ -1,4 +1,5 @@
 #include "Display.h"
+#include "ListFiles.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -43,5 +44,6 @@ int main(int argc, char *argv[])
     application.SetDesktopId("org.example.Marvolin");
     application.CreateForm(Form1);
     application.CreateForm(Form2);
+    Form2->ShowListFolder(ListFolderForDisplay());
     return application.Run();
 }

@@ -3,6 +3,7 @@
 // and what a screen reader is told.
 #include "Check.h"
 #include "ListBoxProvider.h"
+#include "ListFiles.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -325,6 +326,22 @@ void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
     CHECK(IsWindow(readMe.Handle()));
 }
 
+void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
+{
+    readMe.ShowListFolder(ListFolderForDisplay());
+    const std::string text = readMe.Label6->WindowText();
+    // The whole path does not fit the window: it keeps the folder's own
+    // name. (How much more fits depends on the fonts: Wine's are not
+    // Windows'.)
+    CHECK(text.ends_with("\\Marvolin так что если увидите файлы"));
+    CHECK(text.starts_with("C:\\") || text.starts_with("…"));
+    // Nothing cut off at the window's edge.
+    RECT client{};
+    GetClientRect(readMe.Handle(), &client);
+    CHECK(PlaceInForm(readMe.Label6->Handle()).right <= client.right);
+    CHECK_EQ(PlaceInForm(readMe.Label6->Handle()).left, 40L);
+}
+
 void PastedTextIsOneLineOrRefused(TForm1 &form)
 {
     const auto paste = [&form](const std::wstring &text) {
@@ -377,6 +394,7 @@ int main(int argc, char *argv[])
         {"screen readers see the lists and their entries", [&] { ScreenReadersSeeTheListsAndTheirEntries(form); }},
         {"every control has a name of its own", [&] { EveryControlHasANameOfItsOwn(form); }},
         {"read me shows and hides", [&] { ReadMeShowsAndHides(form, readMe); }},
+        {"the warning names the folder the lists are in", [&] { WarningNamesTheFolderTheListsAreIn(readMe); }},
         {"pasted text is one line, or refused whole", [&] { PastedTextIsOneLineOrRefused(form); }},
     });
 }

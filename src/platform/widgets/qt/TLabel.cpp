@@ -4,6 +4,11 @@
 
 #include <QEvent>
 
+namespace {
+// What a fitted text leaves free before the window's right edge.
+constexpr int kRightMargin = 8;
+} // namespace
+
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -18,6 +23,26 @@ void TLabel::SizeToText()
     const QFontMetrics metrics = fontMetrics();
     resize(metrics.horizontalAdvance(text()), metrics.height());
     sized_ = true;
+}
+
+int TLabel::Room() const
+{
+    return (parentWidget() ? parentWidget()->width() : width()) - x() - kRightMargin;
+}
+
+bool TLabel::Fits(const std::string &text) const
+{
+    return fontMetrics().horizontalAdvance(QString::fromUtf8(text)) <= Room();
+}
+
+void TLabel::SetTextFitting(const std::string &elidable, const std::string &rest)
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QString tail = QString::fromUtf8(rest);
+    const QString head = metrics.elidedText(QString::fromUtf8(elidable), Qt::ElideMiddle,
+                                            Room() - metrics.horizontalAdvance(tail));
+    setText(head + tail);
+    SizeToText();
 }
 
 bool TLabel::event(QEvent *event)

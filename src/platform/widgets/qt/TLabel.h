@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <string>
+
 // A static text that sizes itself to its text and never takes the focus.
 // It is measured when first shown (measuring needs its font loaded, which a
 // label that stays hidden never needs) and again whenever its font changes.
@@ -10,10 +12,17 @@ class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget *parent = nullptr);
     void SizeToText();
+    // Shows `elidable` then `rest` (UTF-8), shortening `elidable` in its
+    // middle with "…" where the whole would pass the window's right edge.
+    void SetTextFitting(const std::string &elidable, const std::string &rest);
+    // Whether this text would fit before the window's right edge.
+    bool Fits(const std::string &text) const;
 
 protected:
     bool event(QEvent *event) override;
 
 private:
+    int Room() const;
+
     bool sized_ = false;
 };

@@ -23,6 +23,47 @@ void TLabel::SizeToText()
     SetWindowPos(handle_, nullptr, 0, 0, bounds.right, bounds.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+int TLabel::TextWidth(const std::wstring &text) const
+{
+    HDC dc = GetDC(handle_);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
+    RECT bounds{};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(handle_, dc);
+    return bounds.right;
+}
+
+int TLabel::Room() const
+{
+    // What a fitted text leaves free before the window's right edge.
+    constexpr int kRightMargin = 8;
+    RECT client{}, place{};
+    GetClientRect(GetParent(handle_), &client);
+    GetWindowRect(handle_, &place);
+    MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT *>(&place), 2);
+    return client.right - place.left - kRightMargin;
+}
+
+bool TLabel::Fits(const std::string &text) const
+{
+    return TextWidth(Widen(text)) <= Room();
+}
+
+void TLabel::SetTextFitting(const std::string &elidable, const std::string &rest)
+{
+    const int room = Room();
+    const std::wstring tail = Widen(rest), whole = Widen(elidable);
+    std::wstring head = whole;
+    // Characters go from the middle until the text fits.
+    for (std::size_t cut = 1; TextWidth(head + tail) > room && cut < whole.size(); ++cut) {
+        const std::size_t keep = whole.size() - cut, front = (keep + 1) / 2;
+        head = whole.substr(0, front) + L"\u2026" + whole.substr(whole.size() - (keep - front));
+    }
+    SetWindowTextW(handle_, (head + tail).c_str());
+    SizeToText();
+}
+
 COLORREF TLabel::TextColour() const
 {
     return colour_ >= 0 ? static_cast<COLORREF>(colour_) : GetSysColor(COLOR_WINDOWTEXT);

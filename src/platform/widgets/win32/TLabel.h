@@ -9,6 +9,11 @@
 class TLabel : public TControl {
 public:
     void SizeToText();
+    // Shows `elidable` then `rest`, shortening `elidable` in its middle with
+    // "…" where the whole would pass the window's right edge.
+    void SetTextFitting(const std::string &elidable, const std::string &rest);
+    // Whether this text would fit before the window's right edge.
+    bool Fits(const std::string &text) const;
     // The colour its text is drawn in.
     COLORREF TextColour() const;
 
@@ -18,5 +23,8 @@ protected:
     void Scaled(int textHeight) override;
 
 private:
+    int TextWidth(const std::wstring &text) const;
+    int Room() const;
+
     int colour_ = -1;
 };
