@@ -93,19 +93,27 @@ void TestStore::byteOrderMarksAreReadAsTheirEncoding_data()
     // gives, and the text a save writes for them: the program's own format.
     QTest::addColumn<std::string>("file");
     QTest::addColumn<Entries>("entries");
-    QTest::newRow("UTF-8 mark") << "\xef\xbb\xbf" "Doom\r\nQuake"s << Entries{"Doom", "Quake"};
+    QTest::newRow("UTF-8 mark") << "\xef\xbb\xbf"
+                                   "Doom\r\nQuake"s
+                                << Entries{"Doom", "Quake"};
     for (const bool bigEndian : {false, true}) {
         const char *order = bigEndian ? "big-endian" : "little-endian (Notepad's Unicode)";
-        QTest::addRow("UTF-16 %s", order) << Utf16(u"Ведьмак 3\r\nDoom\r\n\r\nQuake", bigEndian)
-                                          << Entries{"Ведьмак 3", "Doom", "", "Quake"};
+        QTest::addRow("UTF-16 %s", order)
+            << Utf16(u"Ведьмак 3\r\nDoom\r\n\r\nQuake", bigEndian) << Entries{"Ведьмак 3", "Doom", "", "Quake"};
         QTest::addRow("UTF-16 %s, beyond the basic plane", order)
             << Utf16(u"\U0001F3AE Game\r\n", bigEndian) << Entries{"\U0001F3AE Game"};
     }
-    QTest::newRow("UTF-16, an unpaired surrogate") << Utf16(u"A\xd800" u"B", false) << Entries{"A\uFFFDB"};
+    QTest::newRow("UTF-16, an unpaired surrogate") << Utf16(u"A\xd800"
+                                                            u"B",
+                                                            false)
+                                                   << Entries{"A\uFFFDB"};
     QTest::newRow("UTF-16, an odd last byte") << Utf16(u"AB", false) + "\x43" << Entries{"AB"};
     QTest::newRow("UTF-16, NUL ends the text") << Utf16(u"A\r\nB\0C"s, false) << Entries{"A", "B"};
     QTest::newRow("only a UTF-16 mark") << "\xff\xfe"s << Entries{};
-    QTest::newRow("no mark: the bytes as they are") << "\xef\xbb" "A"s << Entries{"\xef\xbb" "A"};
+    QTest::newRow("no mark: the bytes as they are") << "\xef\xbb"
+                                                       "A"s
+                                                    << Entries{"\xef\xbb"
+                                                               "A"};
 }
 
 void TestStore::byteOrderMarksAreReadAsTheirEncoding()

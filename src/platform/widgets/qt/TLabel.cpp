@@ -39,8 +39,8 @@ void TLabel::SetTextFitting(const std::string &elidable, const std::string &rest
 {
     const QFontMetrics metrics = fontMetrics();
     const QString tail = QString::fromUtf8(rest);
-    const QString head = metrics.elidedText(QString::fromUtf8(elidable), Qt::ElideMiddle,
-                                            Room() - metrics.horizontalAdvance(tail));
+    const QString head =
+        metrics.elidedText(QString::fromUtf8(elidable), Qt::ElideMiddle, Room() - metrics.horizontalAdvance(tail));
     setText(head + tail);
     SizeToText();
 }

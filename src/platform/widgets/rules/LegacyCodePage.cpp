@@ -14,8 +14,8 @@ constexpr LegacyCodePage kCyrillic{1251, "windows-1251"};
 constexpr Languages kTable[] = {
     {{1250, "windows-1250"}, {"cs", "hu", "pl", "ro", "hr", "sk", "sl", "sq", "bs", "hsb", "dsb"}},
     {kCyrillic, {"ru", "uk", "be", "bg", "sr", "mk", "kk", "ky", "tt", "mn", "ba", "sah", "tg"}},
-    {{1252, "windows-1252"}, {"en", "de", "fr", "es", "it", "pt", "nl", "da", "sv", "nb", "nn", "no", "fi", "is",
-                              "ca", "eu", "gl", "af", "id", "ms", "sw", "ga", "cy", "fo"}},
+    {{1252, "windows-1252"}, {"en", "de", "fr", "es", "it", "pt", "nl", "da", "sv", "nb", "nn", "no",
+                              "fi", "is", "ca", "eu", "gl", "af", "id", "ms", "sw", "ga", "cy", "fo"}},
     {{1253, "windows-1253"}, {"el"}},
     {{1254, "windows-1254"}, {"tr", "az", "uz"}},
     {{1255, "windows-1255"}, {"he", "yi"}},
@@ -32,10 +32,9 @@ LegacyCodePage LegacyCodePageFor(std::string_view language)
 {
     const std::string_view code = language.substr(0, language.find_first_of("_-.@"));
     if (code == "zh") {
-        const bool traditional = language.find("TW") != std::string_view::npos ||
-                                 language.find("HK") != std::string_view::npos ||
-                                 language.find("MO") != std::string_view::npos ||
-                                 language.find("Hant") != std::string_view::npos;
+        const bool traditional =
+            language.find("TW") != std::string_view::npos || language.find("HK") != std::string_view::npos ||
+            language.find("MO") != std::string_view::npos || language.find("Hant") != std::string_view::npos;
         return traditional ? LegacyCodePage{950, "Big5"} : LegacyCodePage{936, "GBK"};
     }
     for (const Languages &languages : kTable)

@@ -24,9 +24,9 @@ std::string InAnsiCodePage(const std::wstring &character)
 {
     BOOL lost = FALSE;
     const int size = static_cast<int>(character.size());
-    std::string bytes(static_cast<std::size_t>(
-                          WideCharToMultiByte(CP_ACP, 0, character.data(), size, nullptr, 0, nullptr, &lost)),
-                      '\0');
+    std::string bytes(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, character.data(), size, nullptr, 0, nullptr, &lost)),
+        '\0');
     WideCharToMultiByte(CP_ACP, 0, character.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                         &lost);
     return lost ? std::string() : bytes;
