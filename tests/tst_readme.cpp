@@ -124,6 +124,15 @@ void TestReadMe::startsHiddenAndReadMeShowsIt()
     QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
     QCOMPARE(readMe->frameGeometry(), QRect(226, 170, 587, 407));
     QVERIFY(main->isVisible());
+    // It becomes the active window, with the focus on its "Выход", and a
+    // screen reader is told what it says.
+    QTRY_COMPARE(QApplication::activeWindow(), readMe.get());
+    QTRY_COMPARE(QApplication::focusWidget(), readMe->Button1);
+    const QString description = QAccessible::queryAccessibleInterface(readMe.get())->text(QAccessible::Description);
+    QVERIFY2(description.startsWith("Программа создана специально для геймеров или людей играющих в игры") &&
+                 description.contains("Внимание! Введеные данные сохраняются в папку") &&
+                 description.endsWith("database1.txt и database2.txt не пугайтесь"),
+             qPrintable(description));
 }
 
 void TestReadMe::readMeWhileShownDoesNothing()
@@ -253,6 +262,10 @@ void TestReadMe::warningNamesTheFolderTheListsAreIn()
 
     const QString text = readMe->Label6->text();
     QCOMPARE(text, shown);
+    // A screen reader hears the whole folder.
+    QVERIFY(QAccessible::queryAccessibleInterface(readMe.get())
+                ->text(QAccessible::Description)
+                .contains(QString::fromStdString(ListFolderForDisplay()) + " так что если увидите файлы"));
     // Same label, font and colour; nothing cut off at the window's edge.
     QCOMPARE(readMe->Label6->pos(), QPoint(40, 200));
     QCOMPARE(readMe->Label6->font(), readMe->Label5->font());

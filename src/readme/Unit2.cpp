@@ -21,6 +21,7 @@ TForm2::TForm2()
     Button1 = ui.Button1;
     Loaded();
     BindClick(Button1, this, &TForm2::Button1Click);
+    DescribeFor(Label6->Text());
 }
 
 // "Выход": hides the window through the global Form2, not `this`, as the window's
@@ -55,4 +56,13 @@ void TForm2::ShowListFolder(const std::string &folder)
     if (!Label6->Fits(shown + rest) && parts.size() > 1)
         shown = "…" + std::string(1, separators.back()) + parts.back(); // the folder itself, at least
     Label6->SetTextFitting(shown, rest);
+    DescribeFor(folder + rest);
+}
+
+void TForm2::DescribeFor(const std::string &folderLine)
+{
+    // What a screen reader says when the window opens: its text, the
+    // warning with the whole folder.
+    SetDescription(Label1->Text() + Label2->Text() + " " + Label3->Text() + " " + Label4->Text() + " " +
+                   Label5->Text() + " " + folderLine + " " + Label7->Text());
 }

@@ -29,6 +29,9 @@ public:
     // Names the folder the lists are kept in where the warning names the
     // old program's folder.
     void ShowListFolder(const std::string &folder);
+
+private:
+    void DescribeFor(const std::string &folderLine);
 };
 
 extern TForm2 *Form2;

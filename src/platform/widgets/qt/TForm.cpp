@@ -130,6 +130,15 @@ void TForm::Show()
             move(MoveToMonitor(frameGeometry(), current->geometry(), target->geometry()).topLeft());
     }
     show();
+    // A window shown on request becomes the active one, with the focus on
+    // its first control, as the classic platform shows a form.
+    raise();
+    activateWindow();
+}
+
+void TForm::SetDescription(const std::string &text)
+{
+    setAccessibleDescription(QString::fromUtf8(text));
 }
 
 bool TForm::event(QEvent *event)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 // A top-level window whose layout is stored data (a Designer form) read when
 // it is created. The stored layout carries, besides Qt's own properties:
 //   Left, Top      where the window's outer frame is placed on the screen;
@@ -13,11 +15,13 @@ class TForm : public QWidget {
 public:
     explicit TForm(QWidget *parent = nullptr);
 
-    // Makes the form visible; does nothing, not even raise it, when it is.
-    // A form shown while the active window is on another monitor moves to
-    // that monitor first.
+    // Makes the form visible and active; does nothing, not even raise it,
+    // when it is visible. A form shown while the active window is on another
+    // monitor moves to that monitor first.
     void Show();
     void Hide() { hide(); }
+    // What screen readers say of the window when it opens.
+    void SetDescription(const std::string &text);
 
     // The outer size the layout asks for, frame included.
     QSize OuterSize() const { return outerSize_; }

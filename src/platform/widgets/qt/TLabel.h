@@ -12,6 +12,8 @@ class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget *parent = nullptr);
     void SizeToText();
+    // Its text, as UTF-8.
+    std::string Text() const { return text().toStdString(); }
     // Shows `elidable` then `rest` (UTF-8), shortening `elidable` in its
     // middle with "…" where the whole would pass the window's right edge.
     void SetTextFitting(const std::string &elidable, const std::string &rest);

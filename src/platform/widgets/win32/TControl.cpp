@@ -5,10 +5,7 @@
 
 #include <oleacc.h>
 
-namespace {
-// Gives a standard control the name and description screen readers read
-// (Dynamic Annotation), where the layout names it otherwise than its caption.
-void Annotate(HWND window, const std::string &name, const std::string &description)
+void AnnotateWindow(HWND window, const std::string &name, const std::string &description)
 {
     IAccPropServices *services = nullptr;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
@@ -22,7 +19,6 @@ void Annotate(HWND window, const std::string &name, const std::string &descripti
                                  Widen(description).c_str());
     services->Release();
 }
-} // namespace
 
 TControl::~TControl() = default;
 
@@ -45,7 +41,7 @@ void TControl::CreateWindowOf(const wchar_t *className, DWORD style, DWORD exten
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (accessibleName_ != layout.caption || !accessibleDescription_.empty())
-        Annotate(handle_, accessibleName_, accessibleDescription_);
+        AnnotateWindow(handle_, accessibleName_, accessibleDescription_);
 }
 
 std::string TControl::WindowText() const

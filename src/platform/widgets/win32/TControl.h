@@ -42,6 +42,10 @@ struct TFormLayout {
 
 class TForm;
 
+// Gives a window the name and description screen readers read (Dynamic
+// Annotation), where its own text does not say it; empty ones are left.
+void AnnotateWindow(HWND window, const std::string &name, const std::string &description);
+
 // A control of a form: a child window of one of the system's classes.
 class TControl : public TObject {
 public:

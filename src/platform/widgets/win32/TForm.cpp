@@ -210,7 +210,15 @@ void TForm::Show()
             SetWindowPos(handle_, nullptr, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
+    // A window shown on request becomes the active one, with the focus on
+    // its first control (see WM_ACTIVATE).
     ShowWindow(handle_, SW_SHOW);
+    SetForegroundWindow(handle_);
+}
+
+void TForm::SetDescription(const std::string &text)
+{
+    AnnotateWindow(handle_, "", text);
 }
 
 void TForm::Hide()

@@ -21,6 +21,8 @@ public:
     // that monitor first.
     void Show();
     void Hide();
+    // What screen readers say of the window when it opens.
+    void SetDescription(const std::string &text);
     bool Visible() const;
     HWND Handle() const { return handle_; }
 

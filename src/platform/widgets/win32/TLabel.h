@@ -9,6 +9,7 @@
 class TLabel : public TControl {
 public:
     void SizeToText();
+    std::string Text() const { return WindowText(); }
     // Shows `elidable` then `rest`, shortening `elidable` in its middle with
     // "…" where the whole would pass the window's right edge.
     void SetTextFitting(const std::string &elidable, const std::string &rest);
