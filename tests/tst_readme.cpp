@@ -33,6 +33,7 @@ private slots:
     void opensOnTheMonitorOfTheActiveWindow();
     void mainWindowWorksWhileItIsShown();
     void screenReadersTellItsExitFromTheProgramsExit();
+    void fixedColoursStayReadableOnADarkTheme();
     void warningNamesTheFolderTheListsAreIn_data();
     void warningNamesTheFolderTheListsAreIn();
 
@@ -221,6 +222,33 @@ void TestReadMe::screenReadersTellItsExitFromTheProgramsExit()
     const QString exit = QAccessible::queryAccessibleInterface(readMe->Button1)->text(QAccessible::Name);
     QCOMPARE(exit, "Выход: закрыть окно «Read me!»");
     QVERIFY(exit != QAccessible::queryAccessibleInterface(main->Button5)->text(QAccessible::Name));
+}
+
+void TestReadMe::fixedColoursStayReadableOnADarkTheme()
+{
+    Click(main->Button9);
+    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
+    const QPalette light = QApplication::palette();
+    const QColor black(0, 0, 0), red(255, 0, 0);
+    QCOMPARE(readMe->Label1->palette().color(QPalette::WindowText), black);
+
+    // A dark scheme: the black first line would be black on near-black.
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    QApplication::setPalette(dark);
+    QTRY_COMPARE(readMe->Label1->palette().color(QPalette::WindowText), QColor(0xe0, 0xe0, 0xe0));
+    QCOMPARE(readMe->Label4->palette().color(QPalette::WindowText), red); // red stands out enough
+    const QImage drawn = readMe->Label1->grab().toImage();
+    bool light_pixels = false;
+    for (int y = 0; y < drawn.height() && !light_pixels; ++y)
+        for (int x = 0; x < drawn.width() && !light_pixels; ++x)
+            light_pixels = qGray(drawn.pixel(x, y)) > 0xa0;
+    QVERIFY2(light_pixels, "the first line is drawn in the theme's light text colour");
+
+    // The classic light face: as the layout says.
+    QApplication::setPalette(light);
+    QTRY_COMPARE(readMe->Label1->palette().color(QPalette::WindowText), black);
 }
 
 void TestReadMe::warningNamesTheFolderTheListsAreIn_data()

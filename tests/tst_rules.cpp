@@ -1,4 +1,5 @@
 // The program's small rules, each a pure function checked against a table.
+#include "Contrast.h"
 #include "ErrorBox.h"
 #include "Paths.h"
 #include "ScreenPlace.h"
@@ -8,7 +9,10 @@
 
 #include <QScopeGuard>
 #include <cstring>
+#include <QColor>
 #include <QTest>
+
+#include <cmath>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -31,6 +35,8 @@ private slots:
     void systemErrorTextIsTrimmed();
     void editBoxKeepsOneLine_data();
     void editBoxKeepsOneLine();
+    void contrastOfTwoColours_data();
+    void contrastOfTwoColours();
     void windowMovesToActiveMonitor_data();
     void windowMovesToActiveMonitor();
 };
@@ -179,6 +185,31 @@ void TestRules::editBoxKeepsOneLine()
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
     QCOMPARE(OneLineText(pasted), kept);
+}
+
+void TestRules::contrastOfTwoColours_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0 << true;
+    QTest::newRow("the same colour") << QColor(0x2d, 0x2d, 0x2d) << QColor(0x2d, 0x2d, 0x2d) << 1.0 << false;
+    QTest::newRow("black on a dark theme") << QColor(Qt::black) << QColor(0x2d, 0x2d, 0x2d) << 1.5 << false;
+    QTest::newRow("red on a dark theme") << QColor(Qt::red) << QColor(0x2d, 0x2d, 0x2d) << 3.4 << true;
+    QTest::newRow("red on the classic face") << QColor(Qt::red) << QColor(0xf0, 0xf0, 0xf0) << 3.5 << true;
+}
+
+void TestRules::contrastOfTwoColours()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(double, ratio);
+    QFETCH(bool, readable);
+    const double contrast = ContrastRatio({text.red(), text.green(), text.blue()},
+                                          {background.red(), background.green(), background.blue()});
+    QVERIFY2(std::abs(contrast - ratio) < 0.1, qPrintable(QString::number(contrast)));
+    QCOMPARE(contrast >= kLeastContrast, readable);
 }
 
 void TestRules::windowMovesToActiveMonitor_data()

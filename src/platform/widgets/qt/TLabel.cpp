@@ -1,6 +1,9 @@
 #include "TLabel.h"
 
+#include "Contrast.h"
 #include "FontHeight.h"
+
+#include <QApplication>
 
 #include <QEvent>
 
@@ -45,9 +48,42 @@ void TLabel::SetTextFitting(const std::string &elidable, const std::string &rest
     SizeToText();
 }
 
+void TLabel::KeepReadable()
+{
+    if (!ownColour_.isValid())
+        return;
+    // The theme's, which a form takes (the form may not have taken a new one yet).
+    const QColor background = QApplication::palette(parentWidget() ? parentWidget() : this).color(QPalette::Window);
+    const auto colour = [](const QColor &c) { return TColour{c.red(), c.green(), c.blue()}; };
+    const QColor wanted = ContrastRatio(colour(ownColour_), colour(background)) < kLeastContrast
+                              ? QApplication::palette(this).color(QPalette::WindowText)
+                              : ownColour_;
+    if (palette().color(QPalette::WindowText) != wanted) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, wanted);
+        setPalette(colours);
+    }
+}
+
 bool TLabel::event(QEvent *event)
 {
     ApplyFontHeightOnChange(this, event);
+    switch (event->type()) {
+    case QEvent::Polish:
+        // The layout sets a colour of its own before the label is polished.
+        if (!ownColour_.isValid() && testAttribute(Qt::WA_SetPalette))
+            ownColour_ = palette().color(QPalette::WindowText);
+        KeepReadable();
+        break;
+    case QEvent::ParentChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::PaletteChange: // the form's, passed on
+    case QEvent::Show:
+        KeepReadable();
+        break;
+    default:
+        break;
+    }
     if ((event->type() == QEvent::Show && !sized_) || (event->type() == QEvent::FontChange && sized_))
         SizeToText();
     return QLabel::event(event);

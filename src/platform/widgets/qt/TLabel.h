@@ -7,6 +7,9 @@
 // A static text that sizes itself to its text and never takes the focus.
 // It is measured when first shown (measuring needs its font loaded, which a
 // label that stays hidden never needs) and again whenever its font changes.
+// A colour of its own (the layout's) that stands too close to the
+// background it is drawn on (a dark theme's) gives way to the theme's text
+// colour.
 class TLabel : public QLabel {
     Q_OBJECT
 public:
@@ -25,6 +28,8 @@ protected:
 
 private:
     int Room() const;
+    void KeepReadable();
 
     bool sized_ = false;
+    QColor ownColour_; // the layout's, if it gives the label one
 };
