@@ -49,6 +49,22 @@ int SessionAsChild(int argc, char *argv[])
     std::unique_ptr<QMenu> menu(Form1->Edit1->createStandardContextMenu());
     Say("select all", menu->actions().last()->text().section('\t', 0, 0));
     Say("OK button", QCoreApplication::translate("QPlatformTheme", "OK"));
+    // What is drawn: each caption, and a list row holding a long Latin title
+    // and one in Hebrew (shaped right to left within itself).
+    Fill(Form1->ListBox1, {"Half-Life 2: Episode Two, the Orange Box edition for collectors", "שלום Doom"});
+    Form1->ListBox1->SetItemIndex(-1);
+    Form1->Edit1->setText("Portal 2");
+    for (QWidget *control : std::initializer_list<QWidget *>{Form1->Button3, Form1->Button4, Form1->Button9,
+                                                            Form1->Label1, Form1->Edit1, Form2->Label6}) {
+        const QImage drawn = control->grab().toImage();
+        Say(qPrintable("drawn " + control->window()->objectName() + "." + control->objectName()),
+            QString::number(qHashBits(drawn.constBits(), static_cast<size_t>(drawn.sizeInBytes()))));
+    }
+    for (int row = 0; row < 2; ++row) {
+        const QImage drawn = Form1->ListBox1->viewport()->grab(Form1->ListBox1->RowRect(row)).toImage();
+        Say(qPrintable("drawn row " + QString::number(row)),
+            QString::number(qHashBits(drawn.constBits(), static_cast<size_t>(drawn.sizeInBytes()))));
+    }
     return 0;
 }
 // Loads the lists in this session, types the first key of a title into the
@@ -89,26 +105,33 @@ void TestLanguages::windowsKeepTheirLayoutInEveryLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("qtDirection");
     QTest::addColumn<QString>("selectAll");
-    QTest::newRow("Russian") << "ru" << "ru_RU.UTF-8" << "left to right" << "Выделить всё";
-    QTest::newRow("English") << "en" << "en_US.UTF-8" << "left to right" << "Select All";
-    QTest::newRow("Hebrew") << "he" << "he_IL.UTF-8" << "right to left" << "<translated>";
-    QTest::newRow("Arabic") << "ar" << "ar_EG.UTF-8" << "right to left" << "<translated>";
-    QTest::newRow("Persian") << "fa" << "fa_IR.UTF-8" << "right to left" << "<translated>";
+    QTest::newRow("Russian") << "ru" << "ru_RU.UTF-8" << "Выделить всё";
+    QTest::newRow("English") << "en" << "en_US.UTF-8" << "Select All";
+    QTest::newRow("Hebrew") << "he" << "he_IL.UTF-8" << "<translated>";
+    QTest::newRow("Arabic") << "ar" << "ar_EG.UTF-8" << "<translated>";
+    QTest::newRow("Persian") << "fa" << "fa_IR.UTF-8" << "<translated>";
 }
 
 void TestLanguages::windowsKeepTheirLayoutInEveryLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QString, locale);
-    QFETCH(QString, qtDirection);
     QFETCH(QString, selectAll);
 
     const QString seen = RunSelf({kChildArgument}, {"LANGUAGE=" + language, "LC_ALL=" + locale, "LANG=" + locale});
 
     const QMap<QString, QString> what = Seen(seen);
-    QCOMPARE(what.value("Qt's direction"), qtDirection);
+    // Drawn as a Russian session draws them, pixel for pixel: ">>" points
+    // the way it moves, titles start at the left.
+    static const QMap<QString, QString> russian =
+        Seen(RunSelf({kChildArgument}, {"LANGUAGE=ru", "LC_ALL=ru_RU.UTF-8", "LANG=ru_RU.UTF-8"}));
+    for (auto drawn = russian.cbegin(); drawn != russian.cend(); ++drawn)
+        if (drawn.key().startsWith("drawn"))
+            QVERIFY2(what.value(drawn.key()) == drawn.value(), qPrintable(drawn.key() + " differs from Russian"));
+    // Text runs left to right in every session (its translation would turn
+    // a right-to-left language's); Qt's own texts are still translated.
+    QCOMPARE(what.value("Qt's direction"), "left to right");
     QCOMPARE(what.value("windows' direction"), "left to right");
     QCOMPARE(what.value("controls"), "as laid out");
     QCOMPARE(what.value(">> moved"), "to the right");

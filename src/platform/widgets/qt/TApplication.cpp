@@ -19,6 +19,12 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
+    // The layouts are fixed data and the program's texts are Russian: text
+    // is laid out left to right in every language, so that ">>" points the
+    // way it moves and titles start at the left. (A right-to-left language's
+    // translation would turn the whole application's direction; a Hebrew or
+    // Arabic title is still shaped right to left within itself.)
+    setLayoutDirection(Qt::LeftToRight);
 }
 
 TApplication::~TApplication()
