@@ -13,6 +13,8 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMenu>
 #include <QTest>
 
@@ -65,6 +67,8 @@ private slots:
     void focusedListShowsWhereTheKeyboardIs();
     void typingSelectsTheNextEntryStartingWithIt_data();
     void typingSelectsTheNextEntryStartingWithIt();
+    void aTitleCutOffShowsWholeInItsTooltip_data();
+    void aTitleCutOffShowsWholeInItsTooltip();
     void typingInAHugeListSearchesBetweenEvents_data();
     void typingInAHugeListSearchesBetweenEvents();
 
@@ -719,6 +723,32 @@ void TestMainWindow::typingSelectsTheNextEntryStartingWithIt()
     }
 
     QCOMPARE(list->ItemIndex(), selectedAfter);
+}
+
+void TestMainWindow::aTitleCutOffShowsWholeInItsTooltip_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("short: no tooltip") << "Doom"
+                                       << "";
+    const QString longTitle = "The Elder Scrolls V: Skyrim, Anniversary Edition with every creation";
+    QTest::newRow("cut off: whole") << longTitle << longTitle;
+    QTest::newRow("very long: the first 1000 characters") << QString(5000, u'ж') << QString(1000, u'ж') + u'…';
+}
+
+void TestMainWindow::aTitleCutOffShowsWholeInItsTooltip()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, tooltip);
+    TListBox *list = form->ListBox1;
+    Fill(list, {"first", title.toStdString()});
+    QHelpEvent hover(QEvent::ToolTip, list->RowRect(1).center(), list->viewport()->mapToGlobal(list->RowRect(1).center()));
+    QApplication::sendEvent(list->viewport(), &hover);
+    QCOMPARE(list->ToolTipText(1), tooltip);
+    QTRY_COMPARE(QToolTip::isVisible(), !tooltip.isEmpty());
+    if (!tooltip.isEmpty())
+        QCOMPARE(QToolTip::text(), tooltip);
+    QToolTip::hideText();
 }
 
 void TestMainWindow::typingInAHugeListSearchesBetweenEvents_data()

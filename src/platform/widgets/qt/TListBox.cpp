@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QStringDecoder>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -23,6 +25,8 @@ namespace {
 // fit on any screen, and decoding it all would only cost time.
 constexpr std::size_t kMaxShownBytes = 4096;
 constexpr int kTextIndent = 2;
+// A tooltip shows at most this many characters of an entry.
+constexpr qsizetype kMaxToolTipCharacters = 1000;
 
 // Type-ahead searches this many entries at a time, a few milliseconds'
 // worth even where entries are scattered over gigabytes; a longer list is
@@ -387,6 +391,31 @@ void TListBox::NotifySelection(int row)
         focus.setChild(row);
         QAccessible::updateAccessibility(&focus);
     }
+}
+
+QString TListBox::ToolTipText(int row) const
+{
+    if (row < 0 || row >= Count())
+        return {};
+    const QString text = DisplayText(row);
+    if (viewport()->fontMetrics().horizontalAdvance(text) <= viewport()->width() - kTextIndent &&
+        Item(row).size() <= kMaxShownBytes)
+        return {};
+    return text.size() > kMaxToolTipCharacters ? text.left(kMaxToolTipCharacters) + u'…' : text;
+}
+
+bool TListBox::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int row = RowAt(help->pos());
+        if (const QString text = ToolTipText(row); !text.isEmpty())
+            QToolTip::showText(help->globalPos(), text, viewport(), RowRect(row));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 bool TListBox::event(QEvent *event)

@@ -67,6 +67,9 @@ public:
     // user's language (the old program's files), at most the bytes a row
     // can show.
     QString DisplayText(int row) const;
+    // What a row's tooltip shows: its whole text where the row cuts it off
+    // (up to a length a tooltip can show, "…" beyond), else nothing.
+    QString ToolTipText(int row) const;
     // The row that has the keyboard's attention: the selected one, else
     // where the selection last was. A focused list draws its focus cue
     // there, as standard list boxes draw their caret.
@@ -87,6 +90,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
