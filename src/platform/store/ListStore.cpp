@@ -81,7 +81,9 @@ std::size_t ListStore::CopyText(TextCursor &cursor, char *out, std::size_t room)
             }
         }
 #endif
-        const std::size_t length = EntryLength(entry);
+        // An entry's end is looked for once: a long one goes in many parts.
+        const std::size_t length = cursor.offset > 0 ? cursor.length : EntryLength(entry);
+        cursor.length = length;
         if (cursor.offset == 0 && length + 2 <= room - copied) {
             std::memcpy(out + copied, entry, length);
             out[copied + length] = '\r';

@@ -51,6 +51,7 @@ public:
     struct TextCursor {
         std::size_t entry = 0;
         std::size_t offset = 0; // into the entry and its CR LF
+        std::size_t length = 0; // of the entry, once a part of it has gone
     };
     std::size_t CopyText(TextCursor &cursor, char *out, std::size_t room) const;
     // The next part of that text from `cursor` on, empty at its end: the
