@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/file.h>
@@ -176,6 +177,9 @@ private slots:
     void saveKeepsWhatTheUserSetUp_data();
     void saveKeepsWhatTheUserSetUp();
     void saveKeepsTheOwner();
+    void aFileThatCannotBeReplacedIsFoundBeforeAnyIs_data();
+    void aFileThatCannotBeReplacedIsFoundBeforeAnyIs();
+    void aBindMountedListFileSaysWhatStandsInTheWay();
     void saveKeepsTheGroupWhereItCannotKeepTheOwner();
     void backupIsACopyWhereNoLinkCanBeMade();
     void backupHoldsTheListFromBeforeThisRun();
@@ -323,7 +327,8 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
     // place, "fifo", "device" and "socket" a named pipe, a character device
     // (through a link) and a socket, and "blocked" puts a file where the
     // folder should be, "bakdir1" a folder where the first list's backup
-    // goes, "loop1" a link to itself. What stands at each list file's place
+    // goes, "loop1" a link to itself, "link2" and "hardlink2" the second
+    // list's name for the first list's file. What stands at each list file's place
     // after the command is its bytes, or what Describe says it is.
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("command");
@@ -406,6 +411,17 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
         << "Button8"
         << "Cannot open file \"%1/database1.txt\". Too many levels of symbolic links." << before1 << before2
         << missing << missing;
+    // One file under both names would lose the in-progress list's changes.
+    QTest::newRow("save, both names one file (a link)")
+        << "1 link2"
+        << "Button7"
+        << "Cannot create file \"%1/database2.txt\". It is the same file as \"%1/database1.txt\"" << before1
+        << before2 << "one\r\n"s << "one\r\n"s;
+    QTest::newRow("save, both names one file (hard links)")
+        << "1 hardlink2"
+        << "Button7"
+        << "Cannot create file \"%1/database2.txt\". It is the same file as \"%1/database1.txt\"" << before1
+        << before2 << "one\r\n"s << "one\r\n"s;
     QTest::newRow("save where the folder is a file")
         << "blocked"
         << "Button7"
@@ -434,6 +450,10 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone()
                 QDir().mkpath(place + ".bak");
             else if (step.startsWith("loop"))
                 QCOMPARE(::symlink(place.constData(), place.constData()), 0);
+            else if (step.startsWith("link"))
+                QCOMPARE(::symlink("database1.txt", place.constData()), 0);
+            else if (step.startsWith("hardlink"))
+                QCOMPARE(::link(DataFile(1).toLocal8Bit().constData(), place.constData()), 0);
             else if (step.startsWith("fifo"))
                 QCOMPARE(::mkfifo(place.constData(), 0600), 0);
             else if (step.startsWith("device"))
@@ -656,6 +676,56 @@ void TestListFiles::saveKeepsWhatTheUserSetUp()
     }
 }
 
+void TestListFiles::aFileThatCannotBeReplacedIsFoundBeforeAnyIs_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("append-only") << "+a";
+    QTest::newRow("immutable") << "+i";
+}
+
+void TestListFiles::aFileThatCannotBeReplacedIsFoundBeforeAnyIs()
+{
+    QFETCH(QString, flag);
+    if (::geteuid() != 0 || QProcess::execute("chattr", {"-V"}) < 0)
+        QSKIP("setting a file's flags needs root and chattr");
+    QDir().mkpath(folder());
+    WriteBytes(DataFile(1), "one\r\n");
+    WriteBytes(DataFile(2), "two\r\n");
+    if (QProcess::execute("chattr", {flag, DataFile(2)}) != 0)
+        QSKIP("this file system keeps no such flags");
+    const auto unset = qScopeGuard([&] { QProcess::execute("chattr", {QString(flag).replace('+', '-'), DataFile(2)}); });
+    Fill(form->ListBox1, {"A"});
+    Fill(form->ListBox2, {"B"});
+
+    QCOMPARE(SaveAndReadErrorBoxes(*form),
+             "Cannot create file \"" + DataFile(2).toStdString() + "\". Operation not permitted.");
+
+    // The first file was not replaced before the second was found out.
+    QCOMPARE(ReadBytes(DataFile(1)), "one\r\n"s);
+    QCOMPARE(ReadBytes(DataFile(2)), "two\r\n"s);
+    QCOMPARE(FilesIn(folder()), QStringList({"database1.txt", "database2.txt"}));
+}
+
+void TestListFiles::aBindMountedListFileSaysWhatStandsInTheWay()
+{
+    QDir().mkpath(folder());
+    QTemporaryDir elsewhere;
+    WriteBytes(elsewhere.path() + "/games.txt", "one\r\n");
+    WriteBytes(DataFile(1), "");
+    const QByteArray file = DataFile(1).toLocal8Bit();
+    if (::geteuid() != 0 ||
+        ::mount((elsewhere.path() + "/games.txt").toLocal8Bit().constData(), file.constData(), nullptr, MS_BIND,
+                nullptr) != 0)
+        QSKIP("bind-mounting a file needs root");
+    const auto unmount = qScopeGuard([&] { ::umount(file.constData()); });
+    Fill(form->ListBox1, {"A"});
+
+    QCOMPARE(SaveAndReadErrorBoxes(*form),
+             "Cannot create file \"" + file.toStdString() + "\". Is a mount point, which cannot be replaced.");
+    QCOMPARE(ReadBytes(DataFile(1)), "one\r\n"s);
+    QCOMPARE(FilesIn(folder()), QStringList({"database1.txt"}));
+}
+
 void TestListFiles::saveKeepsTheOwner()
 {
     if (::geteuid() != 0)
@@ -739,6 +809,19 @@ void TestListFiles::backupHoldsTheListFromBeforeThisRun()
     Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "edited by hand\r\n"s);
     QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
+
+    // Even one that keeps the file's size and time of modification.
+    const QByteArray name = DataFile(1).toLocal8Bit();
+    struct stat before {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    const std::string sameSize(static_cast<std::size_t>(before.st_size) - 2, 'z');
+    const int fd = ::open(name.constData(), O_WRONLY);
+    QCOMPARE(::pwrite(fd, sameSize.data(), sameSize.size(), 0), static_cast<ssize_t>(sameSize.size()));
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::futimens(fd, times), 0);
+    ::close(fd);
+    Click(form->Button7);
+    QCOMPARE(ReadBytes(DataFile(1) + ".bak"), sameSize + "\r\n");
 }
 
 void TestListFiles::userWithoutRootMeetsTheReasonForAFailedSave_data()
@@ -755,9 +838,11 @@ void TestListFiles::userWithoutRootMeetsTheReasonForAFailedSave_data()
     QTest::newRow("folder that cannot be created") << "folder"
                                                    << "Cannot create file \"%1/database1.txt\". Permission denied."
                                                    << "<missing>"s;
-    QTest::newRow("folder that cannot be flushed") << "unflushable"
-                                                   << "Stream write error."
-                                                   << "Quake\r\n"s;
+    // The lists were saved: the message says only the flush could not be made.
+    QTest::newRow("folder that cannot be flushed")
+        << "unflushable"
+        << "Saved, but cannot flush folder \"%1\" to disk. Permission denied."
+        << "Quake\r\n"s;
 }
 
 void TestListFiles::userWithoutRootMeetsTheReasonForAFailedSave()

@@ -12,22 +12,29 @@
 
 namespace {
 
-// Which file stands at a path: the same inode with the same size and
-// modification time is the same file.
+bool operator==(const std::timespec &one, const std::timespec &other)
+{
+    return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+}
+
+// Which file stands at a path: the same inode with the same size and times
+// of change is the same file. (A program that rewrites a file keeping its
+// size and modification time still changes its change time.)
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     std::timespec modified{};
+    std::timespec changed{};
 
     explicit FileIdentity(const struct stat &info)
-        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim)
+        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim), changed(info.st_ctim)
     {
     }
     bool operator==(const FileIdentity &other) const
     {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+        return device == other.device && inode == other.inode && size == other.size && modified == other.modified &&
+               changed == other.changed;
     }
 };
 
@@ -82,17 +89,26 @@ void RememberWritten(const std::string &path, const struct stat &info)
     WrittenThisRun().insert_or_assign(path, FileIdentity(info));
 }
 
-int KeepBackup(const std::string &target)
+int MakeBackup(const std::string &target, std::string &temporary)
 {
     const std::string backup = target + ".bak";
     RemoveLeftovers(FolderOf(backup), NameOf(backup));
-    const std::string temporary = TemporaryName(backup);
+    temporary = TemporaryName(backup);
     int error = ::link(target.c_str(), temporary.c_str()) == 0 ? 0 : errno;
-    if (error == EPERM || error == EOPNOTSUPP || error == EMLINK)
+    if (error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == EXDEV)
         error = CopyFile(target, temporary);
-    if (error == 0 && ::rename(temporary.c_str(), backup.c_str()) != 0)
-        error = errno;
-    if (error != 0)
+    if (error != 0) {
         ::unlink(temporary.c_str());
+        temporary.clear();
+    }
+    return error;
+}
+
+int PutBackupInPlace(const std::string &temporary, const std::string &target)
+{
+    if (::rename(temporary.c_str(), (target + ".bak").c_str()) == 0)
+        return 0;
+    const int error = errno;
+    ::unlink(temporary.c_str());
     return error;
 }

@@ -13,7 +13,10 @@
 bool IsWrittenThisRun(const std::string &path, const struct stat &info);
 void RememberWritten(const std::string &path, const struct stat &info);
 
-// Keeps the file at `target` as "<target>.bak", replacing any older backup
-// atomically: a hard link where one can be made, else a copy. Returns 0 or
-// the error; nothing is left behind on failure.
-int KeepBackup(const std::string &target);
+// Makes the backup of the file at `target` under a temporary name beside
+// "<target>.bak": a hard link where one can be made, else a copy. Returns
+// 0 or the error; nothing is left behind on failure. PutBackupInPlace then
+// renames it over the older backup, so that the backups of a batch are
+// replaced back to back, as a pair.
+int MakeBackup(const std::string &target, std::string &temporary);
+int PutBackupInPlace(const std::string &temporary, const std::string &target);

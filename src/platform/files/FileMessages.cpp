@@ -12,3 +12,13 @@ std::string OpenErrorMessage(const std::string &path, const std::string &reason)
 {
     return "Cannot open file \"" + FullPath(path) + "\". " + reason;
 }
+
+std::string FlushErrorMessage(const std::string &folder, const std::string &reason)
+{
+    return "Saved, but cannot flush folder \"" + FullPath(folder) + "\" to disk. " + reason;
+}
+
+std::string SameFileReason(const std::string &other)
+{
+    return "It is the same file as \"" + FullPath(other) + "\"";
+}

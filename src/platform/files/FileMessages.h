@@ -7,12 +7,20 @@
 // full path in quotation marks, then the system's reason.
 std::string CreateErrorMessage(const std::string &path, const std::string &reason);
 std::string OpenErrorMessage(const std::string &path, const std::string &reason);
+// The files were put in place, but their folder's entries may not be on
+// disk yet.
+std::string FlushErrorMessage(const std::string &folder, const std::string &reason);
+// One file named twice in a batch (one name a link to the other, or two
+// hard links): saving both would lose one's content.
+std::string SameFileReason(const std::string &other);
 
 inline constexpr const char *kWriteError = "Stream write error";
 inline constexpr const char *kReadError = "Stream read error";
 // The reason for a named pipe, device or socket where a list file should
 // be; the system has no error text for it.
 inline constexpr const char *kNotRegularFile = "Not a regular file";
+// A file mounted over its name cannot be replaced by renaming another.
+inline constexpr const char *kMountPoint = "Is a mount point, which cannot be replaced";
 
 // Bytes that must be put together before they are written are, in pieces
 // of this size: large enough that the calls cost nothing beside the

@@ -35,8 +35,14 @@ int MakeFolders(const std::string &folder)
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
         for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-            if (::mkdir(folder.substr(0, end).c_str(), 0700) != 0 && errno != EEXIST)
+            const std::string made = folder.substr(0, end);
+            if (::mkdir(made.c_str(), 0700) == 0) {
+                // A new folder is on disk only once its parent's entry is.
+                if (!SyncFolder(FolderOf(made)))
+                    return errno;
+            } else if (errno != EEXIST) {
                 return errno;
+            }
             if (end == std::string::npos)
                 break;
         }
