@@ -14,10 +14,6 @@ bool IsSet(const char *name)
 
 bool FindDisplay(const char *programPath)
 {
-#ifdef _WIN32
-    (void)programPath;
-    return true;
-#else
     if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"))
         return true;
     const char *slash = std::strrchr(programPath, '/');
@@ -27,5 +23,4 @@ bool FindDisplay(const char *programPath)
                  "desktop session, or under a virtual display with: xvfb-run %s\n",
                  name, programPath);
     return false;
-#endif
 }

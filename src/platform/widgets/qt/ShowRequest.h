@@ -5,8 +5,8 @@ class QWidget;
 // How the program was asked to show its main window when started.
 enum class TShowRequest { Normal, Maximized, MinimizedNoActivate };
 
-// The request the program was started with. Windows passes one in the
-// start-up information; other systems pass none.
+// The request the program was started with: the systems Qt serves here
+// pass none (the Win32 back end reads Windows' start-up information).
 TShowRequest StartupShowRequest();
 
 // Shows the main window as requested.
