@@ -180,6 +180,8 @@ private slots:
     void aFileThatCannotBeReplacedIsFoundBeforeAnyIs_data();
     void aFileThatCannotBeReplacedIsFoundBeforeAnyIs();
     void aBindMountedListFileSaysWhatStandsInTheWay();
+    void aLoadWaitsForAnotherProgramsSave_data();
+    void aLoadWaitsForAnotherProgramsSave();
     void saveKeepsTheGroupWhereItCannotKeepTheOwner();
     void backupIsACopyWhereNoLinkCanBeMade();
     void backupHoldsTheListFromBeforeThisRun();
@@ -724,6 +726,62 @@ void TestListFiles::aBindMountedListFileSaysWhatStandsInTheWay()
              "Cannot create file \"" + file.toStdString() + "\". Is a mount point, which cannot be replaced.");
     QCOMPARE(ReadBytes(DataFile(1)), "one\r\n"s);
     QCOMPARE(FilesIn(folder()), QStringList({"database1.txt"}));
+}
+
+void TestListFiles::aLoadWaitsForAnotherProgramsSave_data()
+{
+    // How long another Marvolin holds the lists' folder for its save, and
+    // what the load then says.
+    QTest::addColumn<int>("heldMilliseconds");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a moment: the load waits, then reads the saved lists") << 300 << "";
+    QTest::newRow("too long: the load says so, and changes nothing")
+        << 4000 << "Cannot open file \"%1\". Another program is using it; try again in a moment.";
+}
+
+void TestListFiles::aLoadWaitsForAnotherProgramsSave()
+{
+    QFETCH(int, heldMilliseconds);
+    QFETCH(QString, message);
+    QDir().mkpath(folder());
+    WriteBytes(DataFile(1), "old\r\n");
+    WriteBytes(DataFile(2), "old\r\n");
+    Fill(form->ListBox1, {"A"});
+    Fill(form->ListBox2, {"B"});
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        // Another Marvolin saving: it holds the folder while it writes.
+        const int dir = ::open(folder().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+        ::flock(dir, LOCK_EX);
+        (void)!::write(ready[1], "x", 1);
+        ::usleep(static_cast<useconds_t>(heldMilliseconds) * 1000);
+        WriteBytes(DataFile(1), "new\r\n");
+        WriteBytes(DataFile(2), "new\r\n");
+        ::_exit(0);
+    }
+    char byte;
+    QCOMPARE(::read(ready[0], &byte, 1), 1);
+
+    const std::string said = [&] {
+        ErrorBoxWatcher watcher;
+        Click(form->Button8);
+        return watcher.boxes.empty() ? std::string() : watcher.boxes[0].text.toStdString();
+    }();
+    ::waitpid(other, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    if (message.isEmpty()) {
+        QCOMPARE(said, ""s);
+        QCOMPARE(ListEntries(form->ListBox1), (Entries{"new"}));
+        QCOMPARE(ListEntries(form->ListBox2), (Entries{"new"}));
+    } else {
+        QCOMPARE(said, message.arg(folder()).toStdString());
+        QCOMPARE(ListEntries(form->ListBox1), (Entries{"A"}));
+        QCOMPARE(ListEntries(form->ListBox2), (Entries{"B"}));
+    }
 }
 
 void TestListFiles::saveKeepsTheOwner()

@@ -30,10 +30,15 @@ std::string ListFilePath(TListFile list, TFileUse use)
 #endif
 }
 
-std::string ListFolderForDisplay()
+std::string ListFolder()
 {
     const std::string file = ListFilePath(TListFile::InProgress, TFileUse::Save);
-    const std::string folder = file.substr(0, file.find_last_of("/\\"));
+    return file.substr(0, file.find_last_of("/\\"));
+}
+
+std::string ListFolderForDisplay()
+{
+    const std::string folder = ListFolder();
 #ifndef _WIN32
     if (const char *home = std::getenv("HOME"); home && *home) {
         std::string prefix = home;

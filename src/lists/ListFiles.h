@@ -14,6 +14,10 @@ enum class TFileUse { Save, Load };
 // loaded from where the old program kept it, if it is there.
 std::string ListFilePath(TListFile list, TFileUse use);
 
+// The folder the lists are in, locked by a save exclusively and by a load
+// shared, so that two running Marvolins never mix a pair of lists.
+std::string ListFolder();
+
 // The folder the lists are saved in, as the user would look for it: the
 // home folder as "~" on Linux.
 std::string ListFolderForDisplay();

@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "FileBatch.h"
+#include "FolderLock.h"
 #include "FileRead.h"
 #include "ListFiles.h"
 #include "TApplication.h"
@@ -100,6 +101,7 @@ void TForm1::Button6Click(TObject *)
 void TForm1::Button7Click(TObject *)
 {
     const BusyCursor busy(ListBox1->Entries().TextSize() + ListBox2->Entries().TextSize());
+    const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
     // Both files or neither: each is written whole before either is replaced.
     FileBatch save;
     SaveListFile(save, ListBox1, ListFilePath(TListFile::InProgress, TFileUse::Save));
@@ -113,6 +115,7 @@ void TForm1::Button8Click(TObject *)
     const std::string inProgress = ListFilePath(TListFile::InProgress, TFileUse::Load);
     const std::string completed = ListFilePath(TListFile::Completed, TFileUse::Load);
     const BusyCursor busy(FileSize(inProgress) + FileSize(completed));
+    const FolderLock loading(ListFolder(), FolderLock::Use::Reading);
     LoadListFiles(ListBox1, inProgress, ListBox2, completed);
 }
 

@@ -28,6 +28,6 @@ file "$PREFIX/share/icons/hicolor/48x48/apps/org.example.Marvolin.png" | grep -q
 
 manual=$(gzip -dc "$PREFIX/share/man/man1/marvolin.1.gz")
 grep -q 'XDG_DATA_HOME' <<<"$manual" || fail "the manual does not say where the lists live"
-grep -q 'takes no options' <<<"$manual" || fail "the manual does not say it takes no options"
+grep -qF -- '\-\-version' <<<"$manual" || fail "the manual does not name its options"
 grep -q 'database1.txt.bak' <<<"$manual" || fail "the manual does not say how to get a list back"
 echo "installed files: ok"

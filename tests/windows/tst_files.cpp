@@ -3,6 +3,7 @@
 // the faults Wine can make real (a folder in a file's place, a read-only
 // file, a missing file, a dead save's leftover).
 #include "Check.h"
+#include "FolderLock.h"
 #include "ListFiles.h"
 #include "Paths.h"
 #include "ReadingRules.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -142,6 +144,34 @@ void FailuresShowTheirMessageAndKeepWhatWasThere(TForm1 &form)
     CHECK(!fs::exists(fs::path(DataFile(2))));
 }
 
+void ALoadWaitsForAnotherProgramsSave(TForm1 &form)
+{
+    StartEmpty(form);
+    fs::create_directories(Folder());
+    WriteBytes(DataFile(1), "old\r\n");
+    WriteBytes(DataFile(2), "old\r\n");
+    // Another Marvolin saving holds the folder for longer than a load waits.
+    // (It is a thread here: a thread holds the folder as another program
+    // would, and the lock is the same named mutex.)
+    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr), done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread other([&] {
+        const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
+        SetEvent(held);
+        WaitForSingleObject(done, INFINITE);
+    });
+    WaitForSingleObject(held, INFINITE);
+    CHECK_EQ(BoxesAfter(form.Button8),
+             "Cannot open file \"" + ListFolder() + "\". Another program is using it; try again in a moment.");
+    CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"A"}));
+    SetEvent(done);
+    other.join();
+    CloseHandle(held);
+    CloseHandle(done);
+    // Once it is done, the load goes ahead.
+    CHECK_EQ(BoxesAfter(form.Button8), std::string());
+    CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"old"}));
+}
+
 void TheOldProgramsListsAreFound(TForm1 &form)
 {
     // The old program's files: in the Windows folder, or in the copy Windows
@@ -202,5 +232,6 @@ int main(int argc, char *argv[])
          [&] { FailuresShowTheirMessageAndKeepWhatWasThere(form); }},
         {"a save clears what dead saves left", [&] { SaveClearsWhatDeadSavesLeft(form); }},
         {"the old program's lists are found", [&] { TheOldProgramsListsAreFound(form); }},
+        {"a load waits for another program's save", [&] { ALoadWaitsForAnotherProgramsSave(form); }},
     });
 }

@@ -19,6 +19,8 @@ inline constexpr const char *kReadError = "Stream read error";
 // The reason for a named pipe, device or socket where a list file should
 // be; the system has no error text for it.
 inline constexpr const char *kNotRegularFile = "Not a regular file";
+// A folder another program holds for its own batch longer than a moment.
+inline constexpr const char *kInUse = "Another program is using it; try again in a moment";
 // A file mounted over its name cannot be replaced by renaming another.
 inline constexpr const char *kMountPoint = "Is a mount point, which cannot be replaced";
 

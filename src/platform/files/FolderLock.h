@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// An advisory lock on a folder's files, so that programs that write several
+// of them as one see each other's batches whole: shared while reading them,
+// exclusive while replacing them (on Windows, exclusive both ways). Taking
+// it waits a little for another holder, never for long; then it fails with
+// EFOpenError naming the folder. A folder that does not exist yet has
+// nobody to wait for: no lock is taken. Nothing is written to the folder.
+class FolderLock {
+public:
+    enum class Use { Reading, Writing };
+    FolderLock(const std::string &folder, Use use);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    // How long a lock is waited for before giving up.
+    static constexpr int kWaitMilliseconds = 2000;
+
+private:
+    long long handle_ = -1; // a descriptor on Unix, a HANDLE on Windows
+};
