@@ -112,6 +112,17 @@ std::size_t ListStore::CopyText(TextCursor &cursor, char *out, std::size_t room)
     return copied;
 }
 
+std::string_view ListStore::Prefix(std::size_t index, std::size_t most) const
+{
+    assert(index < Count());
+    const char *entry = index_.Start(index);
+    // Up to the line break that ends it, which always follows, or `most`.
+    std::size_t length = 0;
+    while (length < most && entry[length] != '\r' && entry[length] != '\n')
+        ++length;
+    return {entry, length};
+}
+
 std::string_view ListStore::At(std::size_t index) const
 {
     assert(index < Count());

@@ -26,6 +26,9 @@ public:
 
     std::size_t Count() const { return index_.Count(); }
     std::string_view At(std::size_t index) const;
+    // The entry's first bytes, at most `most` of them, without looking
+    // further (a row shows no more, however long the entry).
+    std::string_view Prefix(std::size_t index, std::size_t most) const;
     // Calls visit(start) for the entries from `from` on until it returns
     // false; returns where it stopped, or Count().
     template <class Visit> std::size_t VisitFrom(std::size_t from, Visit &&visit) const

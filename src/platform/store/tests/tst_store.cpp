@@ -24,6 +24,8 @@ private slots:
     void readingAList();
     void byteOrderMarksAreReadAsTheirEncoding_data();
     void byteOrderMarksAreReadAsTheirEncoding();
+    void aPrefixLooksNoFurtherThanAsked_data();
+    void aPrefixLooksNoFurtherThanAsked();
     void removalsAndAppendsKeepTheOrder_data();
     void removalsAndAppendsKeepTheOrder();
 };
@@ -130,6 +132,32 @@ void TestStore::byteOrderMarksAreReadAsTheirEncoding()
         read.emplace_back(store.At(i));
     QCOMPARE(read, entries);
     QCOMPARE(WrittenText(store), ReferenceListToText(entries));
+}
+
+void TestStore::aPrefixLooksNoFurtherThanAsked_data()
+{
+    QTest::addColumn<std::string>("file");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<std::string>("prefix");
+    QTest::newRow("shorter than asked") << "Doom\r\nQuake"s << 10 << "Doom"s;
+    QTest::newRow("as long as asked") << "Doom\r\n"s << 4 << "Doom"s;
+    QTest::newRow("longer: cut") << "Doom II\r\n"s << 4 << "Doom"s;
+    QTest::newRow("the last entry, no line end") << "Doom\r\nQuake"s << 10 << "Doom"s;
+    QTest::newRow("an empty entry") << "\r\nDoom"s << 10 << ""s;
+}
+
+void TestStore::aPrefixLooksNoFurtherThanAsked()
+{
+    QFETCH(std::string, file);
+    QFETCH(int, most);
+    QFETCH(std::string, prefix);
+    ListStore store(3);
+    LargeBytes text = ListStore::NewTextBuffer(file.size());
+    std::memcpy(text.get(), file.data(), file.size());
+    QVERIFY(store.AppendText(std::move(text), file.size(), SIZE_MAX));
+    QCOMPARE(std::string(store.Prefix(0, static_cast<std::size_t>(most))), prefix);
+    // The last entry, whose line end the store added.
+    QCOMPARE(std::string(store.Prefix(store.Count() - 1, 100)), std::string(store.At(store.Count() - 1)));
 }
 
 void TestStore::removalsAndAppendsKeepTheOrder_data()

@@ -217,7 +217,8 @@ QRect TListBox::RowRect(int row) const
 
 QString TListBox::DisplayText(int row) const
 {
-    const std::string_view entry = Item(row);
+    // No further than a row can show: a huge entry is not scanned whole.
+    const std::string_view entry = store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1);
     std::size_t shown = std::min(entry.size(), kMaxShownBytes);
     // Cut where a character starts, so that a long UTF-8 entry stays valid.
     while (shown > 0 && shown < entry.size() && (static_cast<unsigned char>(entry[shown]) & 0xC0) == 0x80)
@@ -250,8 +251,10 @@ void TListBox::paintEvent(QPaintEvent *event)
         if (selected)
             painter.fillRect(rect, colours.brush(QPalette::Highlight));
         painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(rect.adjusted(kTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         DisplayText(row));
+        // A title cut off at the row's edge ends in "…", as item views show it.
+        const QRect text = rect.adjusted(kTextIndent, 0, 0, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(DisplayText(row), Qt::ElideRight, text.width()));
     }
     // The focus cue, on an empty list too (where its first row would be).
     if (hasFocus()) {
@@ -399,7 +402,7 @@ QString TListBox::ToolTipText(int row) const
         return {};
     const QString text = DisplayText(row);
     if (viewport()->fontMetrics().horizontalAdvance(text) <= viewport()->width() - kTextIndent &&
-        Item(row).size() <= kMaxShownBytes)
+        store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1).size() <= kMaxShownBytes)
         return {};
     return text.size() > kMaxToolTipCharacters ? text.left(kMaxToolTipCharacters) + u'…' : text;
 }

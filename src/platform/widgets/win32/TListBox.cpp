@@ -158,7 +158,8 @@ void TListBox::Changed()
 
 std::wstring TListBox::DisplayText(int row) const
 {
-    const std::string_view entry = Item(row);
+    // No further than a row can show: a huge entry is not scanned whole.
+    const std::string_view entry = store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1);
     std::size_t cut = std::min(entry.size(), kMaxShownBytes);
     // Cut where a character starts, so that a long UTF-8 entry stays valid.
     while (cut > 0 && cut < entry.size() && (static_cast<unsigned char>(entry[cut]) & 0xC0) == 0x80)
