@@ -564,8 +564,13 @@ void TestListFiles::saveClearsWhatKilledSavesLeft()
     const QString live = DataFile(1) + ".654321.tmp";
     const QString otherFiles = folder() + "/notes.txt.1.tmp";
     const QString otherName = DataFile(1) + ".copy.tmp";
-    for (const QString &path : {dead, deadLongAgo, live, otherFiles, otherName})
+    const QString anotherUsers = DataFile(2) + ".31337.tmp";
+    for (const QString &path : {dead, deadLongAgo, live, otherFiles, otherName, anotherUsers})
         WriteBytes(path, "partial");
+    // Another user's file of that name, in a folder others may write.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot)
+        Chown(anotherUsers, kNobody);
     WriteBytes(justCreated, "");
     WriteBytes(emptyLongAgo, "");
     for (const QString &path : {deadLongAgo, emptyLongAgo}) {
@@ -583,6 +588,7 @@ void TestListFiles::saveClearsWhatKilledSavesLeft()
         QVERIFY2(!QFile::exists(path), qPrintable(path));
     for (const QString &path : {live, justCreated, otherFiles, otherName})
         QVERIFY2(QFile::exists(path), qPrintable(path));
+    QCOMPARE(QFile::exists(anotherUsers), asRoot);
 }
 
 void TestListFiles::leftoversOfAKilledSaveDoNotFillTheDisk()

@@ -14,4 +14,5 @@ bool IsTemporaryOf(std::string_view entry, std::string_view name);
 // Removes the temporary files of the file `name` in `folder` that no live
 // save holds: a save holds its temporary file (locked on Unix, open
 // unshared on Windows) from before its first byte until it is renamed.
+// On Unix only the user's own are removed.
 void RemoveLeftovers(const std::string &folder, const std::string &name);
