@@ -180,6 +180,8 @@ private slots:
     void aFileThatCannotBeReplacedIsFoundBeforeAnyIs_data();
     void aFileThatCannotBeReplacedIsFoundBeforeAnyIs();
     void aBindMountedListFileSaysWhatStandsInTheWay();
+    void anotherUsersTrapInASharedFolderIsNotFollowed_data();
+    void anotherUsersTrapInASharedFolderIsNotFollowed();
     void aLoadWaitsForAnotherProgramsSave_data();
     void aLoadWaitsForAnotherProgramsSave();
     void saveKeepsTheGroupWhereItCannotKeepTheOwner();
@@ -732,6 +734,41 @@ void TestListFiles::aBindMountedListFileSaysWhatStandsInTheWay()
              "Cannot create file \"" + file.toStdString() + "\". Is a mount point, which cannot be replaced.");
     QCOMPARE(ReadBytes(DataFile(1)), "one\r\n"s);
     QCOMPARE(FilesIn(folder()), QStringList({"database1.txt"}));
+}
+
+void TestListFiles::anotherUsersTrapInASharedFolderIsNotFollowed_data()
+{
+    // The lists' folder is one anyone may write (sticky, as /tmp is), and
+    // another user put there, under a list's name, a link to a file of ours
+    // or a file of their own. The save touches neither.
+    QTest::addColumn<bool>("link");
+    QTest::newRow("another user's link to our file") << true;
+    QTest::newRow("another user's file") << false;
+}
+
+void TestListFiles::anotherUsersTrapInASharedFolderIsNotFollowed()
+{
+    QFETCH(bool, link);
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    QDir().mkpath(folder());
+    QCOMPARE(::chmod(folder().toLocal8Bit().constData(), 01777), 0);
+    const QString victim = dataHome.path() + "/victim.txt";
+    WriteBytes(victim, "ours\r\n");
+    const QByteArray trap = DataFile(1).toLocal8Bit();
+    if (link)
+        QCOMPARE(::symlink(victim.toLocal8Bit().constData(), trap.constData()), 0);
+    else
+        WriteBytes(DataFile(1), "theirs\r\n");
+    QCOMPARE(::lchown(trap.constData(), kNobody, kNobody), 0);
+    Fill(form->ListBox1, {"A"});
+
+    QCOMPARE(SaveAndReadErrorBoxes(*form), "Cannot create file \"" + trap.toStdString() + "\". Permission denied.");
+
+    QCOMPARE(ReadBytes(victim), "ours\r\n"s);
+    if (!link)
+        QCOMPARE(ReadBytes(DataFile(1)), "theirs\r\n"s);
+    QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
 }
 
 void TestListFiles::aLoadWaitsForAnotherProgramsSave_data()

@@ -152,9 +152,12 @@ void FileBatch::Add(const std::string &path, const FillText &fill)
         if (!S_ISREG(existing.st_mode))
             throw EFCreateError(CreateErrorMessage(path, kNotRegularFile));
         // Replacing needs only the folder's permission; a file its user may
-        // not write stays as it is, as it would when opened for writing.
+        // not write stays as it is, as it would when opened for writing, and
+        // so does another user's file in a folder anyone may write.
         if (::faccessat(AT_FDCWD, file.target.c_str(), W_OK, AT_EACCESS) != 0)
             throw EFCreateError(CreateErrorMessage(path, SystemErrorText(errno)));
+        if (OthersMayReplaceIn(folder, existing.st_uid))
+            throw EFCreateError(CreateErrorMessage(path, SystemErrorText(EACCES)));
         if (IsMountPoint(file.target, folder))
             throw EFCreateError(CreateErrorMessage(path, kMountPoint));
         if (CannotBeReplaced(file.target) || CannotBeReplaced(folder))

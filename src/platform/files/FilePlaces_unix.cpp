@@ -14,12 +14,24 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 } // namespace
 
+bool OthersMayReplaceIn(const std::string &folder, uid_t owner)
+{
+    struct stat place {};
+    return ::stat(folder.c_str(), &place) == 0 && (place.st_mode & S_IWOTH) != 0 && owner != ::geteuid() &&
+           owner != place.st_uid;
+}
+
 int ResolveLinks(std::string &path)
 {
     for (int hops = 0; hops < kMaxLinkHops; ++hops) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return 0; // what is wrong with the path shows when it is written
+        // As the kernel follows links (fs.protected_symlinks): never another
+        // user's link in a folder anyone may write, where it may be a trap
+        // pointing at this user's files.
+        if (OthersMayReplaceIn(FolderOf(path), info.st_uid))
+            return EACCES;
         std::string target(PATH_MAX, '\0');
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
         if (length < 0)

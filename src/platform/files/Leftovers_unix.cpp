@@ -29,8 +29,8 @@ void RemoveLeftovers(const std::string &folder, const std::string &name)
         struct stat info {};
         // Only this user's own: in a folder others may write, another user's
         // file of that name is none of this program's business.
-        if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != ::geteuid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+            ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         if (info.st_size > 0 || info.st_mtime < std::time(nullptr) - kStaleEmptySeconds)
             ::unlinkat(dirFd, entry->d_name, 0);
