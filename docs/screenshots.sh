@@ -9,6 +9,7 @@ cmake --preset default >/dev/null && cmake --build build --parallel --target mar
 # shellcheck disable=SC2016 # expanded by the inner shell
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     source tests/e2e/lib.sh "$PWD/build/marvolin"
+    unset XDG_DATA_HOME # the lists where a user has them: ~/.local/share/marvolin
     start_program
     for title in "Ведьмак 3: Дикая Охота" "Portal 2" "S.T.A.L.K.E.R.: Тень Чернобыля" "Heroes of Might and Magic III"; do
         click "$MAIN" "${EDIT1[@]}"; type_text "$title"; click "$MAIN" "${ADD1[@]}"
