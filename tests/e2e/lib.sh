@@ -37,6 +37,24 @@ wait_window_manager() {
     fail "no window manager came up"
 }
 
+# Runs the rest of the test in a session bus with the accessibility bus on
+# it, and a screen reader's switch turned on, as a desktop with a screen
+# reader running has them. Call it first, with the test's arguments.
+in_accessibility_session() {
+    if [ "${IN_A11Y_SESSION:-}" != 1 ]; then
+        IN_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+    fi
+    /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
+    PIDS+=($!)
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 &&
+            break
+        sleep 0.05
+    done
+    dbus-send --session --dest=org.a11y.Bus --type=method_call /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true
+}
+
 # Starts the program; arguments before it run it under limits, as in
 # start_program ulimit -f 8.
 start_program() {

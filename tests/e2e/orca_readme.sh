@@ -5,18 +5,7 @@
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
-# A session bus with the accessibility bus on it, as a desktop has them.
-if [ "${IN_A11Y_SESSION:-}" != 1 ]; then
-    IN_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-/usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
-PIDS+=($!)
-for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.05
-done
-dbus-send --session --dest=org.a11y.Bus --type=method_call /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-    string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true
+in_accessibility_session "$@"
 start_window_manager
 SPOKEN=$WORK/orca.log
 # Orca's log goes to a terminal (script's), so that it is written line by

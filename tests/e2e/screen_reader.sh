@@ -5,19 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 A11Y=(/usr/bin/python3 "$(dirname "$0")/a11y.py")
 
-# A session bus with the accessibility bus on it, and a screen reader's
-# switch turned on, as a desktop with a screen reader running has them.
-if [ "${IN_A11Y_SESSION:-}" != 1 ]; then
-    IN_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-/usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
-PIDS+=($!)
-for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.05
-done
-dbus-send --session --dest=org.a11y.Bus --type=method_call /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-    string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true
+in_accessibility_session "$@"
 
 expect_to_hear() { expect_output "$1" "heard" "${A11Y[@]}" focused; }
 entries() { "${A11Y[@]}" entries "$1" | tr '\n' ' '; }

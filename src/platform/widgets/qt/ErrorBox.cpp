@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <new>
-
 namespace {
 
 // Brings a minimised box straight back: window managers that minimise
@@ -61,17 +59,4 @@ void ShowErrorBox(const std::string &message)
         active->activateWindow();
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
-}
-
-void ShowException(const std::exception &failure)
-{
-    if (dynamic_cast<const std::bad_alloc *>(&failure))
-        ShowErrorBox("Out of memory");
-    else
-        ShowErrorBox(failure.what());
-}
-
-void ShowUnknownFailure()
-{
-    ShowErrorBox("Unknown failure");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ErrorBoxText.h"
+#include "Guard.h"
 
 #include <exception>
 #include <string>
@@ -10,7 +11,4 @@
 // the user has closed it, with the focus back where it was.
 void ShowErrorBox(const std::string &message);
 
-// The error box for any failure that escaped a command.
-void ShowException(const std::exception &failure);
-// The error box for a failure of no known kind.
-void ShowUnknownFailure();
+// (The error box for a failure that escaped a command: see Guard.h.)

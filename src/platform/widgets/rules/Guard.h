@@ -1,8 +1,12 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
-// Each back end's error box.
+// Each back end's error box, modal, for a failure's message.
+void ShowErrorBox(const std::string &message);
+// The error box for any failure that escaped a command ("Out of memory"
+// for a failed allocation), and for a failure of no known kind.
 void ShowException(const std::exception &failure);
 void ShowUnknownFailure();
 

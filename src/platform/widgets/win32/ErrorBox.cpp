@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <new>
 #include <vector>
 
 namespace {
@@ -42,17 +41,4 @@ void ShowErrorBox(const std::string &message)
         SetActiveWindow(owner);
     if (focus && IsWindow(focus))
         SetFocus(focus);
-}
-
-void ShowException(const std::exception &failure)
-{
-    if (dynamic_cast<const std::bad_alloc *>(&failure))
-        ShowErrorBox("Out of memory");
-    else
-        ShowErrorBox(failure.what());
-}
-
-void ShowUnknownFailure()
-{
-    ShowErrorBox("Unknown failure");
 }

@@ -12,26 +12,20 @@ void TLabel::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
 
 void TLabel::SizeToText()
 {
-    const std::wstring text = Widen(WindowText());
-    HDC dc = GetDC(handle_);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
-    // Measured the way the static control draws it.
-    RECT bounds{};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(handle_, dc);
-    SetWindowPos(handle_, nullptr, 0, 0, bounds.right, bounds.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE size = Measure(Widen(WindowText()));
+    SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int TLabel::TextWidth(const std::wstring &text) const
+SIZE TLabel::Measure(const std::wstring &text) const
 {
+    // Measured the way the static control draws it.
     HDC dc = GetDC(handle_);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
     RECT bounds{};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(handle_, dc);
-    return bounds.right;
+    return {bounds.right, bounds.bottom};
 }
 
 int TLabel::Room() const
@@ -47,7 +41,7 @@ int TLabel::Room() const
 
 bool TLabel::Fits(const std::string &text) const
 {
-    return TextWidth(Widen(text)) <= Room();
+    return Measure(Widen(text)).cx <= Room();
 }
 
 void TLabel::SetTextFitting(const std::string &elidable, const std::string &rest)
@@ -56,7 +50,7 @@ void TLabel::SetTextFitting(const std::string &elidable, const std::string &rest
     const std::wstring tail = Widen(rest), whole = Widen(elidable);
     std::wstring head = whole;
     // Characters go from the middle until the text fits.
-    for (std::size_t cut = 1; TextWidth(head + tail) > room && cut < whole.size(); ++cut) {
+    for (std::size_t cut = 1; Measure(head + tail).cx > room && cut < whole.size(); ++cut) {
         const std::size_t keep = whole.size() - cut, front = (keep + 1) / 2;
         head = whole.substr(0, front) + L"\u2026" + whole.substr(whole.size() - (keep - front));
     }

@@ -24,7 +24,7 @@ protected:
     void Scaled(int textHeight) override;
 
 private:
-    int TextWidth(const std::wstring &text) const;
+    SIZE Measure(const std::wstring &text) const;
     int Room() const;
 
     int colour_ = -1;
