@@ -37,7 +37,6 @@ public:
 
     // Closing the main form ends the program; closing another only hides it.
     void SetMainForm(bool main) { main_ = main; }
-    bool IsMainForm() const { return main_; }
 
 protected:
     // Applies the stored layout's extras once the layout is built: the
