@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -185,6 +187,11 @@ private slots:
     void aLoadWaitsForAnotherProgramsSave_data();
     void aLoadWaitsForAnotherProgramsSave();
     void saveKeepsTheGroupWhereItCannotKeepTheOwner();
+    void whatRenamingWouldLoseIsKeptByWritingOver_data();
+    void whatRenamingWouldLoseIsKeptByWritingOver();
+    void aListFileWithALongNameIsSavedAndBackedUp();
+    void killedAtEachRenameOfAFirstSaveKeepsWholeLists_data();
+    void killedAtEachRenameOfAFirstSaveKeepsWholeLists();
     void backupIsACopyWhereNoLinkCanBeMade();
     void backupHoldsTheListFromBeforeThisRun();
     void userWithoutRootMeetsTheReasonForAFailedSave_data();
@@ -860,6 +867,164 @@ void TestListFiles::saveKeepsTheGroupWhereItCannotKeepTheOwner()
     QCOMPARE(QFileInfo(DataFile(1)).groupId(), kShared);
     QCOMPARE(ModeOf(DataFile(1)), static_cast<mode_t>(0664));
     QCOMPARE(ReadBytes(DataFile(1)), "Quake\r\n"s);
+}
+
+void TestListFiles::whatRenamingWouldLoseIsKeptByWritingOver_data()
+{
+    // List files a user without root has set up so that renaming a new file
+    // over one would lose something. "backup" is whether a backup can be
+    // kept beside it.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("backup");
+    QTest::newRow("read-only folder with writable files") << "read-only folder" << false;
+    QTest::newRow("list file with a second name") << "hard link" << true;
+    QTest::newRow("list file in a group the user is not in") << "foreign group" << true;
+    QTest::newRow("extended attribute") << "attribute" << true;
+    QTest::newRow("access control list") << "acl" << true;
+}
+
+void TestListFiles::whatRenamingWouldLoseIsKeptByWritingOver()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, backup);
+    if (::geteuid() != 0)
+        QSKIP("setting up another user's files needs root");
+    QDir().mkpath(folder());
+    Chown(folder(), kNobody);
+    for (int list : {1, 2}) {
+        WriteBytes(DataFile(list), "Doom\r\n");
+        Chown(DataFile(list), kNobody);
+    }
+    const QByteArray file = DataFile(1).toLocal8Bit();
+    const QString secondName = dataHome.path() + "/second-name.txt";
+    const auto removeSecondName = qScopeGuard([&] { QFile::remove(secondName); });
+    std::string acl;
+    if (setup == "read-only folder")
+        QCOMPARE(::chmod(folder().toLocal8Bit().constData(), 0555), 0);
+    if (setup == "hard link")
+        QCOMPARE(::link(file.constData(), secondName.toLocal8Bit().constData()), 0);
+    if (setup == "foreign group")
+        QCOMPARE(::chown(file.constData(), kNobody, 0), 0);
+    if (setup == "attribute" && ::setxattr(file.constData(), "user.origin", "steam", 5, 0) != 0)
+        QSKIP("this file system keeps no extended attributes");
+    if (setup == "acl") {
+        // The kernel's form of "user::rw-, user:12345:rw-, group::r--,
+        // mask::rw-, other::---": a version, then tag, permissions, id.
+        const auto entry = [&](uint16_t tag, uint16_t permissions, uint32_t id) {
+            acl.append(reinterpret_cast<const char *>(&tag), 2);
+            acl.append(reinterpret_cast<const char *>(&permissions), 2);
+            acl.append(reinterpret_cast<const char *>(&id), 4);
+        };
+        const uint32_t version = 2, none = 0xFFFFFFFF;
+        acl.append(reinterpret_cast<const char *>(&version), 4);
+        entry(0x01, 6, none);
+        entry(0x02, 6, 12345);
+        entry(0x04, 4, none);
+        entry(0x10, 6, none);
+        entry(0x20, 0, none);
+        if (::setxattr(file.constData(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+            QSKIP("this file system keeps no access control lists");
+    }
+    struct stat before {};
+    QCOMPARE(::stat(file.constData(), &before), 0);
+    Fill(form->ListBox1, {"Quake"});
+
+    QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), ""s);
+
+    QCOMPARE(::chmod(folder().toLocal8Bit().constData(), 0755), 0);
+    QCOMPARE(ReadBytes(DataFile(1)), "Quake\r\n"s);
+    QCOMPARE(ReadBytes(DataFile(2)), ""s);
+    QCOMPARE(Describe(DataFile(1) + ".bak"), backup ? "Doom\r\n"s : "<missing>"s);
+    struct stat after {};
+    QCOMPARE(::stat(file.constData(), &after), 0);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (setup == "hard link")
+        QCOMPARE(ReadBytes(secondName), "Quake\r\n"s);
+    char value[256];
+    if (setup == "attribute")
+        QCOMPARE(std::string(value, static_cast<std::size_t>(std::max<ssize_t>(
+                                        0, ::getxattr(file.constData(), "user.origin", value, sizeof value)))),
+                 "steam"s);
+    if (setup == "acl")
+        QCOMPARE(std::string(value, static_cast<std::size_t>(std::max<ssize_t>(
+                                        0, ::getxattr(file.constData(), "system.posix_acl_access", value,
+                                                      sizeof value)))),
+                 acl);
+    QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
+}
+
+void TestListFiles::aListFileWithALongNameIsSavedAndBackedUp()
+{
+    // A list linked to a file whose name is as long as most file systems
+    // allow but for its backup's ".bak": no temporary name may be longer.
+    QDir().mkpath(folder());
+    const QString longName = QString(236, 'g') + ".txt";
+    WriteBytes(folder() + "/" + longName, "Doom\r\n");
+    QVERIFY(QFile::link(longName, DataFile(1)));
+    Fill(form->ListBox1, {"Quake"});
+
+    QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
+    Fill(form->ListBox1, {"Quake", "Heretic"});
+    QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
+
+    QCOMPARE(ReadBytes(folder() + "/" + longName), "Quake\r\nHeretic\r\n"s);
+    QCOMPARE(ReadBytes(folder() + "/" + longName + ".bak"), "Doom\r\n"s);
+    QCOMPARE(FilesIn(folder()), QStringList({"database1.txt", "database2.txt", longName, longName + ".bak"}));
+}
+
+void TestListFiles::killedAtEachRenameOfAFirstSaveKeepsWholeLists_data()
+{
+    // A run's first save renames the two backups into place, then the two
+    // lists; the kill comes as the Nth rename begins.
+    QTest::addColumn<int>("rename");
+    QTest::newRow("before the first backup's") << 1;
+    QTest::newRow("between the backups'") << 2;
+    QTest::newRow("before the first list's") << 3;
+    QTest::newRow("between the lists'") << 4;
+}
+
+void TestListFiles::killedAtEachRenameOfAFirstSaveKeepsWholeLists()
+{
+    QFETCH(int, rename);
+    if (QStandardPaths::findExecutable("strace").isEmpty())
+        QSKIP("killing at a chosen system call needs strace");
+    QDir().mkpath(folder());
+    WriteBytes(DataFile(1), "last run 1\r\n");
+    WriteBytes(DataFile(2), "last run 2\r\n");
+    WriteBytes(DataFile(1) + ".bak", "run before 1\r\n");
+    WriteBytes(DataFile(2) + ".bak", "run before 2\r\n");
+    QTemporaryDir source;
+    QDir().mkpath(source.path() + "/marvolin");
+    WriteBytes(source.path() + "/marvolin/database1.txt", "this run 1\r\n");
+    WriteBytes(source.path() + "/marvolin/database2.txt", "this run 2\r\n");
+    QProcess child;
+    child.start("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                           QStringLiteral("inject=rename,renameat,renameat2:signal=KILL:when=%1").arg(rename),
+                           QCoreApplication::applicationFilePath(), kChildSaveForeverArgument, source.path()});
+    QVERIFY(child.waitForFinished(30000));
+
+    // Every file whole, of one save or the one before. Two names cannot
+    // change in one step: only a kill that falls between two renames,
+    // microseconds apart, leaves one name of each save; the next save
+    // writes both again.
+    // 1 for the newer, 0 for the older, -1 for anything else.
+    const auto generation = [&](const QString &path, const char *newer, const char *older) {
+        const std::string bytes = ReadBytes(path);
+        return bytes == newer ? 1 : bytes == older ? 0 : -1;
+    };
+    const std::vector<int> found{generation(DataFile(1) + ".bak", "last run 1\r\n", "run before 1\r\n"),
+                                 generation(DataFile(2) + ".bak", "last run 2\r\n", "run before 2\r\n"),
+                                 generation(DataFile(1), "this run 1\r\n", "last run 1\r\n"),
+                                 generation(DataFile(2), "this run 2\r\n", "last run 2\r\n")};
+    QCOMPARE(found, (std::vector<int>{rename >= 2, rename >= 3, rename >= 4, 0}));
+
+    Fill(form->ListBox1, {"next"});
+    QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
+    QCOMPARE(ReadBytes(DataFile(1)), "next\r\n"s);
+    QCOMPARE(ReadBytes(DataFile(2)), ""s);
+    QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
 }
 
 void TestListFiles::backupIsACopyWhereNoLinkCanBeMade()

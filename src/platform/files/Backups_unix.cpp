@@ -89,12 +89,12 @@ void RememberWritten(const std::string &path, const struct stat &info)
     WrittenThisRun().insert_or_assign(path, FileIdentity(info));
 }
 
-int MakeBackup(const std::string &target, std::string &temporary)
+int MakeBackup(const std::string &target, bool copy, std::string &temporary)
 {
     const std::string backup = target + ".bak";
     RemoveLeftovers(FolderOf(backup), NameOf(backup));
     temporary = TemporaryName(backup);
-    int error = ::link(target.c_str(), temporary.c_str()) == 0 ? 0 : errno;
+    int error = copy ? EPERM : ::link(target.c_str(), temporary.c_str()) == 0 ? 0 : errno;
     if (error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == EXDEV)
         error = CopyFile(target, temporary);
     if (error != 0) {
@@ -106,8 +106,12 @@ int MakeBackup(const std::string &target, std::string &temporary)
 
 int PutBackupInPlace(const std::string &temporary, const std::string &target)
 {
-    if (::rename(temporary.c_str(), (target + ".bak").c_str()) == 0)
+    if (::rename(temporary.c_str(), (target + ".bak").c_str()) == 0) {
+        // Renaming a link over another link of the same file does nothing:
+        // so when a killed save left the backup a link to the file.
+        ::unlink(temporary.c_str());
         return 0;
+    }
     const int error = errno;
     ::unlink(temporary.c_str());
     return error;

@@ -7,6 +7,8 @@
 #include "Exception.h"
 #include "FileMessages.h"
 #include "FilePlaces_unix.h"
+#include "FileTraits_unix.h"
+#include "InPlace_unix.h"
 #include "Leftovers.h"
 #include "SystemError.h"
 
@@ -17,10 +19,6 @@
 #include <set>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
-#ifdef __linux__
-#include <linux/fs.h>
-#endif
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -37,52 +35,14 @@ void IgnoreFileSizeSignal()
     (void)ignored;
 }
 
-// Gives the new file the replaced one's owner and group where the process
-// may, or at least its group (a user may give a file any group of theirs),
-// then its mode.
-void TakeOwnerAndMode(int fd, const struct stat &existing)
+// How many names the file has besides its own and its backup's (a save
+// killed between its backups and its renames leaves the backup a link).
+nlink_t OtherNames(const std::string &target, const struct stat &existing)
 {
-    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
-        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
-            ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
-            // Neither: the file is the user's own, in the user's group.
-        }
-    }
-    ::fchmod(fd, existing.st_mode & 07777);
-}
-
-// Flags of a file or folder that forbid replacing it: append-only or
-// immutable. Renaming over such a file fails, but only once the other files
-// of the batch may have been renamed: it is found before.
-bool CannotBeReplaced(const std::string &path)
-{
-#ifdef __linux__
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    int flags = 0;
-    return file.get() >= 0 && ::ioctl(file.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
-           (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
-#else
-    (void)path;
-    return false;
-#endif
-}
-
-// Whether a file is mounted over its name (a bind mount), which renaming
-// another over it cannot replace: it is on another mount than its folder.
-bool IsMountPoint(const std::string &file, const std::string &folder)
-{
-#if defined(__linux__) && defined(STATX_MNT_ID)
-    struct statx fileMount {
-    }, folderMount{};
-    if (::statx(AT_FDCWD, file.c_str(), 0, STATX_MNT_ID, &fileMount) == 0 &&
-        ::statx(AT_FDCWD, folder.c_str(), 0, STATX_MNT_ID, &folderMount) == 0 &&
-        (fileMount.stx_mask & folderMount.stx_mask & STATX_MNT_ID))
-        return fileMount.stx_mnt_id != folderMount.stx_mnt_id;
-#endif
-    struct stat fileInfo {
-    }, folderInfo{};
-    return ::stat(file.c_str(), &fileInfo) == 0 && ::stat(folder.c_str(), &folderInfo) == 0 &&
-           fileInfo.st_dev != folderInfo.st_dev;
+    struct stat backup {};
+    const bool backupIsIt = ::stat((target + ".bak").c_str(), &backup) == 0 && backup.st_dev == existing.st_dev &&
+                            backup.st_ino == existing.st_ino;
+    return existing.st_nlink - 1 - backupIsIt;
 }
 
 // Temporary names made during a commit, removed on every way out unless
@@ -106,18 +66,22 @@ private:
 struct FileBatch::Pending {
     std::string path;      // as the caller named it, for messages
     std::string target;    // the file replaced, links followed
-    std::string temporary; // empty once renamed
-    Descriptor file;       // held open, and locked, until renamed
+    std::string temporary; // empty once renamed, or when there is none
+    Descriptor file;       // the new bytes, held open and locked until used
     bool exists = false;   // whether a file is replaced
     dev_t device = 0;      // and which
     ino_t inode = 0;
     bool keepBackup = false;
+    // Written over rather than replaced: the file itself, open for writing.
+    bool inPlace = false;
+    Descriptor original;
+    off_t size = 0;
 
     Pending() = default;
     Pending(Pending &&other) noexcept
         : path(std::move(other.path)), target(std::move(other.target)), temporary(std::exchange(other.temporary, {})),
           file(std::move(other.file)), exists(other.exists), device(other.device), inode(other.inode),
-          keepBackup(other.keepBackup)
+          keepBackup(other.keepBackup), inPlace(other.inPlace), original(std::move(other.original)), size(other.size)
     {
     }
     Pending &operator=(Pending &&) = delete;
@@ -142,6 +106,9 @@ void FileBatch::Add(const std::string &path, const FillText &fill)
     const std::string folder = FolderOf(file.target);
     if (const int error = MakeFolders(folder))
         throw EFCreateError(CreateErrorMessage(path, SystemErrorText(error)));
+    // First, so that the links dead saves made count no more.
+    RemoveLeftovers(folder, NameOf(file.target));
+    RemoveLeftovers(folder, NameOf(file.target) + ".bak");
 
     struct stat existing {};
     const bool exists = ::stat(file.target.c_str(), &existing) == 0;
@@ -171,16 +138,24 @@ void FileBatch::Add(const std::string &path, const FillText &fill)
         if (other.target == file.target ||
             (file.exists && other.exists && other.device == file.device && other.inode == file.inode))
             throw EFCreateError(CreateErrorMessage(path, SameFileReason(other.path)));
-    RemoveLeftovers(folder, NameOf(file.target));
 
-    // Private while it is written when it is to take an existing file's
-    // mode; a new file gets the mode the user's umask gives.
+    // The new bytes go to a temporary file beside the file, private while
+    // they are written when it is to take an existing file's mode (a new
+    // file gets the mode the user's umask gives). In a folder the user may
+    // not write, an existing file is written over, from a staging file
+    // elsewhere; no backup can be kept beside it.
     int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
-        file.temporary = TemporaryName(file.target);
-        fd = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
+    if (exists && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        file.inPlace = true;
+        file.keepBackup = false;
+        fd = OpenStagingElsewhere();
+    } else {
+        for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
+            file.temporary = TemporaryName(file.target);
+            fd = ::open(file.temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
     }
     if (fd < 0) {
         const int error = errno;
@@ -189,18 +164,33 @@ void FileBatch::Add(const std::string &path, const FillText &fill)
     }
     file.file = Descriptor(fd);
     ::flock(fd, LOCK_EX); // marks it as a live save's: see RemoveLeftovers
+    if (exists && !file.inPlace) {
+        // Renaming would lose the file's other names, or what the new file
+        // could not be given: the file is written over instead.
+        const Descriptor from(::open(file.target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        file.inPlace = OtherNames(file.target, existing) > 0 || !TakeTraits(fd, from.get(), existing);
+    }
     pending_.push_back(std::move(file));
+    Pending &added = pending_.back();
 
-    if (exists)
-        TakeOwnerAndMode(fd, existing);
     // Written in pieces from where the bytes are kept, so that no second
     // copy of a large list is ever held in memory.
     const std::unique_ptr<char[]> scratch(new char[kPieceSize]);
-    for (std::string_view piece; !(piece = fill(scratch.get(), kPieceSize)).empty();)
+    for (std::string_view piece; !(piece = fill(scratch.get(), kPieceSize)).empty(); added.size += piece.size())
         if (!WriteAll(fd, piece.data(), piece.size()))
             throw EWriteError(kWriteError);
-    if (::fsync(fd) != 0)
-        throw EWriteError(kWriteError);
+    if (!added.inPlace) {
+        if (::fsync(fd) != 0)
+            throw EWriteError(kWriteError);
+        return;
+    }
+    // Whatever would stop the file being written over is found now, while
+    // nothing has changed.
+    added.original = Descriptor(::open(added.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (added.original.get() < 0)
+        throw EFCreateError(CreateErrorMessage(path, SystemErrorText(errno)));
+    if (const int error = ReserveRoom(added.original.get(), added.size))
+        throw EFCreateError(CreateErrorMessage(path, SystemErrorText(error)));
 }
 
 void FileBatch::Commit()
@@ -208,13 +198,13 @@ void FileBatch::Commit()
     Temporaries temporaries;
     // The backups first, before anything is replaced: each made under a
     // temporary name, then all put in place back to back, so that the
-    // backups are a pair too.
+    // backups are a pair too. A file to be written over is copied.
     std::vector<std::pair<std::string, const Pending *>> backups;
     for (const Pending &file : pending_) {
         if (!file.keepBackup)
             continue;
         std::string temporary;
-        if (const int error = MakeBackup(file.target, temporary))
+        if (const int error = MakeBackup(file.target, file.inPlace, temporary))
             throw EFCreateError(CreateErrorMessage(file.target + ".bak", SystemErrorText(error)));
         temporaries.Add(temporary);
         backups.emplace_back(temporary, &file);
@@ -224,11 +214,22 @@ void FileBatch::Commit()
         if (const int error = PutBackupInPlace(temporary, file->target))
             throw EFCreateError(CreateErrorMessage(file->target + ".bak", SystemErrorText(error)));
     }
+    // Files written over first: that takes as long as writing them, and a
+    // failure then leaves the others as they were.
+    for (Pending &file : pending_) {
+        if (!file.inPlace)
+            continue;
+        if (WriteOver(file.original.get(), file.file.get(), file.size) != 0)
+            throw EWriteError(kWriteError);
+        struct stat written {};
+        if (::fstat(file.original.get(), &written) == 0)
+            RememberWritten(file.target, written);
+    }
     // The files replaced stay alive under another name until every rename
     // is done: a rename then frees nothing (freeing a large file takes tens
     // of milliseconds), and the renames follow each other at once.
     for (const Pending &file : pending_) {
-        if (!file.exists)
+        if (!file.exists || file.inPlace)
             continue;
         std::string alive = TemporaryName(file.target);
         if (::link(file.target.c_str(), alive.c_str()) == 0)
@@ -236,6 +237,8 @@ void FileBatch::Commit()
     }
     std::set<std::string> folders;
     for (Pending &file : pending_) {
+        if (file.inPlace)
+            continue;
         if (::rename(file.temporary.c_str(), file.target.c_str()) != 0)
             throw EFCreateError(CreateErrorMessage(file.path, SystemErrorText(errno)));
         file.temporary.clear();

@@ -1,17 +1,9 @@
 // A path's folder and name, by the platform's separators.
 #include "PathParts.h"
 
-namespace {
-#ifdef _WIN32
-constexpr const char *kSeparators = "\\/";
-#else
-constexpr const char *kSeparators = "/";
-#endif
-} // namespace
-
 std::string FolderOf(const std::string &path)
 {
-    const std::size_t slash = path.find_last_of(kSeparators);
+    const std::size_t slash = path.find_last_of(kPathSeparators);
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
@@ -19,6 +11,6 @@ std::string FolderOf(const std::string &path)
 
 std::string NameOf(const std::string &path)
 {
-    const std::size_t slash = path.find_last_of(kSeparators);
+    const std::size_t slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
