@@ -339,6 +339,29 @@ int ChildLoad()
     return 0;
 }
 
+// Resident memory of a window before 1,000,000 titles are added through
+// "Добавить", with them, and after "Удалить" took them all again.
+int ChildAddAndDeleteAll()
+{
+    TForm1 form;
+    form.show();
+    Flush(form);
+    const long before = StatusKiB("VmRSS");
+    for (int title = 0; title < 1'000'000; ++title) {
+        form.Edit1->SetText("Game title number " + std::to_string(title));
+        form.Button1Click(nullptr);
+    }
+    Flush(form);
+    const long full = StatusKiB("VmRSS");
+    while (form.ListBox1->Count() > 0) {
+        form.ListBox1->SetItemIndex(0);
+        form.Button6Click(nullptr);
+    }
+    Flush(form);
+    std::printf("%ld %ld %ld\n", before, full, StatusKiB("VmRSS"));
+    return 0;
+}
+
 int ChildFloorLoad()
 {
     const auto both = [] {
@@ -651,6 +674,13 @@ void Memory()
     }
     Goal(QStringLiteral("peak memory of a first load ≤ 1.5 × the files' bytes (worst case)"),
          QStringLiteral("%1 ×").arg(worst, 0, 'f', 2), worstCase, worst, 1.5);
+    const std::vector<double> added = RunChild("--child-add-delete");
+    std::printf("\nresident memory of the window: %.1f MB before adding 1,000,000 titles, %.1f MB with them, %.1f MB "
+                "after deleting them all\n",
+                added[0] / 1024, added[1] / 1024, added[2] / 1024);
+    Goal(QStringLiteral("memory after adding 1,000,000 titles and deleting them all ≤ 1.1 × before"),
+         QStringLiteral("%1 MB").arg(added[2] / 1024, 0, 'f', 1), QStringLiteral("%1 MB before").arg(added[0] / 1024, 0, 'f', 1),
+         added[2] / added[0], 1.1);
     Goal(QStringLiteral("peak memory of a second load ≤ 1.5 × the files' bytes (worst case)"),
          QStringLiteral("%1 ×").arg(worstSecond, 0, 'f', 2), QStringLiteral("the old lists stay until the new are read"),
          worstSecond, 1.5);
@@ -672,6 +702,8 @@ int main(int argc, char *argv[])
     const QString mode = arguments.value(0);
     if (mode == "--child-load")
         return ChildLoad();
+    if (mode == "--child-add-delete")
+        return ChildAddAndDeleteAll();
     if (mode == "--child-floor-load")
         return ChildFloorLoad();
     if (mode == "--child-save")

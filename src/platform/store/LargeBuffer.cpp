@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -59,4 +62,11 @@ void FreeLarge(void *memory, [[maybe_unused]] std::size_t bytes) noexcept
     }
 #endif
     ::operator delete(memory);
+}
+
+void GiveBackFreedMemory() noexcept
+{
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
 }

@@ -11,6 +11,9 @@
 // pages. Small ones come from the ordinary heap.
 void *AllocateLarge(std::size_t bytes); // throws std::bad_alloc
 void FreeLarge(void *memory, std::size_t bytes) noexcept;
+// Gives the heap's freed memory back to the system, which the heap itself
+// does only for its topmost memory: for after a list was emptied.
+void GiveBackFreedMemory() noexcept;
 
 struct LargeBytesDeleter {
     std::size_t bytes = 0;

@@ -216,7 +216,12 @@ void ListStore::RemoveAt(std::size_t index)
     index_.RemoveAt(index);
     liveBytes_ -= bytes;
     deadBytes_ += bytes;
-    CompactIfWasteful();
+    // The last entry gone, every block and slab goes back to the system.
+    if (Count() == 0) {
+        Clear();
+        GiveBackFreedMemory();
+    } else
+        CompactIfWasteful();
 }
 
 void ListStore::Clear()
