@@ -217,6 +217,19 @@ void SaveClearsWhatDeadSavesLeft(TForm1 &form)
     CloseHandle(held);
 }
 
+void AListFileThatIsTheOtherIsRefused(TForm1 &form)
+{
+    // Both names on one file: saving both would lose the in-progress list.
+    StartEmpty(form);
+    fs::create_directories(Folder());
+    WriteBytes(DataFile(1), "one\r\n");
+    CHECK(CreateHardLinkW(DataFile(2).c_str(), DataFile(1).c_str(), nullptr));
+    CHECK_EQ(BoxesAfter(form.Button7), "Cannot create file \"" + Narrow(DataFile(2)) + "\". It is the same file as \"" +
+                                           Narrow(DataFile(1)) + "\"");
+    CHECK_EQ(ReadBytes(DataFile(1)), std::string("one\r\n"));
+    CHECK_EQ(Joined(FilesIn(Folder())), Joined({"database1.txt", "database2.txt"}));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -233,5 +246,6 @@ int main(int argc, char *argv[])
         {"a save clears what dead saves left", [&] { SaveClearsWhatDeadSavesLeft(form); }},
         {"the old program's lists are found", [&] { TheOldProgramsListsAreFound(form); }},
         {"a load waits for another program's save", [&] { ALoadWaitsForAnotherProgramsSave(form); }},
+        {"a list file that is the other is refused", [&] { AListFileThatIsTheOtherIsRefused(form); }},
     });
 }

@@ -12,6 +12,8 @@
 #include "WideText_win.h"
 
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -54,6 +56,19 @@ std::wstring FinalPath(const std::wstring &path)
     return resolved.starts_with(L"\\\\?\\") ? resolved.substr(4) : resolved;
 }
 
+// Which file stands at a path, by its volume and index, so that two names
+// of one file (hard links, or a link and its target) are told apart from
+// two files; nothing when nothing is there.
+std::optional<std::tuple<DWORD, DWORD, DWORD>> FileId(const std::wstring &path)
+{
+    const Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || !GetFileInformationByHandle(file.get(), &info))
+        return std::nullopt;
+    return std::tuple(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+}
+
 } // namespace
 
 struct FileBatch::Pending {
@@ -62,11 +77,12 @@ struct FileBatch::Pending {
     std::wstring temporary; // empty once moved into place
     Handle file;            // held open, unshared for writing, until moved
     bool keepBackup = false;
+    std::optional<std::tuple<DWORD, DWORD, DWORD>> id; // of the file replaced
 
     Pending() = default;
     Pending(Pending &&other) noexcept
         : path(std::move(other.path)), target(std::move(other.target)), temporary(std::exchange(other.temporary, {})),
-          file(std::move(other.file)), keepBackup(other.keepBackup)
+          file(std::move(other.file)), keepBackup(other.keepBackup), id(other.id)
     {
     }
     Pending &operator=(Pending &&) = delete;
@@ -98,6 +114,11 @@ void FileBatch::Add(const std::string &path, const FillText &fill)
             throw EFCreateError(CreateErrorMessage(path, kNotRegularFile));
         file.keepBackup = !IsWrittenThisRun(file.target);
     }
+    file.id = FileId(file.target);
+    for (const Pending &other : pending_)
+        if (CompareStringOrdinal(other.target.c_str(), -1, file.target.c_str(), -1, TRUE) == CSTR_EQUAL ||
+            (file.id && other.id == file.id))
+            throw EFCreateError(CreateErrorMessage(path, SameFileReason(other.path)));
     RemoveLeftovers(FolderOf(target), NameOf(target));
 
     // Others may not open it for writing while it is written (which marks
