@@ -52,7 +52,9 @@ bool TakeTraits(int fd, int from, const struct stat &existing)
         if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
             // A user may give a file any group of theirs, but no other owner.
             kept = false;
-            ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+            if (::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+                // Nor the group: the file is the user's own, in the user's group.
+            }
         }
     }
     // An ACL is an attribute too; the mode set after it keeps its mask.
