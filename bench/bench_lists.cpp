@@ -350,12 +350,17 @@ int ChildAddAndDeleteAll()
     for (int title = 0; title < 1'000'000; ++title) {
         form.Edit1->SetText("Game title number " + std::to_string(title));
         form.Button1Click(nullptr);
+        // As a user's clicks come, with the window's events handled between.
+        if (title % 1000 == 0)
+            QCoreApplication::processEvents();
     }
     Flush(form);
     const long full = StatusKiB("VmRSS");
-    while (form.ListBox1->Count() > 0) {
+    for (int title = 0; form.ListBox1->Count() > 0; ++title) {
         form.ListBox1->SetItemIndex(0);
         form.Button6Click(nullptr);
+        if (title % 1000 == 0)
+            QCoreApplication::processEvents();
     }
     Flush(form);
     std::printf("%ld %ld %ld\n", before, full, StatusKiB("VmRSS"));
