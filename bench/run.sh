@@ -22,6 +22,9 @@ quiet() { "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2); }
     quiet "$BUILD/bench/bench_lists" --runs 7 --commands 30000000
     xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/bench/bench_startup" "$BUILD" 15
     echo
+    echo "### Scrolling long titles (each step from its event to the end of its repaint)"
+    quiet "$BUILD/bench/bench_scroll" 15
+    echo
     echo "### Saving one huge entry (the text a save writes, produced a piece at a time)"
     echo
     echo "| measurement | min / median / max |"

@@ -215,23 +215,51 @@ QRect TListBox::RowRect(int row) const
     return QRect(0, (row - verticalScrollBar()->value()) * itemHeight_, viewport()->width(), itemHeight_);
 }
 
-QString TListBox::DisplayText(int row) const
+namespace {
+
+// An entry's first bytes as text, at most `most` of them, cut where a
+// character starts so that a long UTF-8 entry stays valid: UTF-8 where it
+// is valid; else the bytes are the old program's, in the legacy code page
+// of the user's language.
+QString Decoded(std::string_view entry, std::size_t most)
 {
-    // No further than a row can show: a huge entry is not scanned whole.
-    const std::string_view entry = store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1);
-    std::size_t shown = std::min(entry.size(), kMaxShownBytes);
-    // Cut where a character starts, so that a long UTF-8 entry stays valid.
+    std::size_t shown = std::min(entry.size(), most);
     while (shown > 0 && shown < entry.size() && (static_cast<unsigned char>(entry[shown]) & 0xC0) == 0x80)
         --shown;
     const QByteArrayView bytes(entry.data(), static_cast<qsizetype>(shown));
-    // UTF-8 where it is valid; else the bytes are the old program's, in the
-    // legacy code page of the user's language.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
     QStringDecoder legacy(LegacyEncodingName());
     return legacy.isValid() ? legacy.decode(bytes) : text;
+}
+
+} // namespace
+
+QString TListBox::DisplayText(int row) const
+{
+    // No further than a row can show: a huge entry is not scanned whole.
+    return Decoded(store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1), kMaxShownBytes);
+}
+
+QString TListBox::RowText(int row, int width) const
+{
+    // No character drawn is narrower than a pixel, so a row shows no more
+    // characters than it is wide: only those are decoded and laid out (a
+    // UTF-8 character is at most 4 bytes).
+    const qsizetype most = std::max(width, 0) + 1;
+    const std::size_t bytes = std::min(kMaxShownBytes, static_cast<std::size_t>(most) * 4);
+    const std::string_view entry = store_.Prefix(static_cast<std::size_t>(row), bytes + 1);
+    QString text = Decoded(entry, bytes);
+    bool more = entry.size() > bytes;
+    if (text.size() > most) {
+        text.truncate(text.at(most - 1).isHighSurrogate() ? most - 1 : most);
+        more = true;
+    }
+    if (more)
+        text += u'…';
+    return text;
 }
 
 int TListBox::CaretRow() const
@@ -254,7 +282,7 @@ void TListBox::paintEvent(QPaintEvent *event)
         // A title cut off at the row's edge ends in "…", as item views show it.
         const QRect text = rect.adjusted(kTextIndent, 0, 0, 0);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(DisplayText(row), Qt::ElideRight, text.width()));
+                         painter.fontMetrics().elidedText(RowText(row, text.width()), Qt::ElideRight, text.width()));
     }
     // The focus cue, on an empty list too (where its first row would be).
     if (hasFocus()) {

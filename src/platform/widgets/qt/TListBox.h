@@ -67,6 +67,9 @@ public:
     // user's language (the old program's files), at most the bytes a row
     // can show.
     QString DisplayText(int row) const;
+    // As much of that as a row `width` pixels wide can show, and "…" where
+    // the entry goes on beyond it.
+    QString RowText(int row, int width) const;
     // What a row's tooltip shows: its whole text where the row cuts it off
     // (up to a length a tooltip can show, "…" beyond), else nothing.
     QString ToolTipText(int row) const;

@@ -156,19 +156,20 @@ void TListBox::Changed()
         provider_->ListChanged();
 }
 
-std::wstring TListBox::DisplayText(int row) const
+namespace {
+
+// An entry's first bytes as text, at most `most` of them, cut where a
+// character starts so that a long UTF-8 entry stays valid: UTF-8 where it
+// is valid; else the bytes are the old program's, in the system's ANSI code
+// page.
+std::wstring Decoded(std::string_view entry, std::size_t most)
 {
-    // No further than a row can show: a huge entry is not scanned whole.
-    const std::string_view entry = store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1);
-    std::size_t cut = std::min(entry.size(), kMaxShownBytes);
-    // Cut where a character starts, so that a long UTF-8 entry stays valid.
+    std::size_t cut = std::min(entry.size(), most);
     while (cut > 0 && cut < entry.size() && (static_cast<unsigned char>(entry[cut]) & 0xC0) == 0x80)
         --cut;
     const int shown = static_cast<int>(cut);
     if (shown == 0)
         return {};
-    // UTF-8 where it is valid; else the bytes are the old program's, in the
-    // system's ANSI code page.
     for (const UINT codePage : {UINT{CP_UTF8}, UINT{CP_ACP}}) {
         const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
         const int length = MultiByteToWideChar(codePage, flags, entry.data(), shown, nullptr, 0);
@@ -181,17 +182,44 @@ std::wstring TListBox::DisplayText(int row) const
     return {};
 }
 
+} // namespace
+
+std::wstring TListBox::DisplayText(int row) const
+{
+    // No further than a row can show: a huge entry is not scanned whole.
+    return Decoded(store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1), kMaxShownBytes);
+}
+
+std::wstring TListBox::RowText(int row, int width) const
+{
+    // No character drawn is narrower than a pixel, so a row shows no more
+    // characters than it is wide: only those are decoded and measured (a
+    // UTF-8 character is at most 4 bytes).
+    const std::size_t most = static_cast<std::size_t>(std::max(width, 0)) + 1;
+    const std::size_t bytes = std::min(kMaxShownBytes, most * 4);
+    const std::string_view entry = store_.Prefix(static_cast<std::size_t>(row), bytes + 1);
+    std::wstring text = Decoded(entry, bytes);
+    bool more = entry.size() > bytes;
+    if (text.size() > most) {
+        text.resize(IS_HIGH_SURROGATE(text[most - 1]) ? most - 1 : most);
+        more = true;
+    }
+    if (more)
+        text += L'\u2026';
+    return text;
+}
+
 void TListBox::Draw(const DRAWITEMSTRUCT &item) const
 {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     HDC dc = item.hDC;
     FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (static_cast<int>(item.itemID) >= 0 && static_cast<int>(item.itemID) < Count()) {
-        const std::wstring text = DisplayText(static_cast<int>(item.itemID));
-        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        SetBkMode(dc, TRANSPARENT);
         RECT bounds = item.rcItem;
         bounds.left += kTextIndent;
+        const std::wstring text = RowText(static_cast<int>(item.itemID), bounds.right - bounds.left);
+        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetBkMode(dc, TRANSPARENT);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }

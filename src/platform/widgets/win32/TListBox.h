@@ -55,6 +55,9 @@ public:
     // valid UTF-8, else from the system's ANSI code page (the old program's
     // files), at most the bytes a row can show.
     std::wstring DisplayText(int row) const;
+    // As much of that as a row `width` pixels wide can show, and "…" where
+    // the entry goes on beyond it.
+    std::wstring RowText(int row, int width) const;
 
     // Selects the next entry, from the current one on and wrapping, whose
     // text starts with what was typed (any case); keys typed in quick
