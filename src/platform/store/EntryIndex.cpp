@@ -60,7 +60,7 @@ bool EntryIndex::AppendInNewSegment(const char *entry)
     }
 }
 
-void EntryIndex::RemoveAt(std::size_t index)
+std::size_t EntryIndex::RemoveAt(std::size_t index)
 {
     assert(index < count_);
     const std::size_t s = SegmentOf(index);
@@ -70,14 +70,16 @@ void EntryIndex::RemoveAt(std::size_t index)
                  (segment.count - slot - 1) * sizeof(std::uint32_t));
     --count_;
     std::size_t after = s + 1;
+    std::size_t erased = kNoSegment;
     if (--segment.count == 0) {
         spare_.push_back(segment.offsets);
         segments_.erase(segments_.begin() + static_cast<std::ptrdiff_t>(s));
         firsts_.erase(firsts_.begin() + static_cast<std::ptrdiff_t>(s));
-        after = s;
+        after = erased = s;
     }
     for (std::size_t t = after; t < firsts_.size(); ++t)
         --firsts_[t];
+    return erased;
 }
 
 void EntryIndex::UseLargeSlabs()

@@ -91,8 +91,33 @@ public:
     // Appends where an entry starts; false when memory ran out.
     bool Append(const char *entry) { return Filler(*this).Append(entry); }
 
-    void RemoveAt(std::size_t index);
+    // Returns the segment the removal emptied and took out, or kNoSegment.
+    std::size_t RemoveAt(std::size_t index);
     void Clear();
+
+    // Segments, for moving entries to other memory a few at a time.
+    static constexpr std::size_t kNoSegment = SIZE_MAX;
+    std::size_t Segments() const { return segments_.size(); }
+    std::size_t SegmentOfEntry(std::size_t index) const { return SegmentOf(index); }
+    template <class Visit> void VisitSegment(std::size_t s, Visit &&visit) const
+    {
+        const Segment &segment = segments_[s];
+        for (std::size_t slot = 0; slot < segment.count; ++slot)
+            visit(segment.base + segment.offsets[slot]);
+    }
+    // Moves the segment's entries, in order, to where place(start) puts
+    // each and returns: ascending, and within 4 GiB of the first.
+    template <class Place> void MoveSegment(std::size_t s, Place &&place)
+    {
+        Segment &segment = segments_[s];
+        const char *base = nullptr;
+        for (std::size_t slot = 0; slot < segment.count; ++slot) {
+            const char *moved = place(segment.base + segment.offsets[slot]);
+            base = slot == 0 ? moved : base;
+            segment.offsets[slot] = static_cast<std::uint32_t>(moved - base);
+        }
+        segment.base = base;
+    }
     // From now on slot memory comes in the largest slabs: for a long list,
     // whose small slabs would only cost more to touch.
     void UseLargeSlabs();

@@ -15,8 +15,6 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 // A loaded text this large has entries enough to fill the index's largest
 // slabs from the start, which are the cheapest to touch.
 constexpr std::size_t kLargeText = std::size_t{32} << 20;
-// Deleted entries' bytes are reclaimed once they outweigh the live ones by this much.
-constexpr std::size_t kCompactThreshold = 1024 * 1024;
 // Room an entry copied 16 bytes at a time needs: the 16 bytes, and CR LF
 // after the last of them, should the line break be there.
 constexpr std::size_t kCopyRoom = 16 + 2;
@@ -138,7 +136,9 @@ bool ListStore::Append(std::string_view entry)
         return false;
     const std::size_t needed = entry.size() + 1;
     try {
-        if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < needed) {
+        // Never into a block that goes when the reclaiming ends.
+        if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < needed ||
+            (move_.running && blocks_.size() <= move_.oldBlocks)) {
             const std::size_t capacity = std::max(kBlockSize, needed);
             blocks_.push_back(Block{NewBlock(capacity, true), 0, capacity});
         }
@@ -153,6 +153,8 @@ bool ListStore::Append(std::string_view entry)
     at[entry.size()] = '\n';
     block.used += needed;
     liveBytes_ += needed;
+    if (move_.running)
+        ReclaimStep();
     return true;
 }
 
@@ -213,15 +215,27 @@ void ListStore::RemoveAt(std::size_t index)
     // The loaded entries before it stay as they stand.
     if (index < asLoaded_.entries)
         asLoaded_ = {asLoaded_.text, static_cast<std::size_t>(entry - asLoaded_.text), index};
-    index_.RemoveAt(index);
+    const std::size_t segment = index_.SegmentOfEntry(index);
+    const std::size_t erased = index_.RemoveAt(index);
     liveBytes_ -= bytes;
     deadBytes_ += bytes;
     // The last entry gone, every block and slab goes back to the system.
     if (Count() == 0) {
         Clear();
         GiveBackFreedMemory();
-    } else
-        CompactIfWasteful();
+        return;
+    }
+    if (move_.running) {
+        // Bytes in a segment moved already, or in one added since, stay
+        // dead once the old blocks have gone.
+        if (segment < move_.next || segment >= move_.end)
+            move_.deadMoved += bytes;
+        if (erased != EntryIndex::kNoSegment) {
+            move_.next -= erased < move_.next;
+            move_.end -= erased < move_.end;
+        }
+    }
+    ReclaimSome();
 }
 
 void ListStore::Clear()
@@ -231,31 +245,62 @@ void ListStore::Clear()
     blocks_.clear();
     liveBytes_ = 0;
     deadBytes_ = 0;
+    move_ = {};
 }
 
-void ListStore::CompactIfWasteful()
+void ListStore::ReclaimSome()
 {
-    if (deadBytes_ < kCompactThreshold || deadBytes_ < liveBytes_)
-        return;
-    try {
-        Block block{NewBlock(liveBytes_, false), 0, liveBytes_};
-        EntryIndex index = index_.Empty();
-        const bool complete = index_.VisitFrom(0, [&](const char *entry) {
-            const std::size_t length = EntryLength(entry);
-            char *at = block.bytes.get() + block.used;
-            std::memcpy(at, entry, length);
-            at[length] = '\n';
-            block.used += length + 1;
-            return index.Append(at);
-        }) == Count();
-        if (!complete)
-            return; // out of memory: keeping the waste is harmless
-        index_ = std::move(index);
+    if (!move_.running && deadBytes_ >= reclaiming_.from && deadBytes_ >= liveBytes_) {
+        // The entries will no longer be the loaded text.
         asLoaded_ = {};
-        blocks_.clear();
-        blocks_.push_back(std::move(block));
-        deadBytes_ = 0;
-    } catch (const std::bad_alloc &) {
-        // Keeping the waste is harmless; try again after the next removal.
+        move_ = {true, 0, index_.Segments(), blocks_.size(), {}, 0};
     }
+    if (move_.running)
+        ReclaimStep();
+}
+
+void ListStore::ReclaimStep()
+{
+    // The segments of this step, and the bytes their entries take.
+    std::size_t last = move_.next, bytes = 0;
+    for (; last < move_.end && bytes < reclaiming_.step; ++last)
+        index_.VisitSegment(last, [&](const char *entry) { bytes += EntryLength(entry) + 1; });
+    if (last > move_.next) {
+        try {
+            move_.moved.reserve(move_.moved.size() + 1);
+            move_.moved.push_back(Block{NewBlock(bytes, false), bytes, bytes});
+        } catch (const std::bad_alloc &) {
+            // Keeping the waste is harmless: what moved stays where it is,
+            // and a later removal starts over.
+            for (Block &block : move_.moved)
+                blocks_.push_back(std::move(block));
+            move_ = {};
+            return;
+        }
+        char *at = move_.moved.back().bytes.get();
+        for (std::size_t s = move_.next; s < last; ++s)
+            index_.MoveSegment(s, [&](const char *entry) {
+                const std::size_t length = EntryLength(entry);
+                char *to = at;
+                std::memcpy(to, entry, length);
+                to[length] = '\n';
+                at += length + 1;
+                return to;
+            });
+        move_.next = last;
+    }
+    if (move_.next < move_.end)
+        return;
+    // Every entry is out of the old blocks: they go, the moved ones stay
+    // (full, so that added entries go to blocks zeroed for them).
+    try {
+        blocks_.reserve(blocks_.size() + move_.moved.size());
+    } catch (const std::bad_alloc &) {
+        return; // done at a later step
+    }
+    blocks_.erase(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(move_.oldBlocks));
+    blocks_.insert(blocks_.begin(), std::make_move_iterator(move_.moved.begin()),
+                   std::make_move_iterator(move_.moved.end()));
+    deadBytes_ = move_.deadMoved;
+    move_ = {};
 }

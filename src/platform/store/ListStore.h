@@ -9,6 +9,14 @@
 #include <utility>
 #include <vector>
 
+// Deleted entries' bytes are reclaimed once they outweigh the live ones and
+// come to `from` bytes, moving about `step` bytes of live entries with each
+// change to the list.
+struct Reclaiming {
+    std::size_t from = std::size_t{1} << 20;
+    std::size_t step = std::size_t{4} << 20;
+};
+
 // The entries of one list box as byte strings, kept exactly as typed or read.
 //
 // A million entries must stay cheap, so there is no object per entry: the
@@ -17,8 +25,12 @@
 // an index of where each entry starts.
 class ListStore {
 public:
-    // `segmentSlots` sizes the index's segments (tests make them small).
-    explicit ListStore(std::uint32_t segmentSlots = 4096) : index_(segmentSlots) {}
+    // `segmentSlots` sizes the index's segments (tests make them, and the
+    // reclaiming's sizes, small).
+    explicit ListStore(std::uint32_t segmentSlots = 4096, Reclaiming reclaiming = {})
+        : index_(segmentSlots), reclaiming_(reclaiming)
+    {
+    }
 
     // A buffer for a list file's text of `size` bytes, with room for the
     // terminator and the padding the store needs after it.
@@ -71,7 +83,8 @@ private:
     };
 
     static std::size_t EntryLength(const char *entry);
-    void CompactIfWasteful();
+    void ReclaimSome();
+    void ReclaimStep();
 
     EntryIndex index_;
     // The first `entries` entries are `bytes` bytes of a loaded file's text
@@ -84,4 +97,18 @@ private:
     std::vector<Block> blocks_;
     std::size_t liveBytes_ = 0;
     std::size_t deadBytes_ = 0;
+
+    // Reclaiming deleted entries' bytes: the live entries are copied to new
+    // blocks a few segments at a time, a step with each change, so that no
+    // command waits for the whole list; the old blocks go once the last
+    // segment has moved.
+    Reclaiming reclaiming_;
+    struct Move {
+        bool running = false;
+        std::size_t next = 0;      // the next segment to move
+        std::size_t end = 0;       // the segments before it are those to move
+        std::size_t oldBlocks = 0; // blocks_ before this many go at the end
+        std::vector<Block> moved;  // where the moved entries are
+        std::size_t deadMoved = 0; // bytes deleted since in memory that stays
+    } move_;
 };

@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view file(reinterpret_cast<const char *>(data), size);
     const std::vector<std::string> entries = ReferenceTextToList(file);
 
-    ListStore read(3); // small segments, so that entries span several
+    // Small segments, so that entries span several, and deleted bytes
+    // reclaimed a few at a time from the first removal on.
+    ListStore read(3, Reclaiming{1, 16});
     auto buffer = ListStore::NewTextBuffer(size);
     std::memcpy(buffer.get(), data, size);
     Check(read.AppendText(std::move(buffer), size, SIZE_MAX) && read.Count() == entries.size());

@@ -163,18 +163,29 @@ void TestStore::aPrefixLooksNoFurtherThanAsked()
 void TestStore::removalsAndAppendsKeepTheOrder_data()
 {
     // Steps on a loaded list of `loaded` entries in segments of 3: a number
-    // removes the entry at that index, "+" appends one.
+    // removes the entry at that index, "+" appends one. With `reclaimStep`,
+    // deleted bytes are reclaimed from the first removal on, moving that
+    // many bytes of live entries with each change.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("loaded");
     QTest::addColumn<int>("padding");
-    QTest::newRow("first until empty, then appends") << "0 0 0 0 0 0 0 0 0 0 + + + +" << 10 << 0;
-    QTest::newRow("last until empty") << "9 8 7 6 5 4 3 2 1 0 +" << 10 << 0;
-    QTest::newRow("a middle segment emptied") << "3 3 3 + + 5" << 10 << 0;
-    QTest::newRow("across segment ends") << "2 2 5 0 + 6 + 1" << 10 << 0;
-    QTest::newRow("appends reuse emptied slots") << "0 0 0 + + + + + + 0 0 0 0 0 0" << 10 << 0;
+    QTest::addColumn<int>("reclaimStep");
+    QTest::newRow("first until empty, then appends") << "0 0 0 0 0 0 0 0 0 0 + + + +" << 10 << 0 << 0;
+    QTest::newRow("last until empty") << "9 8 7 6 5 4 3 2 1 0 +" << 10 << 0 << 0;
+    QTest::newRow("a middle segment emptied") << "3 3 3 + + 5" << 10 << 0 << 0;
+    QTest::newRow("across segment ends") << "2 2 5 0 + 6 + 1" << 10 << 0 << 0;
+    QTest::newRow("appends reuse emptied slots") << "0 0 0 + + + + + + 0 0 0 0 0 0" << 10 << 0 << 0;
     // A text this long lives in memory of its own, mapped far from where
     // added entries go: they start segments of their own.
-    QTest::newRow("appends after a long loaded text") << "+ + 9 + 0" << 12000 << 200;
+    QTest::newRow("appends after a long loaded text") << "+ + 9 + 0" << 12000 << 200 << 0;
+    // Reclaiming a segment a step, while segments before and after the
+    // next to move are emptied and entries are added.
+    QTest::newRow("reclaimed in steps from the front") << "0 0 0 0 0 0 0 0 0 0 0 0 0 0" << 16 << 0 << 1;
+    QTest::newRow("reclaimed while moved segments empty") << "5 0 0 0 0 + 1 1 1 + 0 0 0 0" << 16 << 0 << 1;
+    QTest::newRow("reclaimed while segments still to move empty")
+        << "15 14 13 12 11 10 9 + + 0 + 0 0 0" << 16 << 0 << 1;
+    QTest::newRow("reclaimed while appending") << "0 + + + + + 0 + + 1 2 3 + 0" << 16 << 0 << 1;
+    QTest::newRow("reclaimed in larger steps, and again") << "0 1 2 3 4 5 6 7 0 0 0 0 + + 0 0 0 0 + 0" << 24 << 30 << 100;
 }
 
 void TestStore::removalsAndAppendsKeepTheOrder()
@@ -182,13 +193,14 @@ void TestStore::removalsAndAppendsKeepTheOrder()
     QFETCH(QString, steps);
     QFETCH(int, loaded);
     QFETCH(int, padding);
+    QFETCH(int, reclaimStep);
     Entries model;
     std::string file;
     for (int i = 0; i < loaded; ++i) {
         model.push_back("loaded " + std::to_string(i) + std::string(static_cast<std::size_t>(padding), '.'));
         file += model.back() + "\r\n";
     }
-    ListStore store(3);
+    ListStore store(3, reclaimStep > 0 ? Reclaiming{1, static_cast<std::size_t>(reclaimStep)} : Reclaiming{});
     LargeBytes buffer = ListStore::NewTextBuffer(file.size());
     std::memcpy(buffer.get(), file.data(), file.size());
     QVERIFY(store.AppendText(std::move(buffer), file.size(), SIZE_MAX));
