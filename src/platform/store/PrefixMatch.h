@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -13,12 +14,24 @@
 class PrefixMatch {
 public:
     using CharacterForms = std::vector<std::string>;
-    explicit PrefixMatch(std::vector<CharacterForms> characters) : characters_(std::move(characters)) {}
+    explicit PrefixMatch(std::vector<CharacterForms> characters) : characters_(std::move(characters))
+    {
+        // Most entries of a long list differ from the text in their first
+        // byte: a table of the bytes the text may start with tells them at
+        // one look.
+        firstBytes_.fill(characters_.empty());
+        if (!characters_.empty())
+            for (const std::string &form : characters_.front())
+                if (!form.empty())
+                    firstBytes_[static_cast<unsigned char>(form.front())] = true;
+    }
 
     // Whether the entry at `entry` (ended by CR or LF, which no form of a
     // typed character holds) starts with the text.
     bool Starts(const char *entry) const
     {
+        if (!firstBytes_[static_cast<unsigned char>(*entry)])
+            return false;
         for (const CharacterForms &forms : characters_) {
             std::size_t length = 0;
             for (const std::string &form : forms)
@@ -43,4 +56,5 @@ private:
     }
 
     std::vector<CharacterForms> characters_;
+    std::array<bool, 256> firstBytes_{};
 };
