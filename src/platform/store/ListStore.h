@@ -14,7 +14,7 @@
 // change to the list.
 struct Reclaiming {
     std::size_t from = std::size_t{1} << 20;
-    std::size_t step = std::size_t{4} << 20;
+    std::size_t step = std::size_t{1} << 20;
 };
 
 // The entries of one list box as byte strings, kept exactly as typed or read.
