@@ -629,6 +629,8 @@ void Commands(std::size_t count, int runs)
                                 }})[0];
     Row(QStringLiteral("type-ahead: until an entry added at the end is selected (events handled meanwhile; not one command)"),
         found);
+    Goal(QStringLiteral("type-ahead on %1 with the match at the end: key to selection shown ≤ 100 ms").arg(size),
+         Ms(found), QStringLiteral("a tenth of a second"), found.Median(), 100);
     const int middle = form.ListBox1->Count() / 2;
     for (const auto &[where, at] : {std::pair{"first", 0}, std::pair{"middle", 1}, std::pair{"last", 2}}) {
         const auto pick = [&, at = at](TListBox *list) {
@@ -715,6 +717,15 @@ int main(int argc, char *argv[])
         return ChildSave();
     if (mode == "--child-floor-save")
         return ChildFloorSave();
+    if (mode == "--write-lists") {
+        // Both list files of N titles of SHORTEST to LONGEST bytes, for a
+        // load measured from outside.
+        const std::size_t count = arguments.value(1).toULong();
+        for (int list : {1, 2})
+            WriteFile(ListPath(list), MakeListFile(count, static_cast<unsigned>(list), arguments.value(2).toULong(),
+                                                   arguments.value(3).toULong()));
+        return 0;
+    }
     if (mode == "--memory") {
         Memory();
         return 0;

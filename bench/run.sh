@@ -9,7 +9,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build-bench}
-"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/install-deps.sh" libxdamage1 libxtst6
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DMARVOLIN_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" >/dev/null
 
@@ -18,6 +18,10 @@ trap 'rm -f "$OUT" "$OUT.md"' EXIT
 quiet() { "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2); }
 {
     quiet "$BUILD/bench/bench_lists" --runs 7 100000 1000000 5000000
+    echo
+    echo "### First load seen from outside: a click sent through XTEST to the lists' last DAMAGE (2 × 1,000,000 titles)"
+    echo
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$ROOT/bench/blackbox.py" "$BUILD" 7
     quiet "$BUILD/bench/bench_lists" --memory
     quiet "$BUILD/bench/bench_lists" --runs 7 --commands 30000000
     xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/bench/bench_startup" "$BUILD" 15

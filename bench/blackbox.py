@@ -1,0 +1,173 @@
+"""The first load as a user sees it: from a click on "Загрузка", sent through
+the XTEST extension, to the X server's last DAMAGE of the lists' area, in a
+fresh process each run, in turn with a fresh process of the load floor.
+Memory is touched and freed before each run on both sides, so that the
+virtual machine's memory ballooning favours neither.
+
+  blackbox.py BUILD_DIR RUNS [LENGTH ...]     (under an X server: xvfb-run)
+
+Prints a table over title lengths (2 x 1,000,000 titles of LENGTH bytes) and
+a goal line for the worst ratio of medians.
+"""
+import ctypes
+import os
+import select
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+xdamage = ctypes.CDLL("libXdamage.so.1")
+
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+x11.XPending.argtypes = [ctypes.c_void_p]
+x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                      ctypes.POINTER(ctypes.c_ulong)]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xdamage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+xdamage.XDamageQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+xdamage.XDamageCreate.restype = ctypes.c_ulong
+xdamage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+
+REPORT_RAW_RECTANGLES = 0
+# Where the button and the lists are in the window (its layout, at 96 dpi).
+LOAD_BUTTON = (632 + 73 // 2, 96 + 41 // 2)
+LISTS = [(8, 48, 273, 265), (344, 48, 273, 265)]
+QUIET = 0.5  # seconds without a repaint of the lists that end a load
+
+
+class Rectangle(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort)]
+
+
+class DamageNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("drawable", ctypes.c_ulong), ("damage", ctypes.c_ulong),
+                ("level", ctypes.c_int), ("more", ctypes.c_int), ("timestamp", ctypes.c_ulong),
+                ("area", Rectangle), ("geometry", Rectangle), ("padding", ctypes.c_char * 256)]
+
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("blackbox.py: no display")
+damage_base, error_base = ctypes.c_int(), ctypes.c_int()
+if not xdamage.XDamageQueryExtension(display, ctypes.byref(damage_base), ctypes.byref(error_base)):
+    sys.exit("blackbox.py: no DAMAGE extension")
+major, minor = ctypes.c_int(1), ctypes.c_int(1)
+xdamage.XDamageQueryVersion(display, ctypes.byref(major), ctypes.byref(minor))
+
+
+def touch_and_free(megabytes=1024):
+    """Makes the system hand this much memory over and take it back."""
+    block = bytearray(megabytes << 20)
+    for at in range(0, len(block), 4096):
+        block[at] = 1
+    del block
+
+
+def lists_repainted(timeout):
+    """Waits up to `timeout` seconds for a repaint of the lists' area; the
+    time it came, or None."""
+    end = time.monotonic() + timeout
+    event = DamageNotify()
+    while True:
+        while x11.XPending(display):
+            x11.XNextEvent(display, ctypes.byref(event))
+            if event.type != damage_base.value:
+                continue
+            area = event.area
+            for (x, y, width, height) in LISTS:
+                if area.x < x + width and x < area.x + area.width and area.y < y + height and y < area.y + area.height:
+                    return time.monotonic()
+        left = end - time.monotonic()
+        if left <= 0:
+            return None
+        select.select([x11.XConnectionNumber(display)], [], [], left)
+
+
+def window_named(name, timeout=20):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True)
+        if found.stdout.split():
+            return int(found.stdout.split()[0])
+        time.sleep(0.05)
+    sys.exit("blackbox.py: no window named " + name)
+
+
+def black_box_load(program, env):
+    """Milliseconds from the click on "Загрузка" to the lists' last repaint."""
+    process = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
+    try:
+        window = window_named("^Marvolin$")
+        # Gone with the window, when the program ends.
+        xdamage.XDamageCreate(display, window, REPORT_RAW_RECTANGLES)
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        x11.XTranslateCoordinates(display, window, x11.XDefaultRootWindow(display), LOAD_BUTTON[0], LOAD_BUTTON[1],
+                                  ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+        xtst.XTestFakeMotionEvent(display, -1, x.value, y.value, 0)
+        x11.XSync(display, 0)
+        while lists_repainted(QUIET):  # the first paint, and anything the pointer caused
+            pass
+        xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+        xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+        x11.XFlush(display)
+        clicked = time.monotonic()
+        last = None
+        while (repainted := lists_repainted(QUIET if last else 30)) is not None:
+            last = repainted
+        if last is None:
+            sys.exit("blackbox.py: the lists were never repainted")
+        return (last - clicked) * 1000
+    finally:
+        process.terminate()
+        process.wait()
+
+
+def spread(times):
+    return f"{statistics.median(times):.1f} ms ({min(times):.1f} / {statistics.median(times):.1f} / {max(times):.1f})"
+
+
+def main():
+    build, runs = sys.argv[1], int(sys.argv[2])
+    lengths = [int(length) for length in sys.argv[3:]] or [1, 3, 6, 15, 34, 200]
+    bench = os.path.join(build, "bench", "bench_lists")
+    program = os.path.join(build, "marvolin")
+    print("| titles of | first load, click to the lists' last repaint (min / median / max) "
+          "| floor, fresh process | ratio of medians |\n|---:|---:|---:|---:|")
+    worst, worst_length = 0, None
+    with tempfile.TemporaryDirectory() as data:
+        env = dict(os.environ, XDG_DATA_HOME=data, QT_QPA_PLATFORM="xcb")
+        for length in lengths:
+            subprocess.run([bench, "--write-lists", "1000000", str(length), str(length)], env=env, check=True,
+                           stderr=subprocess.DEVNULL)
+            ours, floor = [], []
+            for _ in range(runs):
+                touch_and_free()
+                floor.append(float(subprocess.run([bench, "--child-floor-load"], env=env, check=True,
+                                                  capture_output=True, text=True).stdout.split()[0]))
+                touch_and_free()
+                ours.append(black_box_load(program, env))
+            ratio = statistics.median(ours) / statistics.median(floor)
+            print(f"| {length} bytes | {spread(ours)} | {spread(floor)} | {ratio:.2f} |", flush=True)
+            if ratio > worst:
+                worst, worst_length = ratio, length
+    print(f"@goal|first load of 2 × 1,000,000 seen from outside (click to last repaint) ≤ 1.25 × the floor, "
+          f"any title length|titles of {worst_length} bytes|the floor in a fresh process|{worst:.2f}|1.25|"
+          f"{'yes' if worst <= 1.25 else 'no'}")
+
+
+main()
