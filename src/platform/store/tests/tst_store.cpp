@@ -185,7 +185,8 @@ void TestStore::removalsAndAppendsKeepTheOrder_data()
     QTest::newRow("reclaimed while segments still to move empty")
         << "15 14 13 12 11 10 9 + + 0 + 0 0 0" << 16 << 0 << 1;
     QTest::newRow("reclaimed while appending") << "0 + + + + + 0 + + 1 2 3 + 0" << 16 << 0 << 1;
-    QTest::newRow("reclaimed in larger steps, and again") << "0 1 2 3 4 5 6 7 0 0 0 0 + + 0 0 0 0 + 0" << 24 << 30 << 100;
+    QTest::newRow("reclaimed in larger steps, and again")
+        << "0 1 2 3 4 5 6 7 0 0 0 0 + + 0 0 0 0 + 0" << 24 << 30 << 100;
 }
 
 void TestStore::removalsAndAppendsKeepTheOrder()
