@@ -197,6 +197,7 @@ private slots:
     void userWithoutRootMeetsTheReasonForAFailedSave_data();
     void userWithoutRootMeetsTheReasonForAFailedSave();
     void pathsThatAreNotUtf8AreUsedByteForByte();
+    void shortWriteKeepsThePreviousFile_data();
     void shortWriteKeepsThePreviousFile();
     void killedInTheMiddleOfASaveKeepsWholeLists();
     void refusedEntryWhileLoadingKeepsTheEntriesBefore();
@@ -1165,12 +1166,26 @@ void TestListFiles::pathsThatAreNotUtf8AreUsedByteForByte()
     QVERIFY(!QFileInfo::exists(dataHome.path() + "/" + QString(2, QChar::ReplacementCharacter) + "-lists"));
 }
 
+void TestListFiles::shortWriteKeepsThePreviousFile_data()
+{
+    // A list file renamed over, or one with a second name, which is
+    // written over: neither is touched when the new list cannot be written.
+    QTest::addColumn<bool>("secondName");
+    QTest::newRow("replaced by renaming") << false;
+    QTest::newRow("written over") << true;
+}
+
 void TestListFiles::shortWriteKeepsThePreviousFile()
 {
+    QFETCH(bool, secondName);
     QDir().mkpath(folder());
     const std::string previous = "Doom\r\nQuake\r\n";
     WriteBytes(DataFile(1), previous);
     WriteBytes(DataFile(2), "kept\r\n");
+    const QString other = dataHome.path() + "/second-name.txt";
+    QFile::remove(other);
+    if (secondName)
+        QCOMPARE(::link(DataFile(1).toLocal8Bit().constData(), other.toLocal8Bit().constData()), 0);
 
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
@@ -1189,6 +1204,9 @@ void TestListFiles::shortWriteKeepsThePreviousFile()
     QCOMPARE(ReadBytes(DataFile(1)), previous);
     QCOMPARE(ReadBytes(DataFile(2)), "kept\r\n"s);
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList({"database1.txt", "database2.txt"}));
+    if (secondName)
+        QCOMPARE(ReadBytes(other), previous);
+    QFile::remove(other);
 }
 
 void TestListFiles::refusedEntryWhileLoadingKeepsTheEntriesBefore()
