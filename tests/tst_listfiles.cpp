@@ -638,6 +638,7 @@ void TestListFiles::saveKeepsWhatTheUserSetUp_data()
     QTest::addColumn<int>("mode");
     QTest::newRow("private file") << "" << true << 0600;
     QTest::newRow("file shared with a group") << "" << true << 0640;
+    QTest::newRow("write-only file") << "" << true << 0200;
     QTest::newRow("relative link") << "../synced/games.txt" << true << 0600;
     QTest::newRow("absolute link") << "%1/synced/games.txt" << true << 0644;
     QTest::newRow("link to a link") << "../synced/link-to-games" << true << 0600;

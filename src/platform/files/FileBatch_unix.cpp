@@ -167,8 +167,7 @@ void FileBatch::Add(const std::string &path, const FillText &fill)
     if (exists && !file.inPlace) {
         // Renaming would lose the file's other names, or what the new file
         // could not be given: the file is written over instead.
-        const Descriptor from(::open(file.target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-        file.inPlace = OtherNames(file.target, existing) > 0 || !TakeTraits(fd, from.get(), existing);
+        file.inPlace = OtherNames(file.target, existing) > 0 || !TakeTraits(fd, file.target, existing);
     }
     pending_.push_back(std::move(file));
     Pending &added = pending_.back();

@@ -16,22 +16,23 @@
 
 namespace {
 
-// Copies every extended attribute the file open at `from` has; false when
-// one of them cannot be set (a file system without them, or one only
-// another user or the system may set).
-bool CopyExtendedAttributes(int from, int to)
+// Copies every extended attribute the file at `from` has (read by its
+// name, which needs no permission to read the file); false when one of them
+// cannot be set (a file system without them, or one only another user or
+// the system may set).
+bool CopyExtendedAttributes(const std::string &from, int to)
 {
 #ifdef __linux__
     std::vector<char> names(1024);
     ssize_t length;
-    while ((length = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE)
+    while ((length = ::listxattr(from.c_str(), names.data(), names.size())) < 0 && errno == ERANGE)
         names.resize(names.size() * 2);
     if (length < 0)
         return errno == ENOTSUP; // none kept, none to lose
     std::vector<char> value(1024);
     for (const char *name = names.data(); name < names.data() + length; name += std::strlen(name) + 1) {
         ssize_t size;
-        while ((size = ::fgetxattr(from, name, value.data(), value.size())) < 0 && errno == ERANGE)
+        while ((size = ::getxattr(from.c_str(), name, value.data(), value.size())) < 0 && errno == ERANGE)
             value.resize(value.size() * 2);
         if (size < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(size), 0) != 0)
             return false;
@@ -45,7 +46,7 @@ bool CopyExtendedAttributes(int from, int to)
 
 } // namespace
 
-bool TakeTraits(int fd, int from, const struct stat &existing)
+bool TakeTraits(int fd, const std::string &from, const struct stat &existing)
 {
     bool kept = true;
     if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {

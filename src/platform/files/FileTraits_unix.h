@@ -9,9 +9,9 @@
 
 // Gives the file open at `fd` the owner, group and mode of the file that
 // `existing` describes, and copies the extended attributes (an ACL among
-// them) of the file open at `from`. False when any could not be given:
+// them) of the file at `from`. False when any could not be given:
 // renaming the new file over the old would then lose it.
-bool TakeTraits(int fd, int from, const struct stat &existing);
+bool TakeTraits(int fd, const std::string &from, const struct stat &existing);
 
 // Whether the file or folder is append-only or immutable: renaming over it
 // fails, but only after the other files of a batch may have been renamed.
