@@ -10,6 +10,8 @@
 #include "WideText_win.h"
 #include "WinTestSupport.h"
 
+#include <commctrl.h>
+
 #include <cstring>
 #include <memory>
 
@@ -311,6 +313,29 @@ void EveryControlHasANameOfItsOwn(TForm1 &form)
                       other->AccessibleName() + other->AccessibleDescription());
 }
 
+void ATitleCutOffShowsWholeInItsRowsToolTip(TForm1 &form)
+{
+    TListBox *list = form.ListBox1;
+    const std::string wide(300, 'W');
+    Fill(list, {"Doom", wide, std::string(5000, 'x')});
+    CHECK_EQ(Narrow(list->ToolTipText(0)), std::string());
+    CHECK_EQ(Narrow(list->ToolTipText(1)), wide);
+    CHECK_EQ(Narrow(list->ToolTipText(2)), std::string(1000, 'x') + "…");
+    // The tooltip control asks the list for the text of the row the mouse
+    // is over, as it does before it shows.
+    const auto asked = [&](int row) {
+        SendMessageW(list->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, row * list->ItemHeight() + 2));
+        NMTTDISPINFOW info{};
+        info.hdr.hwndFrom = list->ToolTip();
+        info.hdr.code = TTN_GETDISPINFOW;
+        SendMessageW(list->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        return info.lpszText ? Narrow(info.lpszText) : std::string("<none>");
+    };
+    CHECK_EQ(SendMessageW(list->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 1L);
+    CHECK_EQ(asked(1), wide);
+    CHECK_EQ(asked(0), std::string()); // no text: no tooltip
+}
+
 void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
 {
     Click(form.Button9);
@@ -393,6 +418,7 @@ int main(int argc, char *argv[])
         {"a long list reaches every entry", [&] { ALongListReachesEveryEntry(form); }},
         {"screen readers see the lists and their entries", [&] { ScreenReadersSeeTheListsAndTheirEntries(form); }},
         {"every control has a name of its own", [&] { EveryControlHasANameOfItsOwn(form); }},
+        {"a title cut off shows whole in its row's tooltip", [&] { ATitleCutOffShowsWholeInItsRowsToolTip(form); }},
         {"read me shows and hides", [&] { ReadMeShowsAndHides(form, readMe); }},
         {"the warning names the folder the lists are in", [&] { WarningNamesTheFolderTheListsAreIn(readMe); }},
         {"pasted text is one line, or refused whole", [&] { PastedTextIsOneLineOrRefused(form); }},

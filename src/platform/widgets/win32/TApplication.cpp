@@ -18,7 +18,7 @@ TApplication::TApplication(int &, char **)
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_STANDARD_CLASSES;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES; // the latter: tooltips
     InitCommonControlsEx(&controls);
     ApplicationTitle();
 }

@@ -16,6 +16,10 @@ namespace {
 // fit on any screen, and decoding it all would only cost time.
 constexpr std::size_t kMaxShownBytes = 4096;
 constexpr int kTextIndent = 2;
+// A tooltip shows at most this many characters of an entry, wrapped at
+// this width.
+constexpr std::size_t kMaxToolTipCharacters = 1000;
+constexpr int kToolTipWidth = 600;
 // Keys typed within this long of each other add to the searched text.
 constexpr DWORD kSearchKeyInterval = 1000;
 
@@ -71,6 +75,59 @@ void TListBox::Create(HWND form, const TControlLayout &layout, HFONT font, int i
                    WS_EX_CLIENTEDGE, form, layout, font, id);
     SendMessageW(handle_, LB_SETITEMHEIGHT, 0, itemHeight_);
     SetWindowSubclass(handle_, &TListBox::Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+    // A title too long for its row shows whole in a tooltip over the row:
+    // one tool, moved to the row under the mouse, its text asked for.
+    tip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = handle_;
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, kToolTipWidth);
+}
+
+void TListBox::MouseOverRow(LPARAM position)
+{
+    const LRESULT found = SendMessageW(handle_, LB_ITEMFROMPOINT, 0, position);
+    const int row = HIWORD(found) == 0 && LOWORD(found) < Count() ? static_cast<int>(LOWORD(found)) : -1;
+    if (row == tipRow_)
+        return;
+    tipRow_ = row;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = handle_;
+    if (row < 0 ||
+        SendMessageW(handle_, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&tool.rect)) == LB_ERR)
+        SetRectEmpty(&tool.rect);
+    SendMessageW(tip_, TTM_POP, 0, 0);
+    SendMessageW(tip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::wstring TListBox::ToolTipText(int row) const
+{
+    if (row < 0 || row >= Count())
+        return {};
+    std::wstring text = DisplayText(row);
+    RECT client{};
+    GetClientRect(handle_, &client);
+    HDC dc = GetDC(handle_);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, before);
+    ReleaseDC(handle_, dc);
+    if (size.cx <= client.right - kTextIndent &&
+        store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1).size() <= kMaxShownBytes)
+        return {};
+    if (text.size() > kMaxToolTipCharacters) {
+        text.resize(IS_HIGH_SURROGATE(text[kMaxToolTipCharacters - 1]) ? kMaxToolTipCharacters - 1
+                                                                       : kMaxToolTipCharacters);
+        text += L'\u2026';
+    }
+    return text;
 }
 
 int TListBox::ItemIndex() const
@@ -295,6 +352,7 @@ LRESULT CALLBACK TListBox::Subclass(HWND window, UINT message, WPARAM wParam, LP
     auto *list = reinterpret_cast<TListBox *>(self);
     switch (message) {
     case WM_VSCROLL:
+        list->tipRow_ = -1;
         // The message carries a 16-bit thumb position, which wraps past
         // 65,535 rows; the scroll bar's own position does not.
         if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
@@ -309,6 +367,25 @@ LRESULT CALLBACK TListBox::Subclass(HWND window, UINT message, WPARAM wParam, LP
     case WM_GETOBJECT:
         if (static_cast<long>(lParam) == uia::kRootObjectId)
             return list->Provider().Answer(window, wParam, lParam);
+        break;
+    case WM_MOUSEMOVE:
+        list->MouseOverRow(lParam);
+        break;
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+        // The rows move under the mouse: its row is found again.
+        list->tipRow_ = -1;
+        SendMessageW(list->tip_, TTM_POP, 0, 0);
+        break;
+    case WM_NOTIFY:
+        if (const auto *header = reinterpret_cast<const NMHDR *>(lParam);
+            header->hwndFrom == list->tip_ && header->code == TTN_GETDISPINFOW) {
+            auto *info = reinterpret_cast<NMTTDISPINFOW *>(lParam);
+            list->tipText_ = list->ToolTipText(list->tipRow_);
+            // No text, no tooltip.
+            info->lpszText = list->tipText_.data();
+            return 0;
+        }
         break;
     default:
         break;

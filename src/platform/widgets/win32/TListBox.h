@@ -58,6 +58,11 @@ public:
     // As much of that as a row `width` pixels wide can show, and "…" where
     // the entry goes on beyond it.
     std::wstring RowText(int row, int width) const;
+    // What a row's tooltip shows: its whole text where the row cuts it off
+    // (up to a length a tooltip can show, "…" beyond), else nothing.
+    std::wstring ToolTipText(int row) const;
+    // The tooltip control that shows it, over the row under the mouse.
+    HWND ToolTip() const { return tip_; }
 
     // Selects the next entry, from the current one on and wrapping, whose
     // text starts with what was typed (any case); keys typed in quick
@@ -76,9 +81,13 @@ private:
     static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
     void Draw(const DRAWITEMSTRUCT &item) const;
+    void MouseOverRow(LPARAM position);
     void Changed();
 
     ListStore store_;
+    HWND tip_ = nullptr;
+    int tipRow_ = -1;      // the row the tooltip is over
+    std::wstring tipText_; // what it shows, kept while it shows it
     int itemHeight_ = kDesignTextHeight;
     int maxCount_ = INT_MAX;
     std::wstring searched_;
