@@ -69,6 +69,8 @@ private slots:
     void typingSelectsTheNextEntryStartingWithIt();
     void aTitleCutOffShowsWholeInItsTooltip_data();
     void aTitleCutOffShowsWholeInItsTooltip();
+    void aRowShowsAsMuchOfItsTitleAsFits_data();
+    void aRowShowsAsMuchOfItsTitleAsFits();
     void typingInAHugeListSearchesBetweenEvents_data();
     void typingInAHugeListSearchesBetweenEvents();
 
@@ -749,6 +751,33 @@ void TestMainWindow::aTitleCutOffShowsWholeInItsTooltip()
     if (!tooltip.isEmpty())
         QCOMPARE(QToolTip::text(), tooltip);
     QToolTip::hideText();
+}
+
+void TestMainWindow::aRowShowsAsMuchOfItsTitleAsFits_data()
+{
+    // A row decodes and lays out only what it can show: it draws what the
+    // whole title, elided to the row, would.
+    QTest::addColumn<std::string>("title");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("fits: whole") << "Doom"s << false;
+    QTest::newRow("too long: as much as fits, then …")
+        << "The Elder Scrolls V: Skyrim, Anniversary Edition with every creation"s << true;
+    QTest::newRow("narrow letters: as many as fit") << std::string(3000, 'i') << true;
+    QTest::newRow("Cyrillic, two bytes a letter") << "Ведьмак 3: Дикая Охота — Каменные сердца и Кровь и вино"s << true;
+    QTest::newRow("an entry of 10 MB") << std::string(10 << 20, 'x') << true;
+}
+
+void TestMainWindow::aRowShowsAsMuchOfItsTitleAsFits()
+{
+    QFETCH(std::string, title);
+    QFETCH(bool, cut);
+    TListBox *list = form->ListBox1;
+    Fill(list, {title});
+    const int width = list->RowRect(0).width() - 2; // a row's text starts 2 pixels in
+    const QFontMetrics metrics = list->viewport()->fontMetrics();
+    const QString drawn = metrics.elidedText(list->RowText(0, width), Qt::ElideRight, width);
+    QCOMPARE(drawn, metrics.elidedText(QString::fromUtf8(title.substr(0, 4096)), Qt::ElideRight, width));
+    QCOMPARE(drawn.endsWith(u'…'), cut);
 }
 
 void TestMainWindow::typingInAHugeListSearchesBetweenEvents_data()

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "LegacyCodePage.h"
+#include "ShownText.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace {
-// Rows show no more than this many bytes of an entry: a longer one would not
-// fit on any screen, and decoding it all would only cost time.
-constexpr std::size_t kMaxShownBytes = 4096;
 constexpr int kTextIndent = 2;
 // A tooltip shows at most this many characters of an entry.
 constexpr qsizetype kMaxToolTipCharacters = 1000;
@@ -217,16 +215,11 @@ QRect TListBox::RowRect(int row) const
 
 namespace {
 
-// An entry's first bytes as text, at most `most` of them, cut where a
-// character starts so that a long UTF-8 entry stays valid: UTF-8 where it
-// is valid; else the bytes are the old program's, in the legacy code page
-// of the user's language.
-QString Decoded(std::string_view entry, std::size_t most)
+// An entry's bytes as text: UTF-8 where they are valid; else they are the
+// old program's, in the legacy code page of the user's language.
+QString Decoded(std::string_view entry)
 {
-    std::size_t shown = std::min(entry.size(), most);
-    while (shown > 0 && shown < entry.size() && (static_cast<unsigned char>(entry[shown]) & 0xC0) == 0x80)
-        --shown;
-    const QByteArrayView bytes(entry.data(), static_cast<qsizetype>(shown));
+    const QByteArrayView bytes(entry.data(), static_cast<qsizetype>(entry.size()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
@@ -240,19 +233,15 @@ QString Decoded(std::string_view entry, std::size_t most)
 QString TListBox::DisplayText(int row) const
 {
     // No further than a row can show: a huge entry is not scanned whole.
-    return Decoded(store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1), kMaxShownBytes);
+    return Decoded(Shown(store_, row, kMaxShownBytes).bytes);
 }
 
 QString TListBox::RowText(int row, int width) const
 {
-    // No character drawn is narrower than a pixel, so a row shows no more
-    // characters than it is wide: only those are decoded and laid out (a
-    // UTF-8 character is at most 4 bytes).
-    const qsizetype most = std::max(width, 0) + 1;
-    const std::size_t bytes = std::min(kMaxShownBytes, static_cast<std::size_t>(most) * 4);
-    const std::string_view entry = store_.Prefix(static_cast<std::size_t>(row), bytes + 1);
-    QString text = Decoded(entry, bytes);
-    bool more = entry.size() > bytes;
+    const auto most = static_cast<qsizetype>(RowCharacters(width));
+    const ShownBytes shown = Shown(store_, row, RowBytes(width));
+    QString text = Decoded(shown.bytes);
+    bool more = shown.more;
     if (text.size() > most) {
         text.truncate(text.at(most - 1).isHighSurrogate() ? most - 1 : most);
         more = true;
@@ -430,7 +419,7 @@ QString TListBox::ToolTipText(int row) const
         return {};
     const QString text = DisplayText(row);
     if (viewport()->fontMetrics().horizontalAdvance(text) <= viewport()->width() - kTextIndent &&
-        store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1).size() <= kMaxShownBytes)
+        !Shown(store_, row, kMaxShownBytes).more)
         return {};
     return text.size() > kMaxToolTipCharacters ? text.left(kMaxToolTipCharacters) + u'…' : text;
 }

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "ListBoxProvider.h"
 #include "PrefixMatch.h"
+#include "ShownText.h"
 #include "WideText_win.h"
 
 #include <commctrl.h>
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace {
-// Rows show no more than this many bytes of an entry: a longer one would not
-// fit on any screen, and decoding it all would only cost time.
-constexpr std::size_t kMaxShownBytes = 4096;
 constexpr int kTextIndent = 2;
 // A tooltip shows at most this many characters of an entry, wrapped at
 // this width.
@@ -119,8 +117,7 @@ std::wstring TListBox::ToolTipText(int row) const
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, before);
     ReleaseDC(handle_, dc);
-    if (size.cx <= client.right - kTextIndent &&
-        store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1).size() <= kMaxShownBytes)
+    if (size.cx <= client.right - kTextIndent && !Shown(store_, row, kMaxShownBytes).more)
         return {};
     if (text.size() > kMaxToolTipCharacters) {
         text.resize(IS_HIGH_SURROGATE(text[kMaxToolTipCharacters - 1]) ? kMaxToolTipCharacters - 1
@@ -215,16 +212,11 @@ void TListBox::Changed()
 
 namespace {
 
-// An entry's first bytes as text, at most `most` of them, cut where a
-// character starts so that a long UTF-8 entry stays valid: UTF-8 where it
-// is valid; else the bytes are the old program's, in the system's ANSI code
-// page.
-std::wstring Decoded(std::string_view entry, std::size_t most)
+// An entry's bytes as text: UTF-8 where they are valid; else they are the
+// old program's, in the system's ANSI code page.
+std::wstring Decoded(std::string_view entry)
 {
-    std::size_t cut = std::min(entry.size(), most);
-    while (cut > 0 && cut < entry.size() && (static_cast<unsigned char>(entry[cut]) & 0xC0) == 0x80)
-        --cut;
-    const int shown = static_cast<int>(cut);
+    const int shown = static_cast<int>(entry.size());
     if (shown == 0)
         return {};
     for (const UINT codePage : {UINT{CP_UTF8}, UINT{CP_ACP}}) {
@@ -244,19 +236,15 @@ std::wstring Decoded(std::string_view entry, std::size_t most)
 std::wstring TListBox::DisplayText(int row) const
 {
     // No further than a row can show: a huge entry is not scanned whole.
-    return Decoded(store_.Prefix(static_cast<std::size_t>(row), kMaxShownBytes + 1), kMaxShownBytes);
+    return Decoded(Shown(store_, row, kMaxShownBytes).bytes);
 }
 
 std::wstring TListBox::RowText(int row, int width) const
 {
-    // No character drawn is narrower than a pixel, so a row shows no more
-    // characters than it is wide: only those are decoded and measured (a
-    // UTF-8 character is at most 4 bytes).
-    const std::size_t most = static_cast<std::size_t>(std::max(width, 0)) + 1;
-    const std::size_t bytes = std::min(kMaxShownBytes, most * 4);
-    const std::string_view entry = store_.Prefix(static_cast<std::size_t>(row), bytes + 1);
-    std::wstring text = Decoded(entry, bytes);
-    bool more = entry.size() > bytes;
+    const std::size_t most = RowCharacters(width);
+    const ShownBytes shown = Shown(store_, row, RowBytes(width));
+    std::wstring text = Decoded(shown.bytes);
+    bool more = shown.more;
     if (text.size() > most) {
         text.resize(IS_HIGH_SURROGATE(text[most - 1]) ? most - 1 : most);
         more = true;
