@@ -57,19 +57,8 @@ int CopyFile(const std::string &from, const std::string &to)
     const Descriptor copy(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (copy.get() < 0)
         return errno;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            break;
-        errno = 0;
-        if (!WriteAll(copy.get(), buffer, static_cast<std::size_t>(got)))
-            return errno != 0 ? errno : ENOSPC; // the system stopped taking bytes
-    }
+    if (const int error = CopyAll(source.get(), copy.get()))
+        return error;
     if (::fchmod(copy.get(), info.st_mode & 07777) != 0) {
         // A file system without modes (FAT) keeps none.
     }

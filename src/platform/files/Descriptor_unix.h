@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FileMessages.h"
+
 #include <cerrno>
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include <unistd.h>
@@ -41,4 +44,23 @@ inline bool WriteAll(int fd, const char *bytes, std::size_t size)
         size -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// Copies what is left of `from` from where it stands to `to`. Returns 0 or
+// the error (ENOSPC when the system stops taking bytes).
+inline int CopyAll(int from, int to)
+{
+    const std::unique_ptr<char[]> buffer(new char[kPieceSize]);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.get(), kPieceSize);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        errno = 0;
+        if (!WriteAll(to, buffer.get(), static_cast<std::size_t>(got)))
+            return errno != 0 ? errno : ENOSPC;
+    }
 }

@@ -2,11 +2,9 @@
 #include "InPlace_unix.h"
 
 #include "Descriptor_unix.h"
-#include "FileMessages.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -45,18 +43,8 @@ int WriteOver(int to, int from, off_t size)
 {
     if (::lseek(from, 0, SEEK_SET) != 0 || ::lseek(to, 0, SEEK_SET) != 0)
         return errno;
-    const std::unique_ptr<char[]> buffer(new char[kPieceSize]);
-    for (off_t left = size; left > 0;) {
-        const ssize_t got = ::read(from, buffer.get(), kPieceSize);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return got < 0 ? errno : EIO; // the staging file shrank
-        errno = 0;
-        if (!WriteAll(to, buffer.get(), static_cast<std::size_t>(got)))
-            return errno != 0 ? errno : ENOSPC;
-        left -= got;
-    }
+    if (const int error = CopyAll(from, to))
+        return error;
     if (::ftruncate(to, size) != 0 || ::fsync(to) != 0)
         return errno;
     return 0;
