@@ -215,7 +215,7 @@ void ListStore::RemoveAt(std::size_t index)
     // The loaded entries before it stay as they stand.
     if (index < asLoaded_.entries)
         asLoaded_ = {asLoaded_.text, static_cast<std::size_t>(entry - asLoaded_.text), index};
-    const std::size_t segment = index_.SegmentOfEntry(index);
+    const std::size_t segment = move_.running ? index_.SegmentOfEntry(index) : 0;
     const std::size_t erased = index_.RemoveAt(index);
     liveBytes_ -= bytes;
     deadBytes_ += bytes;
