@@ -23,17 +23,21 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # characters missing from the keyboard map is unreliable under it: xdotool
 # remaps keys on the fly, and the window manager then drops some keys.)
 start_window_manager() {
-    openbox "$@" >/dev/null 2>&1 &
-    PIDS+=($!)
+    openbox "$@" >"$WORK/openbox.log" 2>&1 &
+    WM=$!
+    PIDS+=("$WM")
     wait_window_manager
 }
 
-# Waits until a window manager has announced itself on the root window.
+# Waits until the window manager has announced itself on the root window.
+# A loaded machine can take seconds to start it; one that died says why.
 wait_window_manager() {
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$WM" 2>/dev/null || break
         sleep 0.05
     done
+    cat "$WORK/openbox.log" >&2
     fail "no window manager came up"
 }
 
@@ -46,7 +50,7 @@ in_accessibility_session() {
     fi
     /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
     PIDS+=($!)
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 &&
             break
         sleep 0.05
