@@ -12,9 +12,8 @@ namespace {
 constexpr std::size_t kPadding = kTextPadding;
 // Added entries share blocks of this size.
 constexpr std::size_t kBlockSize = 64 * 1024;
-// A loaded text this large has entries enough to fill the index's largest
-// slabs from the start, which are the cheapest to touch.
-constexpr std::size_t kLargeText = std::size_t{32} << 20;
+// How much of a loaded text is read to guess how many entries it holds.
+constexpr std::size_t kSampleBytes = 64 * 1024;
 // Room an entry copied 16 bytes at a time needs: the 16 bytes, and CR LF
 // after the last of them, should the line break be there.
 constexpr std::size_t kCopyRoom = 16 + 2;
@@ -30,6 +29,16 @@ LargeBytes NewBlock(std::size_t capacity, bool zeroed)
     LargeBytes block = NewLargeBytes(capacity + kPadding);
     std::memset(block.get() + (zeroed ? 0 : capacity), 0, zeroed ? capacity + kPadding : kPadding);
     return block;
+}
+
+// About how many entries a text holds, from the line breaks in its start.
+std::size_t GuessEntries(const char *text, std::size_t size)
+{
+    const std::size_t sample = std::min(size, kSampleBytes);
+    std::size_t breaks = static_cast<std::size_t>(std::count(text, text + sample, '\n'));
+    if (breaks == 0)
+        breaks = static_cast<std::size_t>(std::count(text, text + sample, '\r'));
+    return sample == 0 ? 0 : size / sample * breaks;
 }
 } // namespace
 
@@ -167,8 +176,7 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
     } catch (const std::bad_alloc &) {
         return false;
     }
-    if (size >= kLargeText)
-        index_.UseLargeSlabs();
+    index_.Expect(GuessEntries(text, size), size);
     const std::size_t before = Count();
     const std::size_t room = maxEntries - std::min(maxEntries, before);
     std::size_t endedByCrLf = 0; // a local, which the loop keeps in a register

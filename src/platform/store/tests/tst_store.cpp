@@ -28,6 +28,8 @@ private slots:
     void aPrefixLooksNoFurtherThanAsked();
     void removalsAndAppendsKeepTheOrder_data();
     void removalsAndAppendsKeepTheOrder();
+    void fullSegmentsOfAnyTitleLength_data();
+    void fullSegmentsOfAnyTitleLength();
 };
 
 void TestStore::writingAList_data()
@@ -170,23 +172,28 @@ void TestStore::removalsAndAppendsKeepTheOrder_data()
     QTest::addColumn<int>("loaded");
     QTest::addColumn<int>("padding");
     QTest::addColumn<int>("reclaimStep");
-    QTest::newRow("first until empty, then appends") << "0 0 0 0 0 0 0 0 0 0 + + + +" << 10 << 0 << 0;
-    QTest::newRow("last until empty") << "9 8 7 6 5 4 3 2 1 0 +" << 10 << 0 << 0;
-    QTest::newRow("a middle segment emptied") << "3 3 3 + + 5" << 10 << 0 << 0;
-    QTest::newRow("across segment ends") << "2 2 5 0 + 6 + 1" << 10 << 0 << 0;
-    QTest::newRow("appends reuse emptied slots") << "0 0 0 + + + + + + 0 0 0 0 0 0" << 10 << 0 << 0;
+    QTest::addColumn<int>("paddedEvery"); // which loaded entries the padding lengthens
+    QTest::newRow("first until empty, then appends") << "0 0 0 0 0 0 0 0 0 0 + + + +" << 10 << 0 << 0 << 1;
+    QTest::newRow("last until empty") << "9 8 7 6 5 4 3 2 1 0 +" << 10 << 0 << 0 << 1;
+    QTest::newRow("a middle segment emptied") << "3 3 3 + + 5" << 10 << 0 << 0 << 1;
+    QTest::newRow("across segment ends") << "2 2 5 0 + 6 + 1" << 10 << 0 << 0 << 1;
+    QTest::newRow("appends reuse emptied slots") << "0 0 0 + + + + + + 0 0 0 0 0 0" << 10 << 0 << 0 << 1;
     // A text this long lives in memory of its own, mapped far from where
     // added entries go: they start segments of their own.
-    QTest::newRow("appends after a long loaded text") << "+ + 9 + 0" << 12000 << 200 << 0;
+    QTest::newRow("appends after a long loaded text") << "+ + 9 + 0" << 12000 << 200 << 0 << 1;
     // Reclaiming a segment a step, while segments before and after the
     // next to move are emptied and entries are added.
-    QTest::newRow("reclaimed in steps from the front") << "0 0 0 0 0 0 0 0 0 0 0 0 0 0" << 16 << 0 << 1;
-    QTest::newRow("reclaimed while moved segments empty") << "5 0 0 0 0 + 1 1 1 + 0 0 0 0" << 16 << 0 << 1;
+    QTest::newRow("reclaimed in steps from the front") << "0 0 0 0 0 0 0 0 0 0 0 0 0 0" << 16 << 0 << 1 << 1;
+    QTest::newRow("reclaimed while moved segments empty") << "5 0 0 0 0 + 1 1 1 + 0 0 0 0" << 16 << 0 << 1 << 1;
     QTest::newRow("reclaimed while segments still to move empty")
-        << "15 14 13 12 11 10 9 + + 0 + 0 0 0" << 16 << 0 << 1;
-    QTest::newRow("reclaimed while appending") << "0 + + + + + 0 + + 1 2 3 + 0" << 16 << 0 << 1;
+        << "15 14 13 12 11 10 9 + + 0 + 0 0 0" << 16 << 0 << 1 << 1;
+    QTest::newRow("reclaimed while appending") << "0 + + + + + 0 + + 1 2 3 + 0" << 16 << 0 << 1 << 1;
     QTest::newRow("reclaimed in larger steps, and again")
-        << "0 1 2 3 4 5 6 7 0 0 0 0 + + 0 0 0 0 + 0" << 24 << 30 << 100;
+        << "0 1 2 3 4 5 6 7 0 0 0 0 + + 0 0 0 0 + 0" << 24 << 30 << 100 << 1;
+    // Short entries among ones too far apart for 2-byte slots: segments of
+    // both widths, emptied, refilled and reclaimed.
+    QTest::newRow("short and far-apart entries") << "0 + 4 4 + 1 0 0 + 3" << 12 << 70000 << 0 << 4;
+    QTest::newRow("short and far-apart entries, reclaimed") << "1 1 + 0 5 + 0 0 0 + 2 0" << 16 << 70000 << 1 << 4;
 }
 
 void TestStore::removalsAndAppendsKeepTheOrder()
@@ -195,10 +202,12 @@ void TestStore::removalsAndAppendsKeepTheOrder()
     QFETCH(int, loaded);
     QFETCH(int, padding);
     QFETCH(int, reclaimStep);
+    QFETCH(int, paddedEvery);
     Entries model;
     std::string file;
     for (int i = 0; i < loaded; ++i) {
-        model.push_back("loaded " + std::to_string(i) + std::string(static_cast<std::size_t>(padding), '.'));
+        const int pad = i % paddedEvery == 0 ? padding : 0;
+        model.push_back("loaded " + std::to_string(i) + std::string(static_cast<std::size_t>(pad), '.'));
         file += model.back() + "\r\n";
     }
     ListStore store(3, reclaimStep > 0 ? Reclaiming{1, static_cast<std::size_t>(reclaimStep)} : Reclaiming{});
@@ -224,6 +233,44 @@ void TestStore::removalsAndAppendsKeepTheOrder()
             QCOMPARE(std::string(store.At(i)), model[i]);
         QCOMPARE(WrittenText(store), ReferenceListToText(model));
     }
+}
+
+void TestStore::fullSegmentsOfAnyTitleLength_data()
+{
+    // Index segments of their real size fill up, or end early where a
+    // title lies too far for a short slot, at these lengths.
+    QTest::addColumn<int>("length");
+    for (const int length : {0, 1, 14, 15, 16, 30, 40, 200})
+        QTest::addRow("titles of %d bytes", length) << length;
+}
+
+void TestStore::fullSegmentsOfAnyTitleLength()
+{
+    QFETCH(int, length);
+    Entries model;
+    std::string file;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string number = std::to_string(i);
+        model.push_back(std::string(static_cast<std::size_t>(length), 'x')
+                            .replace(0, std::min(number.size(), static_cast<std::size_t>(length)), number));
+        file += model.back() + "\r\n";
+    }
+    ListStore store;
+    LargeBytes buffer = ListStore::NewTextBuffer(file.size());
+    std::memcpy(buffer.get(), file.data(), file.size());
+    QVERIFY(store.AppendText(std::move(buffer), file.size(), SIZE_MAX));
+    for (const std::size_t at : {19999, 12000, 4096, 4095, 0}) {
+        store.RemoveAt(at);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    for (int i = 0; i < 5000; ++i) {
+        model.push_back(model[static_cast<std::size_t>(i)]);
+        QVERIFY(store.Append(model.back()));
+    }
+    QCOMPARE(store.Count(), model.size());
+    for (std::size_t i = 0; i < model.size(); ++i)
+        QCOMPARE(std::string(store.At(i)), model[i]);
+    QCOMPARE(WrittenText(store), ReferenceListToText(model));
 }
 
 QTEST_APPLESS_MAIN(TestStore)
