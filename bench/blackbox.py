@@ -1,8 +1,10 @@
 """The first load as a user sees it: from a click on "Загрузка", sent through
 the XTEST extension, to the X server's last DAMAGE of the lists' area, in a
 fresh process each run, in turn with a fresh process of the load floor.
-Memory is touched and freed before each run on both sides, so that the
-virtual machine's memory ballooning favours neither.
+Memory is touched and freed just before each timed load on both sides (the
+click; the floor's start): this virtual machine hands freed memory back to
+its host within about two seconds, and memory the host must supply again
+costs many times more to touch, so the same wait must come before both.
 
   blackbox.py BUILD_DIR RUNS [LENGTH ...]     (under an X server: xvfb-run)
 
@@ -122,6 +124,7 @@ def black_box_load(program, env):
         x11.XSync(display, 0)
         while lists_repainted(QUIET):  # the first paint, and anything the pointer caused
             pass
+        touch_and_free()
         xtst.XTestFakeButtonEvent(display, 1, 1, 0)
         xtst.XTestFakeButtonEvent(display, 1, 0, 0)
         x11.XFlush(display)
@@ -159,7 +162,6 @@ def main():
                 touch_and_free()
                 floor.append(float(subprocess.run([bench, "--child-floor-load"], env=env, check=True,
                                                   capture_output=True, text=True).stdout.split()[0]))
-                touch_and_free()
                 ours.append(black_box_load(program, env))
             ratio = statistics.median(ours) / statistics.median(floor)
             print(f"| {length} bytes | {spread(ours)} | {spread(floor)} | {ratio:.2f} |", flush=True)

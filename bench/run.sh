@@ -21,7 +21,7 @@ quiet() { "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2); }
     echo
     echo "### First load seen from outside: a click sent through XTEST to the lists' last DAMAGE (2 × 1,000,000 titles)"
     echo
-    xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$ROOT/bench/blackbox.py" "$BUILD" 7
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$ROOT/bench/blackbox.py" "$BUILD" 11
     quiet "$BUILD/bench/bench_lists" --memory
     quiet "$BUILD/bench/bench_lists" --runs 7 --commands 30000000
     xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/bench/bench_startup" "$BUILD" 15
