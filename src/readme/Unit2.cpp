@@ -33,9 +33,32 @@ void TForm2::Button1Click(TObject *)
         Form2->Hide();
 }
 
+namespace {
+const std::string kAfterFolder = " так что если увидите файлы";
+} // namespace
+
 void TForm2::ShowListFolder(const std::string &folder)
 {
-    const std::string rest = " так что если увидите файлы";
+    listFolder_ = folder;
+    DescribeFor(folder + kAfterFolder);
+    // Fitting the line measures it in the label's font, which would load
+    // that font as the program starts: it waits until the window is shown.
+    folderFitted_ = false;
+    if (Visible())
+        FitListFolder();
+}
+
+void TForm2::DoShow()
+{
+    if (!folderFitted_)
+        FitListFolder();
+}
+
+void TForm2::FitListFolder()
+{
+    folderFitted_ = true;
+    const std::string &folder = listFolder_;
+    const std::string &rest = kAfterFolder;
     // Too long for the window, the path loses folders from its middle
     // first, keeping where it starts and the folder itself; then letters.
     std::vector<std::string> parts;
@@ -56,7 +79,6 @@ void TForm2::ShowListFolder(const std::string &folder)
     if (!Label6->Fits(shown + rest) && parts.size() > 1)
         shown = "…" + std::string(1, separators.back()) + parts.back(); // the folder itself, at least
     Label6->SetTextFitting(shown, rest);
-    DescribeFor(folder + rest);
 }
 
 void TForm2::DescribeFor(const std::string &folderLine)

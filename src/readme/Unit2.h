@@ -30,8 +30,15 @@ public:
     // old program's folder.
     void ShowListFolder(const std::string &folder);
 
+protected:
+    void DoShow() override;
+
 private:
+    void FitListFolder();
     void DescribeFor(const std::string &folderLine);
+
+    std::string listFolder_;
+    bool folderFitted_ = true;
 };
 
 extern TForm2 *Form2;

@@ -354,6 +354,8 @@ void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
 void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
 {
     readMe.ShowListFolder(ListFolderForDisplay());
+    // The line is fitted as the window is shown.
+    readMe.Show();
     const std::string text = readMe.Label6->WindowText();
     // The whole path does not fit the window: it keeps the folder's own
     // name. (How much more fits depends on the fonts: Wine's are not
@@ -365,6 +367,7 @@ void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
     GetClientRect(readMe.Handle(), &client);
     CHECK(PlaceInForm(readMe.Label6->Handle()).right <= client.right);
     CHECK_EQ(PlaceInForm(readMe.Label6->Handle()).left, 40L);
+    readMe.Hide();
 }
 
 void PastedTextIsOneLineOrRefused(TForm1 &form)

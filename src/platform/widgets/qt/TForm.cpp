@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -171,6 +172,14 @@ void TForm::FitFrameToOuterSize()
     // enough to show it.
     const QRect controls = childrenRect();
     resize((outerSize_ - frame).expandedTo(QSize(controls.right() + 1, controls.bottom() + 1)));
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    // Not when the window system shows it again (restored from an icon).
+    if (!event->spontaneous())
+        DoShow();
+    QWidget::showEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent *event)

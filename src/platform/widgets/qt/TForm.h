@@ -20,6 +20,7 @@ public:
     // monitor moves to that monitor first.
     void Show();
     void Hide() { hide(); }
+    bool Visible() const { return isVisible(); }
     // What screen readers say of the window when it opens.
     void SetDescription(const std::string &text);
 
@@ -30,8 +31,12 @@ protected:
     // Applies the stored layout's extras; called by each form's constructor
     // once its designer layout is set up.
     void Loaded();
+    // Called each time the form is about to be shown: work that only a
+    // shown form needs waits for it, rather than for the program's start.
+    virtual void DoShow() {}
 
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

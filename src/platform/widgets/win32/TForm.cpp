@@ -290,6 +290,11 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_SHOWWINDOW:
+        // Shown by a call, not restored with its owner.
+        if (wParam && lParam == 0)
+            DoShow();
+        break;
     case WM_CLOSE:
         // Closing the main form ends the program, whatever other forms are
         // shown; any other form only hides.

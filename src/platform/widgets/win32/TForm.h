@@ -43,6 +43,9 @@ protected:
     // design-metrics rule on a screen of another density, the stored place
     // (pulled onto a monitor where scaling would push it off).
     void Loaded();
+    // Called each time the form is about to be shown: work that only a
+    // shown form needs waits for it, rather than for the program's start.
+    virtual void DoShow() {}
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
