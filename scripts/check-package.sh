@@ -25,7 +25,7 @@ export XDG_DATA_HOME=$OUT/data XDG_RUNTIME_DIR=$OUT/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # shellcheck disable=SC2016 # expanded by the inner shell
-xvfb-run -a bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
     /usr/bin/marvolin & pid=$!
     for _ in $(seq 100); do
         xdotool search --onlyvisible --name "^Marvolin$" >/dev/null 2>&1 && { kill $pid; exit 0; }

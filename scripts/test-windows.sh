@@ -11,8 +11,10 @@ scripts/build-windows.sh >/dev/null
 WORK=$(mktemp -d)
 export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WORK"' EXIT
+# No reset of the server between its clients (wineboot's, the tests'), which
+# would refuse one that connects meanwhile.
 # shellcheck disable=SC2016 # expanded by the inner shell
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
     set -euo pipefail
     wineboot --init >/dev/null 2>&1
     wineserver -w
