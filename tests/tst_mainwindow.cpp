@@ -736,6 +736,9 @@ void TestMainWindow::aTitleCutOffShowsWholeInItsTooltip_data()
     const QString longTitle = "The Elder Scrolls V: Skyrim, Anniversary Edition with every creation";
     QTest::newRow("cut off: whole") << longTitle << longTitle;
     QTest::newRow("very long: the first 1000 characters") << QString(5000, u'ж') << QString(1000, u'ж') + u'…';
+    // A character of two units at the cut is not split.
+    QTest::newRow("very long: cut before a character beyond the basic plane")
+        << QString(999, u'ж') + QStringLiteral("\U0001F3AE") + QString(100, u'ж') << QString(999, u'ж') + u'…';
 }
 
 void TestMainWindow::aTitleCutOffShowsWholeInItsTooltip()

@@ -228,6 +228,19 @@ QString Decoded(std::string_view entry)
     return legacy.isValid() ? legacy.decode(bytes) : text;
 }
 
+// The text cut to at most `most` units, never inside a character, and "…"
+// after it where it was cut or the entry goes on past it.
+QString WithEllipsis(QString text, qsizetype most, bool more)
+{
+    if (text.size() > most) {
+        text.truncate(text.at(most - 1).isHighSurrogate() ? most - 1 : most);
+        more = true;
+    }
+    if (more)
+        text += u'…';
+    return text;
+}
+
 } // namespace
 
 QString TListBox::DisplayText(int row) const
@@ -238,17 +251,8 @@ QString TListBox::DisplayText(int row) const
 
 QString TListBox::RowText(int row, int width) const
 {
-    const auto most = static_cast<qsizetype>(RowCharacters(width));
     const ShownBytes shown = Shown(store_, row, RowBytes(width));
-    QString text = Decoded(shown.bytes);
-    bool more = shown.more;
-    if (text.size() > most) {
-        text.truncate(text.at(most - 1).isHighSurrogate() ? most - 1 : most);
-        more = true;
-    }
-    if (more)
-        text += u'…';
-    return text;
+    return WithEllipsis(Decoded(shown.bytes), static_cast<qsizetype>(RowCharacters(width)), shown.more);
 }
 
 int TListBox::CaretRow() const
@@ -421,7 +425,7 @@ QString TListBox::ToolTipText(int row) const
     if (viewport()->fontMetrics().horizontalAdvance(text) <= viewport()->width() - kTextIndent &&
         !Shown(store_, row, kMaxShownBytes).more)
         return {};
-    return text.size() > kMaxToolTipCharacters ? text.left(kMaxToolTipCharacters) + u'…' : text;
+    return WithEllipsis(text, kMaxToolTipCharacters, false);
 }
 
 bool TListBox::viewportEvent(QEvent *event)

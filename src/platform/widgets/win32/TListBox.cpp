@@ -104,29 +104,6 @@ void TListBox::MouseOverRow(LPARAM position)
     SendMessageW(tip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-std::wstring TListBox::ToolTipText(int row) const
-{
-    if (row < 0 || row >= Count())
-        return {};
-    std::wstring text = DisplayText(row);
-    RECT client{};
-    GetClientRect(handle_, &client);
-    HDC dc = GetDC(handle_);
-    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, before);
-    ReleaseDC(handle_, dc);
-    if (size.cx <= client.right - kTextIndent && !Shown(store_, row, kMaxShownBytes).more)
-        return {};
-    if (text.size() > kMaxToolTipCharacters) {
-        text.resize(IS_HIGH_SURROGATE(text[kMaxToolTipCharacters - 1]) ? kMaxToolTipCharacters - 1
-                                                                       : kMaxToolTipCharacters);
-        text += L'\u2026';
-    }
-    return text;
-}
-
 int TListBox::ItemIndex() const
 {
     const LRESULT index = SendMessageW(handle_, LB_GETCURSEL, 0, 0);
@@ -231,6 +208,19 @@ std::wstring Decoded(std::string_view entry)
     return {};
 }
 
+// The text cut to at most `most` units, never inside a character, and "…"
+// after it where it was cut or the entry goes on past it.
+std::wstring WithEllipsis(std::wstring text, std::size_t most, bool more)
+{
+    if (text.size() > most) {
+        text.resize(IS_HIGH_SURROGATE(text[most - 1]) ? most - 1 : most);
+        more = true;
+    }
+    if (more)
+        text += L'\u2026';
+    return text;
+}
+
 } // namespace
 
 std::wstring TListBox::DisplayText(int row) const
@@ -241,17 +231,26 @@ std::wstring TListBox::DisplayText(int row) const
 
 std::wstring TListBox::RowText(int row, int width) const
 {
-    const std::size_t most = RowCharacters(width);
     const ShownBytes shown = Shown(store_, row, RowBytes(width));
-    std::wstring text = Decoded(shown.bytes);
-    bool more = shown.more;
-    if (text.size() > most) {
-        text.resize(IS_HIGH_SURROGATE(text[most - 1]) ? most - 1 : most);
-        more = true;
-    }
-    if (more)
-        text += L'\u2026';
-    return text;
+    return WithEllipsis(Decoded(shown.bytes), RowCharacters(width), shown.more);
+}
+
+std::wstring TListBox::ToolTipText(int row) const
+{
+    if (row < 0 || row >= Count())
+        return {};
+    const std::wstring text = DisplayText(row);
+    RECT client{};
+    GetClientRect(handle_, &client);
+    HDC dc = GetDC(handle_);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, before);
+    ReleaseDC(handle_, dc);
+    if (size.cx <= client.right - kTextIndent && !Shown(store_, row, kMaxShownBytes).more)
+        return {};
+    return WithEllipsis(text, kMaxToolTipCharacters, false);
 }
 
 void TListBox::Draw(const DRAWITEMSTRUCT &item) const
