@@ -67,7 +67,12 @@ bool EntryIndex::NextIsNarrow() const
     if (last.count < 2)
         return false;
     const auto span = static_cast<std::size_t>(last.At(last.count - 1) - last.base);
-    return span / (last.count - 1) * std::max<std::size_t>(1, segmentSlots_ / 2) <= UINT16_MAX;
+    return NarrowHolds(span / (last.count - 1));
+}
+
+bool EntryIndex::NarrowHolds(std::size_t spacing) const
+{
+    return spacing * std::max<std::size_t>(1, segmentSlots_ / 2) <= UINT16_MAX;
 }
 
 bool EntryIndex::AppendInNewSegment(const char *entry)
@@ -118,7 +123,7 @@ std::size_t EntryIndex::RemoveAt(std::size_t index)
 void EntryIndex::Expect(std::size_t entries, std::size_t bytes)
 {
     // Short titles take narrow slots.
-    const bool narrow = entries > 0 && bytes / entries * std::max<std::size_t>(1, segmentSlots_ / 2) <= UINT16_MAX;
+    const bool narrow = entries > 0 && NarrowHolds(bytes / entries);
     const std::size_t slotBytes = entries * (narrow ? sizeof(std::uint16_t) : sizeof(std::uint32_t));
     // Fresh small pages cost many times a huge page's on some machines; from
     // half a slab on, a huge one is worth what it may leave unused.

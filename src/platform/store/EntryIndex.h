@@ -201,6 +201,9 @@ private:
     std::size_t SegmentOf(std::size_t index) const;
     bool AppendInNewSegment(const char *entry);
     bool NextIsNarrow() const;
+    // Whether entries this many bytes apart fill at least half a narrow
+    // segment before one lies too far for 2 bytes.
+    bool NarrowHolds(std::size_t spacing) const;
     void *NewSlots(bool narrow);
     std::size_t UnitBytes() const;
 
