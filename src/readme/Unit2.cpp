@@ -43,42 +43,38 @@ void TForm2::ShowListFolder(const std::string &folder)
     DescribeFor(folder + kAfterFolder);
     // Fitting the line measures it in the label's font, which would load
     // that font as the program starts: it waits until the window is shown.
-    folderFitted_ = false;
     if (Visible())
         FitListFolder();
 }
 
 void TForm2::DoShow()
 {
-    if (!folderFitted_)
+    if (!listFolder_.empty())
         FitListFolder();
 }
 
 void TForm2::FitListFolder()
 {
-    folderFitted_ = true;
-    const std::string &folder = listFolder_;
-    const std::string &rest = kAfterFolder;
     // Too long for the window, the path loses folders from its middle
     // first, keeping where it starts and the folder itself; then letters.
     std::vector<std::string> parts;
     std::vector<char> separators;
     std::size_t start = 0;
-    for (std::size_t at; (at = folder.find_first_of("/\\", start)) != std::string::npos; start = at + 1) {
-        parts.push_back(folder.substr(start, at - start));
-        separators.push_back(folder[at]);
+    for (std::size_t at; (at = listFolder_.find_first_of("/\\", start)) != std::string::npos; start = at + 1) {
+        parts.push_back(listFolder_.substr(start, at - start));
+        separators.push_back(listFolder_[at]);
     }
-    parts.push_back(folder.substr(start));
-    std::string shown = folder;
-    for (std::size_t dropped = 1; !Label6->Fits(shown + rest) && dropped + 2 <= parts.size(); ++dropped) {
+    parts.push_back(listFolder_.substr(start));
+    std::string shown = listFolder_;
+    for (std::size_t dropped = 1; !Label6->Fits(shown + kAfterFolder) && dropped + 2 <= parts.size(); ++dropped) {
         const std::size_t kept = parts.size() - 1 - dropped; // besides the first part
         shown = parts.front() + separators.front() + "…";
         for (std::size_t i = parts.size() - kept; i < parts.size(); ++i)
             shown += separators[i - 1] + parts[i];
     }
-    if (!Label6->Fits(shown + rest) && parts.size() > 1)
+    if (!Label6->Fits(shown + kAfterFolder) && parts.size() > 1)
         shown = "…" + std::string(1, separators.back()) + parts.back(); // the folder itself, at least
-    Label6->SetTextFitting(shown, rest);
+    Label6->SetTextFitting(shown, kAfterFolder);
 }
 
 void TForm2::DescribeFor(const std::string &folderLine)

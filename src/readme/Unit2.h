@@ -37,8 +37,7 @@ private:
     void FitListFolder();
     void DescribeFor(const std::string &folderLine);
 
-    std::string listFolder_;
-    bool folderFitted_ = true;
+    std::string listFolder_; // the folder the warning names, once told
 };
 
 extern TForm2 *Form2;
