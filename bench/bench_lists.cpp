@@ -10,6 +10,7 @@
 // first click meets them: the kernel zeroing fresh pages is most of their
 // cost. Whatever is compared runs in turn with ours, so both meet the same
 // state of the caches and the disk; every row gives min / median / max.
+#include "BenchSetUp.h"
 #include "ListFiles.h"
 #include "Unit1.h"
 #include "LargeBuffer.h"
@@ -30,7 +31,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -38,8 +38,6 @@
 #include <functional>
 #include <random>
 #include <unistd.h>
-
-#include <emmintrin.h>
 
 #include <emmintrin.h>
 
@@ -707,10 +705,7 @@ void Memory()
 int main(int argc, char *argv[])
 {
     QTemporaryDir data;
-    if (!qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOwnFolderAndScreen(data);
     QApplication application(argc, argv);
     QDir().mkpath(QString::fromStdString(UserDataFolder() + "/marvolin"));
 

@@ -3,6 +3,7 @@
 // after it, wheel steps and a held arrow key over 2 × 100,000 titles of
 // 10 KB, and every step over a visible title of 100 MB. Each step is timed
 // from the event to the end of its repaint. Milliseconds, min / median / max.
+#include "BenchSetUp.h"
 #include "ListFiles.h"
 #include "Paths.h"
 #include "Unit1.h"
@@ -127,10 +128,7 @@ void Scrolling(const char *goal, std::size_t count, std::size_t length, int runs
 int main(int argc, char *argv[])
 {
     QTemporaryDir data;
-    if (!qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOwnFolderAndScreen(data);
     QApplication application(argc, argv);
     QDir().mkpath(QString::fromStdString(ListFolder()));
     const int runs = argc > 1 ? std::atoi(argv[1]) : 15;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+// Before a benchmark makes its application: its lists go to `data` unless
+// a folder is given, and its windows to Qt's offscreen platform unless a
+// platform is named.
+inline void UseOwnFolderAndScreen(const QTemporaryDir &data)
+{
+    if (!qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
