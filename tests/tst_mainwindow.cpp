@@ -142,7 +142,6 @@ void TestMainWindow::windowHasItsCaptionPlaceAndSize()
 {
     QCOMPARE(form->windowTitle(), "Marvolin");
     QCOMPARE(form->frameGeometry(), QRect(207, 138, 722, 369));
-    QCOMPARE(form->font().family(), "MS Sans Serif");
     QCOMPARE(form->font().pixelSize(), 11);
     QCOMPARE(QFontInfo(form->font()).family(), "Liberation Sans");
     QCOMPARE(form->windowIcon().availableSizes(), QList<QSize>({QSize(48, 48)}));

@@ -93,7 +93,7 @@ void TestReadMe::labelsReadAsTheLayoutSays()
     QVERIFY(label);
     QCOMPARE(label->pos(), place);
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->font().family(), "MS Sans Serif");
+    QCOMPARE(QFontInfo(label->font()).family(), "Liberation Sans");
     QCOMPARE(label->font().pixelSize(), height);
     QVERIFY(label->font().bold());
     QCOMPARE(label->font().italic(), italic);

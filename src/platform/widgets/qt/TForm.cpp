@@ -15,18 +15,6 @@
 
 namespace {
 
-void RegisterFontSubstitutes()
-{
-    // The layouts name the classic Windows UI font; Liberation Sans has the
-    // same metrics for our texts, DejaVu Sans is the fallback.
-    static const bool registered = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        return true;
-    }();
-    (void)registered;
-}
-
 // Screen readers are told that a form is a window (a frame), not a filler.
 QAccessibleInterface *FormFactory(const QString &className, QObject *object)
 {
@@ -65,7 +53,6 @@ QList<QWidget *> WidgetsWithOwnFont(QWidget *form)
 
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    RegisterFontSubstitutes();
     RegisterFormAccessibility();
     RegisterListBoxAccessibility();
     // Only the form the application makes its main form ends the program.
@@ -144,7 +131,7 @@ void TForm::SetDescription(const std::string &text)
 
 bool TForm::event(QEvent *event)
 {
-    ApplyFontHeightOnChange(this, event);
+    ApplyLayoutFontOnChange(this, event);
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:

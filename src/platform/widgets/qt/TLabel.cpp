@@ -67,7 +67,7 @@ void TLabel::KeepReadable()
 
 bool TLabel::event(QEvent *event)
 {
-    ApplyFontHeightOnChange(this, event);
+    ApplyLayoutFontOnChange(this, event);
     switch (event->type()) {
     case QEvent::Polish:
         // The layout sets a colour of its own before the label is polished.
