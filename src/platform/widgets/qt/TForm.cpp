@@ -8,12 +8,29 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
+#include <QImageReader>
 #include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
 
 namespace {
+
+// Every form shows the program's icon, the resource named MAINICON as on
+// Windows (a PNG here). It is read as a PNG outright: left to guess, Qt's
+// image reader would first load every image format plug-in to ask each one,
+// some milliseconds of the program's start.
+QIcon ProgramIcon()
+{
+    // An image, not a pixmap, outlives the application object.
+    static const QImage image = [] {
+        QImageReader reader(QStringLiteral(":/MAINICON"), "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    }();
+    return QIcon(QPixmap::fromImage(image));
+}
 
 // Screen readers are told that a form is a window (a frame), not a filler.
 QAccessibleInterface *FormFactory(const QString &className, QObject *object)
@@ -57,6 +74,7 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
     RegisterListBoxAccessibility();
     // Only the form the application makes its main form ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowIcon(ProgramIcon());
     // The layout is fixed data: a right-to-left language (whose Qt
     // translation turns the application's direction) must not mirror it.
     setLayoutDirection(Qt::LeftToRight);
