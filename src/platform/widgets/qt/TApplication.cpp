@@ -6,6 +6,7 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThreadPool>
 #include <QTranslator>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -25,6 +26,12 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // translation would turn the whole application's direction; a Hebrew or
     // Arabic title is still shaped right to left within itself.)
     setLayoutDirection(Qt::LeftToRight);
+    // Qt's raster painting hands long fills (a tall button's outline) to the
+    // global thread pool. Its threads are started now, beside the forms'
+    // creation, rather than by the first paint, which waited 1 to 2 ms for them.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([] {});
 }
 
 TApplication::~TApplication()
