@@ -47,6 +47,118 @@ inline const char *FindFollowingLineBreak(const char *p)
 #endif
 }
 
+#if defined(MARVOLIN_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define MARVOLIN_AVX2 1
+#endif
+
+#ifdef MARVOLIN_SSE2
+// Where CR, LF and NUL stand among 64 bytes: bit i set for byte i.
+struct BlockBytes {
+    std::uint64_t cr, lf, nul;
+};
+
+inline BlockBytes FindBlockBytes(const char *block)
+{
+    const __m128i parts[4] = {Load16(block), Load16(block + 16), Load16(block + 32), Load16(block + 48)};
+    const auto where = [&parts](char c) {
+        const __m128i wanted = _mm_set1_epi8(c);
+        std::uint64_t mask = 0;
+        for (int part = 3; part >= 0; --part)
+            mask = mask << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts[part], wanted)));
+        return mask;
+    };
+    return {where('\r'), where('\n'), where('\0')};
+}
+
+#ifdef MARVOLIN_AVX2
+// The same, 32 bytes at a time, where the processor can (most made since
+// 2013): a third of the split's time.
+[[gnu::target("avx2")]] inline std::uint64_t Where32x2(const char *block, char c)
+{
+    const __m256i wanted = _mm256_set1_epi8(c);
+    const __m256i low = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block)), wanted);
+    const __m256i high = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32)), wanted);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
+[[gnu::target("avx2")]] inline BlockBytes FindBlockBytesAvx2(const char *block)
+{
+    return {Where32x2(block, '\r'), Where32x2(block, '\n'), Where32x2(block, '\0')};
+}
+
+inline bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// The split's state between blocks of 64 bytes.
+struct SplitState {
+    char *start;                // where the next entry starts
+    std::uint64_t crBefore = 0; // whether the byte before the block was CR
+    char *end = nullptr;        // the NUL that ends the text, once found
+};
+
+// Takes the entries that end in one block of 64 bytes. Returns false once
+// onEntry refused one; state.end is set once the text's NUL is found.
+template <class OnEntry>
+[[gnu::always_inline]] inline bool TakeBlock(SplitState &state, char *block, const BlockBytes &bytes, OnEntry &onEntry)
+{
+    // Every CR ends an entry, and every LF but one that completes a CR LF.
+    std::uint64_t ends = bytes.cr | (bytes.lf & ~((bytes.cr << 1) | state.crBefore));
+    const std::uint64_t crlfs = bytes.cr & ((bytes.lf >> 1) | std::uint64_t{block[64] == '\n'} << 63);
+    state.crBefore = bytes.cr >> 63;
+    if (bytes.nul != 0)
+        ends &= (std::uint64_t{1} << std::countr_zero(bytes.nul)) - 1;
+    for (; ends != 0; ends &= ends - 1) {
+        const int at = std::countr_zero(ends);
+        char *end = block + at;
+        const bool crlf = (crlfs >> at & 1) != 0;
+        if (!onEntry(state.start, static_cast<std::size_t>(end - state.start), crlf))
+            return false;
+        state.start = end + 1 + crlf;
+    }
+    if (bytes.nul != 0)
+        state.end = block + std::countr_zero(bytes.nul);
+    return true;
+}
+
+// The text's last entry, if no line break ends it: it ends at the NUL,
+// which becomes LF, so that every entry taken is followed by CR or LF.
+template <class OnEntry> bool TakeLastEntry(const SplitState &state, OnEntry &onEntry)
+{
+    if (state.end <= state.start)
+        return true;
+    *state.end = '\n';
+    return onEntry(state.start, static_cast<std::size_t>(state.end - state.start), false);
+}
+
+// The split, 64 bytes at a time, with 16-byte vectors (any x86-64 processor).
+template <class OnEntry> bool SplitListTextSse2(char *p, OnEntry &&onEntry)
+{
+    SplitState state{p};
+    for (char *block = p; !state.end; block += 64)
+        if (!TakeBlock(state, block, FindBlockBytes(block), onEntry))
+            return false;
+    return TakeLastEntry(state, onEntry);
+}
+
+#ifdef MARVOLIN_AVX2
+// The same with 32-byte vectors; only where HasAvx2().
+template <class OnEntry> [[gnu::target("avx2")]] bool SplitListTextAvx2(char *p, OnEntry &&onEntry)
+{
+    SplitState state{p};
+    for (char *block = p; !state.end; block += 64)
+        if (!TakeBlock(state, block, FindBlockBytesAvx2(block), onEntry))
+            return false;
+    return TakeLastEntry(state, onEntry);
+}
+#endif
+#endif
+
 // Calls onEntry(begin, length, crlf) for each entry of a list file's text at
 // p, which a NUL byte ends (the file's first NUL, or one put after its end)
 // and which may be read kTextPadding bytes past it (the byte after the NUL
@@ -57,40 +169,14 @@ inline const char *FindFollowingLineBreak(const char *p)
 // Returns whether every entry was taken.
 template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry)
 {
-    char *start = p;
+#ifdef MARVOLIN_AVX2
+    if (HasAvx2())
+        return SplitListTextAvx2(p, onEntry);
+#endif
 #ifdef MARVOLIN_SSE2
-    // 64 bytes at a time: every CR ends an entry, and every LF but one that
-    // completes a CR LF.
-    std::uint64_t crBefore = 0; // whether the byte before these 64 was CR
-    for (char *block = p;; block += 64) {
-        const __m128i parts[4] = {Load16(block), Load16(block + 16), Load16(block + 32), Load16(block + 48)};
-        const auto where = [&parts](char c) {
-            const __m128i wanted = _mm_set1_epi8(c);
-            std::uint64_t mask = 0;
-            for (int part = 3; part >= 0; --part)
-                mask = mask << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts[part], wanted)));
-            return mask;
-        };
-        const std::uint64_t cr = where('\r'), lf = where('\n'), nul = where('\0');
-        std::uint64_t ends = cr | (lf & ~((cr << 1) | crBefore));
-        const std::uint64_t crlfs = cr & ((lf >> 1) | std::uint64_t{block[64] == '\n'} << 63);
-        crBefore = cr >> 63;
-        if (nul != 0)
-            ends &= (std::uint64_t{1} << std::countr_zero(nul)) - 1;
-        for (; ends != 0; ends &= ends - 1) {
-            const int at = std::countr_zero(ends);
-            char *end = block + at;
-            const bool crlf = (crlfs >> at & 1) != 0;
-            if (!onEntry(start, static_cast<std::size_t>(end - start), crlf))
-                return false;
-            start = end + 1 + crlf;
-        }
-        if (nul != 0) {
-            p = block + std::countr_zero(nul);
-            break;
-        }
-    }
+    return SplitListTextSse2(p, onEntry);
 #else
+    char *start = p;
     for (;;) {
         while (*p != '\r' && *p != '\n' && *p != '\0')
             ++p;
@@ -102,11 +188,11 @@ template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry)
         p += 1 + crlf;
         start = p;
     }
-#endif
     // p is the NUL that ends the text: a last entry without a line break
     // ends there; after a line break the text adds no empty entry.
     if (p <= start)
         return true;
     *p = '\n';
     return onEntry(start, static_cast<std::size_t>(p - start), false);
+#endif
 }

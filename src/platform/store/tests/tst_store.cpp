@@ -1,6 +1,7 @@
 // The list store: reading and writing the list file format against the
 // plain reference, and removals and appends in any order.
 #include "ListStore.h"
+#include "ListText.h"
 #include "ReadingRules.h"
 #include "ReferenceListText.h"
 #include "StoreText.h"
@@ -22,6 +23,8 @@ private slots:
     void writingAList();
     void readingAList_data();
     void readingAList();
+    void everyVectorWidthSplitsAlike_data();
+    void everyVectorWidthSplitsAlike();
     void byteOrderMarksAreReadAsTheirEncoding_data();
     void byteOrderMarksAreReadAsTheirEncoding();
     void aPrefixLooksNoFurtherThanAsked_data();
@@ -76,6 +79,50 @@ void TestStore::readingAList()
     QFETCH(Entries, entries);
     QCOMPARE(StoreReads(file), entries);
     QCOMPARE(ReferenceTextToList(file), entries);
+}
+
+namespace {
+// The entries one way of splitting reads from a file's bytes, padded as a
+// loaded file is.
+template <class Split> Entries SplitWith(Split split, const std::string &file)
+{
+    std::string text = file + std::string(kTextPadding + 1, '\0');
+    Entries entries;
+    split(text.data(), [&](const char *entry, std::size_t length, bool) {
+        entries.emplace_back(entry, length);
+        return true;
+    });
+    return entries;
+}
+} // namespace
+
+void TestStore::everyVectorWidthSplitsAlike_data()
+{
+    QTest::addColumn<std::string>("file");
+    for (const ReadingRule &rule : ReadingRules())
+        QTest::newRow(rule.name) << rule.file;
+    // Line breaks and the text's end on each side of where the split's
+    // vectors (16 or 32 bytes) and blocks (64) meet.
+    for (const std::size_t at : {15, 16, 31, 32, 47, 48, 63, 64, 127, 128}) {
+        const std::string before(at, 'x');
+        QTest::addRow("CR LF at %zu", at) << before + "\r\nyy";
+        QTest::addRow("LF CR at %zu", at) << before + "\n\ryy\r";
+        QTest::addRow("CR then text at %zu", at) << before + "\rz";
+        QTest::addRow("NUL at %zu", at) << before + std::string(1, '\0') + "w\r\n";
+        QTest::addRow("text ends at %zu", at) << before;
+    }
+}
+
+void TestStore::everyVectorWidthSplitsAlike()
+{
+    QFETCH(std::string, file);
+    const Entries expected = ReferenceTextToList(file);
+    const auto sse2 = [](char *p, auto &&onEntry) { return SplitListTextSse2(p, onEntry); };
+    QCOMPARE(SplitWith(sse2, file), expected);
+    if (!HasAvx2())
+        QSKIP("this processor has no AVX2; its split is not used here");
+    const auto avx2 = [](char *p, auto &&onEntry) { return SplitListTextAvx2(p, onEntry); };
+    QCOMPARE(SplitWith(avx2, file), expected);
 }
 
 namespace {
