@@ -12,6 +12,7 @@
 // state of the caches and the disk; every row gives min / median / max.
 #include "BenchSetUp.h"
 #include "ListFiles.h"
+#include "TApplication.h"
 #include "Unit1.h"
 #include "LargeBuffer.h"
 #include "Paths.h"
@@ -39,7 +40,7 @@
 #include <random>
 #include <unistd.h>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace {
 
@@ -157,6 +158,43 @@ std::uint64_t Where(const char *block, char c)
     return mask;
 }
 
+// With AVX-512, where the processor has it: one comparison a byte class.
+[[gnu::target("avx512bw")]] std::uint64_t Where512(const char *block, char c)
+{
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(block), _mm512_set1_epi8(c));
+}
+
+// Notes where each line of the text starts; returns how many.
+template <class Find> [[gnu::always_inline]] inline std::size_t IndexLineStarts(const char *text, std::uint32_t *starts, Find where)
+{
+    std::size_t count = 0, start = 0;
+    std::uint64_t crBefore = 0;
+    for (std::size_t block = 0;; block += 64) {
+        const std::uint64_t cr = where(text + block, '\r'), lf = where(text + block, '\n');
+        const std::uint64_t nul = where(text + block, '\0');
+        std::uint64_t ends = cr | (lf & ~((cr << 1) | crBefore));
+        const std::uint64_t crlfs = cr & ((lf >> 1) | std::uint64_t{text[block + 64] == '\n'} << 63);
+        crBefore = cr >> 63;
+        if (nul != 0)
+            ends &= (std::uint64_t{1} << std::countr_zero(nul)) - 1;
+        for (; ends != 0; ends &= ends - 1) {
+            const int at = std::countr_zero(ends);
+            starts[count++] = static_cast<std::uint32_t>(start);
+            start = block + static_cast<std::size_t>(at) + 1 + (crlfs >> at & 1);
+        }
+        if (nul != 0) {
+            if (block + static_cast<std::size_t>(std::countr_zero(nul)) > start)
+                starts[count++] = static_cast<std::uint32_t>(start);
+            return count;
+        }
+    }
+}
+
+[[gnu::target("avx512bw")]] std::size_t IndexLineStarts512(const char *text, std::uint32_t *starts)
+{
+    return IndexLineStarts(text, starts, Where512);
+}
+
 Indexed ReadAndIndex(const std::string &path)
 {
     Indexed file;
@@ -172,28 +210,9 @@ Indexed ReadAndIndex(const std::string &path)
     // As many starts as there can be lines; the pages never written stay free.
     file.starts = NewLargeBytes((length + 1) * sizeof(std::uint32_t));
     auto *starts = reinterpret_cast<std::uint32_t *>(file.starts.get());
-    const char *text = file.text.get();
-    std::size_t start = 0;
-    std::uint64_t crBefore = 0;
-    for (std::size_t block = 0;; block += 64) {
-        const std::uint64_t cr = Where(text + block, '\r'), lf = Where(text + block, '\n');
-        const std::uint64_t nul = Where(text + block, '\0');
-        std::uint64_t ends = cr | (lf & ~((cr << 1) | crBefore));
-        const std::uint64_t crlfs = cr & ((lf >> 1) | std::uint64_t{text[block + 64] == '\n'} << 63);
-        crBefore = cr >> 63;
-        if (nul != 0)
-            ends &= (std::uint64_t{1} << std::countr_zero(nul)) - 1;
-        for (; ends != 0; ends &= ends - 1) {
-            const int at = std::countr_zero(ends);
-            starts[file.count++] = static_cast<std::uint32_t>(start);
-            start = block + static_cast<std::size_t>(at) + 1 + (crlfs >> at & 1);
-        }
-        if (nul != 0) {
-            if (block + static_cast<std::size_t>(std::countr_zero(nul)) > start)
-                starts[file.count++] = static_cast<std::uint32_t>(start);
-            return file;
-        }
-    }
+    file.count = __builtin_cpu_supports("avx512bw") ? IndexLineStarts512(file.text.get(), starts)
+                                                    : IndexLineStarts(file.text.get(), starts, Where);
+    return file;
 }
 
 // The floor for saving: write the same bytes to a file of its own beside the
@@ -272,6 +291,18 @@ void Flush(QWidget &)
     QApplication::processEvents();
 }
 
+// Shows the main window as a user meets it: on the screen, and no click for
+// the first quarter of a second (none comes sooner from a person), during
+// which the program does what it does while idle.
+void ShowAsAUserMeetsIt(TForm1 &form)
+{
+    form.show();
+    Flush(form);
+    QEventLoop idle;
+    QTimer::singleShot(250, &idle, &QEventLoop::quit);
+    idle.exec();
+}
+
 // Two views placed where the main window's lists are.
 template <class View> struct PeerWindow {
     QWidget window;
@@ -320,8 +351,7 @@ long StatusKiB(const char *field)
 int ChildLoad()
 {
     TForm1 form;
-    form.show();
-    Flush(form);
+    ShowAsAUserMeetsIt(form);
     const long before = StatusKiB("VmRSS");
     std::vector<double> values;
     for (int load = 0; load < 2; ++load) {
@@ -342,8 +372,7 @@ int ChildLoad()
 int ChildAddAndDeleteAll()
 {
     TForm1 form;
-    form.show();
-    Flush(form);
+    ShowAsAUserMeetsIt(form);
     const long before = StatusKiB("VmRSS");
     for (int title = 0; title < 1'000'000; ++title) {
         form.Edit1->SetText("Game title number " + std::to_string(title));
@@ -382,7 +411,7 @@ int ChildFloorLoad()
 int ChildSave()
 {
     TForm1 form;
-    form.show();
+    ShowAsAUserMeetsIt(form);
     form.Button8Click(nullptr);
     Flush(form);
     ::sync(); // an empty queue at the disk, as for the floor
@@ -706,7 +735,7 @@ int main(int argc, char *argv[])
 {
     QTemporaryDir data;
     UseOwnFolderAndScreen(data);
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     QDir().mkpath(QString::fromStdString(UserDataFolder() + "/marvolin"));
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
