@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWindow>
 
 BusyCursor::BusyCursor(std::uint64_t bytes) : shown_(bytes >= kMomentBytes)
 {
@@ -15,4 +16,13 @@ BusyCursor::~BusyCursor()
 {
     if (shown_)
         QGuiApplication::restoreOverrideCursor();
+}
+
+void BusyCursor::Prepare()
+{
+    // The window system keeps each cursor it made; a hidden window of our own
+    // has it made, and no window the user sees changes.
+    QWindow window;
+    window.create();
+    window.setCursor(Qt::WaitCursor);
 }

@@ -13,6 +13,11 @@ public:
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 
+    // Makes the window system's busy cursor ahead of its first use, which
+    // would otherwise load the cursor theme (some milliseconds) inside the
+    // first long command. For when the program is idle.
+    static void Prepare();
+
     // About a tenth of a second's reading or writing on a slow disk; less
     // would only make the cursor flicker.
     static constexpr std::uint64_t kMomentBytes = std::uint64_t{16} << 20;

@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "BusyCursor.h"
 #include "DesignScaleEvent.h"
 #include "FontHeight.h"
 #include "ListBoxAccessible.h"
@@ -12,8 +13,10 @@
 #include <QImageReader>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -152,6 +155,11 @@ bool TForm::event(QEvent *event)
     ApplyLayoutFontOnChange(this, event);
     const bool handled = QWidget::event(event);
     switch (event->type()) {
+    case QEvent::Paint:
+        // Once the first window is on the screen, while the user looks at it.
+        if (static bool prepared = false; !std::exchange(prepared, true))
+            QTimer::singleShot(0, this, &BusyCursor::Prepare);
+        break;
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:

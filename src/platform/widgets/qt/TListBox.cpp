@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QStringDecoder>
@@ -18,6 +19,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,19 @@ PrefixMatch MatchFor(const QString &text)
         i += length;
     }
     return PrefixMatch(std::move(characters));
+}
+// Draws once, while the program is idle, the scroll bar a long list shows:
+// the style makes its pieces the first time and keeps them, which a first
+// load's repaint would otherwise wait for.
+void PrepareScrollBar(const TListBox *list, int height)
+{
+    QScrollBar bar(Qt::Vertical);
+    bar.setPalette(list->palette());
+    bar.resize(bar.sizeHint().width(), height);
+    bar.setRange(0, std::numeric_limits<int>::max() / 2);
+    bar.setPageStep(height);
+    QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    bar.render(&image);
 }
 } // namespace
 
@@ -262,6 +277,8 @@ int TListBox::CaretRow() const
 
 void TListBox::paintEvent(QPaintEvent *event)
 {
+    if (static bool prepared = false; !std::exchange(prepared, true))
+        QTimer::singleShot(0, this, [this] { PrepareScrollBar(this, viewport()->height()); });
     QPainter painter(viewport());
     const int first = verticalScrollBar()->value();
     const int last = std::min(Count() - 1, first + event->rect().bottom() / itemHeight_);
