@@ -1,5 +1,7 @@
 #include "StoreText.h"
 
+#include "ListText.h"
+
 #include <cstring>
 
 std::string WrittenText(const ListStore &store)
@@ -33,4 +35,33 @@ std::vector<std::string> StoreReads(std::string_view file, std::string *writtenB
     if (writtenBack)
         *writtenBack = WrittenText(store);
     return entries;
+}
+
+namespace {
+template <class Split> std::vector<std::string> SplitWith(Split split, std::string_view file)
+{
+    std::string text(file);
+    text.append(kTextPadding + 1, '\0');
+    std::vector<std::string> entries;
+    split(text.data(), [&](const char *entry, std::size_t length, bool) {
+        entries.emplace_back(entry, length);
+        return true;
+    });
+    return entries;
+}
+} // namespace
+
+std::vector<std::vector<std::string>> SplitEveryWay(std::string_view file)
+{
+    std::vector<std::vector<std::string>> ways;
+#ifdef MARVOLIN_SSE2
+    ways.push_back(SplitWith([](char *p, auto &&onEntry) { return SplitListTextSse2(p, onEntry); }, file));
+#ifdef MARVOLIN_AVX2
+    if (HasAvx2())
+        ways.push_back(SplitWith([](char *p, auto &&onEntry) { return SplitListTextAvx2(p, onEntry); }, file));
+#endif
+#else
+    ways.push_back(SplitWith([](char *p, auto &&onEntry) { return SplitListText(p, onEntry); }, file));
+#endif
+    return ways;
 }

@@ -15,3 +15,8 @@ std::string StoreWrites(const std::vector<std::string> &entries);
 // The entries the program's store reads from a list file's text, and the
 // text it writes for them again.
 std::vector<std::string> StoreReads(std::string_view file, std::string *writtenBack = nullptr);
+
+// The entries each way the split can run on this processor reads from a
+// file's bytes, padded as a loaded file is: 16-byte vectors, and 32-byte
+// ones where the processor has AVX2 (on other processors, the one way).
+std::vector<std::vector<std::string>> SplitEveryWay(std::string_view file);

@@ -6,7 +6,6 @@
 #include "StoreText.h"
 #include "TextEncoding.h"
 #include "ListStore.h"
-#include "ListText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,20 +16,6 @@ void Check(bool holds)
 {
     if (!holds)
         std::abort();
-}
-
-// The entries one way of splitting reads, from the bytes padded as a loaded
-// file is.
-template <class Split> std::vector<std::string> SplitWith(Split split, std::string_view file)
-{
-    std::string text(file);
-    text.append(kTextPadding + 1, '\0');
-    std::vector<std::string> entries;
-    split(text.data(), [&](const char *entry, std::size_t length, bool) {
-        entries.emplace_back(entry, length);
-        return true;
-    });
-    return entries;
 }
 } // namespace
 
@@ -47,14 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(read.AppendText(std::move(buffer), size, SIZE_MAX) && read.Count() == entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         Check(read.At(i) == entries[i]);
-#ifdef MARVOLIN_SSE2
     // Each vector width the processor may use reads the same.
-    Check(SplitWith([](char *p, auto &&onEntry) { return SplitListTextSse2(p, onEntry); }, file) == entries);
-#ifdef MARVOLIN_AVX2
-    if (HasAvx2())
-        Check(SplitWith([](char *p, auto &&onEntry) { return SplitListTextAvx2(p, onEntry); }, file) == entries);
-#endif
-#endif
+    for (const std::vector<std::string> &split : SplitEveryWay(file))
+        Check(split == entries);
 
     // Read or added one by one, the store writes what the reference writes,
     // and that text reads back as the same entries.

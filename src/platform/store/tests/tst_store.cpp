@@ -1,7 +1,6 @@
 // The list store: reading and writing the list file format against the
 // plain reference, and removals and appends in any order.
 #include "ListStore.h"
-#include "ListText.h"
 #include "ReadingRules.h"
 #include "ReferenceListText.h"
 #include "StoreText.h"
@@ -81,21 +80,6 @@ void TestStore::readingAList()
     QCOMPARE(ReferenceTextToList(file), entries);
 }
 
-namespace {
-// The entries one way of splitting reads from a file's bytes, padded as a
-// loaded file is.
-template <class Split> Entries SplitWith(Split split, const std::string &file)
-{
-    std::string text = file + std::string(kTextPadding + 1, '\0');
-    Entries entries;
-    split(text.data(), [&](const char *entry, std::size_t length, bool) {
-        entries.emplace_back(entry, length);
-        return true;
-    });
-    return entries;
-}
-} // namespace
-
 void TestStore::everyVectorWidthSplitsAlike_data()
 {
     QTest::addColumn<std::string>("file");
@@ -117,12 +101,8 @@ void TestStore::everyVectorWidthSplitsAlike()
 {
     QFETCH(std::string, file);
     const Entries expected = ReferenceTextToList(file);
-    const auto sse2 = [](char *p, auto &&onEntry) { return SplitListTextSse2(p, onEntry); };
-    QCOMPARE(SplitWith(sse2, file), expected);
-    if (!HasAvx2())
-        QSKIP("this processor has no AVX2; its split is not used here");
-    const auto avx2 = [](char *p, auto &&onEntry) { return SplitListTextAvx2(p, onEntry); };
-    QCOMPARE(SplitWith(avx2, file), expected);
+    for (const Entries &split : SplitEveryWay(file))
+        QCOMPARE(split, expected);
 }
 
 namespace {
