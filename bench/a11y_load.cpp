@@ -18,6 +18,8 @@
 #include <fstream>
 #include <string>
 
+using namespace marvolin;
+
 namespace {
 long ResidentKiB()
 {

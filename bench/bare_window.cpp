@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
+using namespace marvolin;
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);

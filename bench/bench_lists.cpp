@@ -14,8 +14,8 @@
 #include "ListFiles.h"
 #include "TApplication.h"
 #include "Unit1.h"
-#include "LargeBuffer.h"
-#include "Paths.h"
+#include "store/LargeBuffer.h"
+#include "files/Paths.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -41,6 +41,8 @@
 #include <unistd.h>
 
 #include <immintrin.h>
+
+using namespace marvolin;
 
 namespace {
 

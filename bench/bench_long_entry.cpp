@@ -1,13 +1,15 @@
 // Saving a list whose one entry is huge: the text a save writes, produced a
 // piece at a time, with and without a final CR LF (a file made elsewhere
 // often lacks it). Milliseconds, min / median / max.
-#include "ListStore.h"
+#include "store/ListStore.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+using namespace marvolin;
 
 int main(int argc, char *argv[])
 {

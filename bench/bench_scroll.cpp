@@ -5,7 +5,7 @@
 // from the event to the end of its repaint. Milliseconds, min / median / max.
 #include "BenchSetUp.h"
 #include "ListFiles.h"
-#include "Paths.h"
+#include "files/Paths.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -23,6 +23,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using namespace marvolin;
 
 namespace {
 

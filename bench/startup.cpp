@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace marvolin;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

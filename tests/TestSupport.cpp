@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+using namespace marvolin;
+
 ErrorBoxWatcher::ErrorBoxWatcher()
 {
     timer_.setInterval(5);

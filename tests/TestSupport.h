@@ -11,10 +11,17 @@
 #include <string>
 #include <vector>
 
+namespace marvolin {
 class TForm1;
 class TListBox;
 class TEdit;
 class TButton;
+} // namespace marvolin
+using marvolin::TForm1;
+using marvolin::TListBox;
+using marvolin::TEdit;
+using marvolin::TButton;
+
 class QWidget;
 
 // What an error box showed.

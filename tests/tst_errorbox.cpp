@@ -3,14 +3,16 @@
 #include "TestSupport.h"
 
 #include "Unit1.h"
-#include "Exception.h"
-#include "Guard.h"
+#include "base/Exception.h"
+#include "rules/Guard.h"
 #include "TApplication.h"
 
 #include <QTest>
 
 #include <memory>
 #include <new>
+
+using namespace marvolin;
 
 // The kinds of failure a command can raise.
 enum class Failure { Platform, Standard, OutOfMemory, Unknown };

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace marvolin;
+
 namespace {
 const char *const kChildArgument = "--in-language";
 const char *const kOldFilesChildArgument = "--old-files-in-language";

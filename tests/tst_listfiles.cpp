@@ -31,6 +31,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+using namespace marvolin;
+
 using namespace std::string_literals;
 using Entries = std::vector<std::string>;
 Q_DECLARE_METATYPE(Entries)

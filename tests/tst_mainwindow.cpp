@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace marvolin;
+
 using namespace std::string_literals;
 using Entries = std::vector<std::string>;
 Q_DECLARE_METATYPE(Entries)
@@ -123,7 +125,7 @@ void TestMainWindow::controlsAreWhereTheLayoutPutsThem()
     QFETCH(QString, caption);
     auto *control = form->findChild<QWidget *>(QTest::currentDataTag());
     QVERIFY(control);
-    QCOMPARE(control->metaObject()->className(), kind);
+    QCOMPARE(QString(control->metaObject()->className()).section("::", -1), kind);
     QCOMPARE(control->pos(), bounds.topLeft());
     if (auto *label = qobject_cast<QLabel *>(control)) {
         // Labels size themselves to their text in the window's font.

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace marvolin;
+
 using Entries = std::vector<std::string>;
 
 class TestReadMe : public QObject {

@@ -1,9 +1,9 @@
 // The program's small rules, each a pure function checked against a table.
-#include "Contrast.h"
+#include "rules/Contrast.h"
 #include "ErrorBox.h"
-#include "Paths.h"
+#include "files/Paths.h"
 #include "ScreenPlace.h"
-#include "SystemError.h"
+#include "files/SystemError.h"
 #include "Title.h"
 #include "TEdit.h"
 
@@ -16,6 +16,8 @@
 
 #include <pwd.h>
 #include <unistd.h>
+
+using namespace marvolin;
 
 using namespace std::string_literals;
 using Entries = std::vector<std::string>;

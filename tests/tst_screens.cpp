@@ -14,6 +14,8 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+using namespace marvolin;
+
 namespace {
 const char *const kChildArgument = "--on-screen";
 const char *const kLayoutArgument = "--layout-on-screen";

@@ -12,7 +12,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ListFiles.h"
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <windows.h>
 
@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace marvolin;
 
 namespace {
 

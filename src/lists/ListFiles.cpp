@@ -1,13 +1,15 @@
 #include "ListFiles.h"
 
-#include "Exception.h"
-#include "FileBatch.h"
-#include "FileRead.h"
-#include "Paths.h"
+#include "base/Exception.h"
+#include "files/FileBatch.h"
+#include "files/FileRead.h"
+#include "files/Paths.h"
 #include "TListBox.h"
-#include "TextEncoding.h"
+#include "store/TextEncoding.h"
 
 #include <cstdlib>
+
+namespace marvolin {
 
 std::string ListFilePath(TListFile list, TFileUse use)
 {
@@ -92,3 +94,5 @@ void SaveListFile(FileBatch &batch, const TListBox *list, const std::string &pat
     batch.Add(path,
               [&entries, &cursor](char *scratch, std::size_t room) { return entries.NextText(cursor, scratch, room); });
 }
+
+} // namespace marvolin

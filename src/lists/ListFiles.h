@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 class FileBatch;
 class TListBox;
 
@@ -31,3 +33,5 @@ void LoadListFiles(TListBox *first, const std::string &firstPath, TListBox *seco
 // Adds a list's entries, as a list file's text, to a batch of files that
 // are saved together.
 void SaveListFile(FileBatch &batch, const TListBox *list, const std::string &path);
+
+} // namespace marvolin

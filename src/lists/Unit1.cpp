@@ -1,13 +1,15 @@
 #include "Unit1.h"
 
 #include "BusyCursor.h"
-#include "FileBatch.h"
-#include "FolderLock.h"
-#include "FileRead.h"
+#include "files/FileBatch.h"
+#include "files/FolderLock.h"
+#include "files/FileRead.h"
 #include "ListFiles.h"
 #include "TApplication.h"
 #include "Unit2.h"
 #include "ui_Unit1.h"
+
+namespace marvolin {
 
 TForm1 *Form1 = nullptr;
 
@@ -131,3 +133,5 @@ void TForm1::Button9Click(TObject *)
     if (Form2)
         Form2->Show();
 }
+
+} // namespace marvolin

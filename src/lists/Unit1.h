@@ -6,6 +6,8 @@
 #include "TLabel.h"
 #include "TListBox.h"
 
+namespace marvolin {
+
 // The main window: the in-progress list (ListBox1) and the completed list
 // (ListBox2), each with its edit box and Add button, and the commands between
 // and beside them.
@@ -43,3 +45,5 @@ public:
 };
 
 extern TForm1 *Form1;
+
+} // namespace marvolin

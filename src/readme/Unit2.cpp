@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace marvolin {
+
 TForm2 *Form2 = nullptr;
 
 TForm2::TForm2()
@@ -84,3 +86,5 @@ void TForm2::DescribeFor(const std::string &folderLine)
     SetDescription(Label1->Text() + Label2->Text() + " " + Label3->Text() + " " + Label4->Text() + " " +
                    Label5->Text() + " " + folderLine + " " + Label7->Text());
 }
+
+} // namespace marvolin

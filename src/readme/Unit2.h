@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 // The read-me window: what the program is for and where it keeps its lists.
 // Created hidden; shown from the main window and hidden again, never closed
 // for good.
@@ -41,3 +43,5 @@ private:
 };
 
 extern TForm2 *Form2;
+
+} // namespace marvolin

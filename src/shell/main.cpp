@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace marvolin;
+
 namespace {
 // --help and --version (-h, -v) answer and end the program, without a
 // display; any other argument is ignored. Returns the exit code, or -1 to

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace marvolin;
+
 namespace {
 void Expect(bool holds, const char *what)
 {

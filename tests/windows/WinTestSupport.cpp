@@ -3,11 +3,13 @@
 #include "TButton.h"
 #include "TEdit.h"
 #include "TListBox.h"
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+using namespace marvolin;
 
 namespace {
 ErrorBoxWatcher *watching = nullptr;

@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+namespace marvolin {
 class TButton;
 class TEdit;
 class TListBox;
+} // namespace marvolin
+using marvolin::TButton;
+using marvolin::TEdit;
+using marvolin::TListBox;
+
 
 // Handles the messages waiting, as the message loop would.
 void Pump();

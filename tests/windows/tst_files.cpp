@@ -3,19 +3,21 @@
 // the faults Wine can make real (a folder in a file's place, a read-only
 // file, a missing file, a dead save's leftover).
 #include "Check.h"
-#include "FolderLock.h"
+#include "files/FolderLock.h"
 #include "ListFiles.h"
-#include "Paths.h"
+#include "files/Paths.h"
 #include "ReadingRules.h"
-#include "SystemError.h"
+#include "files/SystemError.h"
 #include "TApplication.h"
 #include "Unit1.h"
-#include "WideText_win.h"
+#include "base/Utf16.h"
 #include "WinTestSupport.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <thread>
+
+using namespace marvolin;
 
 namespace {
 

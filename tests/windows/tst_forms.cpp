@@ -7,13 +7,15 @@
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "WideText_win.h"
+#include "base/Utf16.h"
 #include "WinTestSupport.h"
 
 #include <commctrl.h>
 
 #include <cstring>
 #include <memory>
+
+using namespace marvolin;
 
 namespace {
 

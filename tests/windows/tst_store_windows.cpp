@@ -5,6 +5,8 @@
 #include "ReferenceListText.h"
 #include "StoreText.h"
 
+using namespace marvolin;
+
 namespace {
 std::string Joined(const std::vector<std::string> &entries)
 {

@@ -10,6 +10,8 @@
 
 #include <fcntl.h>
 
+namespace marvolin {
+
 namespace {
 
 bool operator==(const std::timespec &one, const std::timespec &other)
@@ -105,3 +107,5 @@ int PutBackupInPlace(const std::string &temporary, const std::string &target)
     ::unlink(temporary.c_str());
     return error;
 }
+
+} // namespace marvolin

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+namespace marvolin {
+
 // The run's backups on Unix. The first time a run replaces a file, the file
 // it replaces is kept as "<file>.bak"; later saves of the run leave that
 // alone. Which file is the run's own is told by identity, not by a flag, so
@@ -21,3 +23,5 @@ void RememberWritten(const std::string &path, const struct stat &info);
 // replaced back to back, as a pair.
 int MakeBackup(const std::string &target, bool copy, std::string &temporary);
 int PutBackupInPlace(const std::string &temporary, const std::string &target);
+
+} // namespace marvolin

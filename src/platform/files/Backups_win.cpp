@@ -3,11 +3,13 @@
 
 #include "Handle_win.h"
 #include "Leftovers.h"
-#include "PathParts.h"
-#include "WideText_win.h"
+#include "base/PathParts.h"
+#include "base/Utf16.h"
 
 #include <map>
 #include <tuple>
+
+namespace marvolin {
 
 namespace {
 
@@ -82,3 +84,5 @@ DWORD KeepBackup(const std::wstring &target)
         DeleteFileW(temporary.c_str());
     return error;
 }
+
+} // namespace marvolin

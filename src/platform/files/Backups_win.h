@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace marvolin {
+
 // The run's backups on Windows, by the same rules as on Unix: the first
 // time a run replaces a file, the file it replaces is kept as "<file>.bak".
 
@@ -15,3 +17,5 @@ void RememberWritten(const std::wstring &path);
 // in one step: a hard link where the file system has them, else a copy.
 // Returns 0 or the Win32 error; nothing is left behind on failure.
 DWORD KeepBackup(const std::wstring &target);
+
+} // namespace marvolin

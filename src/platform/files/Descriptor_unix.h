@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+namespace marvolin {
+
 // A file descriptor closed on every path out.
 class Descriptor {
 public:
@@ -64,3 +66,5 @@ inline int CopyAll(int from, int to)
             return errno != 0 ? errno : ENOSPC;
     }
 }
+
+} // namespace marvolin

@@ -1,16 +1,16 @@
 // Saving a batch of files on Unix: temporary files beside the targets,
 // flushed, then renamed into place back to back.
-#include "FileBatch.h"
+#include "files/FileBatch.h"
 
 #include "Backups_unix.h"
 #include "Descriptor_unix.h"
-#include "Exception.h"
+#include "base/Exception.h"
 #include "FileMessages.h"
 #include "FilePlaces_unix.h"
 #include "FileTraits_unix.h"
 #include "InPlace_unix.h"
 #include "Leftovers.h"
-#include "SystemError.h"
+#include "files/SystemError.h"
 
 #include <csignal>
 #include <utility>
@@ -21,6 +21,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+
+namespace marvolin {
 
 namespace {
 
@@ -251,3 +253,5 @@ void FileBatch::Commit()
         if (!SyncFolder(folder))
             throw EWriteError(FlushErrorMessage(folder, SystemErrorText(errno)));
 }
+
+} // namespace marvolin

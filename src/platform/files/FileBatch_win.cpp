@@ -1,19 +1,21 @@
 // Saving a batch of files on Windows: temporary files beside the targets,
 // flushed, then moved into place back to back with MoveFileExW.
-#include "FileBatch.h"
+#include "files/FileBatch.h"
 
 #include "Backups_win.h"
-#include "Exception.h"
+#include "base/Exception.h"
 #include "FileMessages.h"
 #include "Handle_win.h"
 #include "Leftovers.h"
-#include "PathParts.h"
-#include "SystemError.h"
-#include "WideText_win.h"
+#include "base/PathParts.h"
+#include "files/SystemError.h"
+#include "base/Utf16.h"
 
 #include <memory>
 #include <optional>
 #include <tuple>
+
+namespace marvolin {
 
 namespace {
 
@@ -166,3 +168,5 @@ void FileBatch::Commit()
     }
     pending_.clear();
 }
+
+} // namespace marvolin

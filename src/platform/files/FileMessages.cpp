@@ -1,7 +1,9 @@
 // The failure messages of the file layer.
 #include "FileMessages.h"
 
-#include "Paths.h"
+#include "files/Paths.h"
+
+namespace marvolin {
 
 std::string CreateErrorMessage(const std::string &path, const std::string &reason)
 {
@@ -22,3 +24,5 @@ std::string SameFileReason(const std::string &other)
 {
     return "It is the same file as \"" + FullPath(other) + "\"";
 }
+
+} // namespace marvolin

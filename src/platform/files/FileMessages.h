@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace marvolin {
+
 // What a file operation that fails says, the same on every platform: the
 // full path in quotation marks, then the system's reason.
 std::string CreateErrorMessage(const std::string &path, const std::string &reason);
@@ -28,3 +30,5 @@ inline constexpr const char *kMountPoint = "Is a mount point, which cannot be re
 // of this size: large enough that the calls cost nothing beside the
 // copying, small enough to stay in the processor's cache.
 inline constexpr std::size_t kPieceSize = 256 * 1024;
+
+} // namespace marvolin

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace marvolin {
+
 namespace {
 // As many links as the kernel follows in one path before it gives up.
 constexpr int kMaxLinkHops = 40;
@@ -69,3 +71,5 @@ bool SyncFolder(const std::string &folder)
     const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return dir.get() >= 0 && (::fsync(dir.get()) == 0 || errno == EINVAL);
 }
+
+} // namespace marvolin

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "PathParts.h"
+#include "base/PathParts.h"
 
 #include <string>
 
 #include <sys/types.h>
+
+namespace marvolin {
 
 // Links and folders of the files a save replaces, on Unix.
 
@@ -25,3 +27,5 @@ int MakeFolders(const std::string &folder);
 // Flushes a folder's entries to disk; a file system that cannot flush a
 // folder has nothing to flush.
 bool SyncFolder(const std::string &folder);
+
+} // namespace marvolin

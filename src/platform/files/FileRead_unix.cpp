@@ -1,14 +1,16 @@
 // Reading a list file whole on Unix: regular files only, never waiting on
 // a named pipe or device.
-#include "FileRead.h"
+#include "files/FileRead.h"
 
 #include "Descriptor_unix.h"
-#include "Exception.h"
+#include "base/Exception.h"
 #include "FileMessages.h"
-#include "SystemError.h"
+#include "files/SystemError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+namespace marvolin {
 
 namespace {
 // Why a file that is not a regular file cannot be loaded.
@@ -62,3 +64,5 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate)
     text.size = done;
     return text;
 }
+
+} // namespace marvolin

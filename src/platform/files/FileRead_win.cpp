@@ -1,12 +1,14 @@
 // Reading a list file whole on Windows: a disk file only, others may read
 // it meanwhile but not write it.
-#include "FileRead.h"
+#include "files/FileRead.h"
 
-#include "Exception.h"
+#include "base/Exception.h"
 #include "FileMessages.h"
 #include "Handle_win.h"
-#include "SystemError.h"
-#include "WideText_win.h"
+#include "files/SystemError.h"
+#include "base/Utf16.h"
+
+namespace marvolin {
 
 std::uint64_t FileSize(const std::string &path)
 {
@@ -52,3 +54,5 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate)
     text.size = done;
     return text;
 }
+
+} // namespace marvolin

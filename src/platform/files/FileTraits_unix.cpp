@@ -14,6 +14,8 @@
 #include <sys/xattr.h>
 #endif
 
+namespace marvolin {
+
 namespace {
 
 // Copies every extended attribute the file at `from` has (read by its
@@ -92,3 +94,5 @@ bool IsMountPoint(const std::string &file, const std::string &folder)
     return ::stat(file.c_str(), &fileInfo) == 0 && ::stat(folder.c_str(), &folderInfo) == 0 &&
            fileInfo.st_dev != folderInfo.st_dev;
 }
+
+} // namespace marvolin

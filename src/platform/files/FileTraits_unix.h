@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+namespace marvolin {
+
 // What a list file carries besides its bytes, and what stands in the way of
 // replacing it, on Unix.
 
@@ -20,3 +22,5 @@ bool CannotBeReplaced(const std::string &path);
 // Whether a file is mounted over its name (a bind mount), which renaming
 // another over it cannot replace: it is on another mount than its folder.
 bool IsMountPoint(const std::string &file, const std::string &folder);
+
+} // namespace marvolin

@@ -1,10 +1,10 @@
 // Advisory folder locks on Unix: flock on the folder itself, shared or
 // exclusive, waited for a little.
-#include "FolderLock.h"
+#include "files/FolderLock.h"
 
-#include "Exception.h"
+#include "base/Exception.h"
 #include "FileMessages.h"
-#include "SystemError.h"
+#include "files/SystemError.h"
 
 #include <cerrno>
 #include <ctime>
@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+namespace marvolin {
 
 namespace {
 constexpr long kRetryNanoseconds = 10'000'000;
@@ -44,3 +46,5 @@ FolderLock::~FolderLock()
     if (handle_ >= 0)
         ::close(static_cast<int>(handle_)); // closing lets the lock go
 }
+
+} // namespace marvolin

@@ -1,14 +1,16 @@
 // Advisory folder locks on Windows: a named mutex per folder, waited for a
 // little. (A folder cannot be locked as a file can; both uses are
 // exclusive.)
-#include "FolderLock.h"
+#include "files/FolderLock.h"
 
-#include "Exception.h"
+#include "base/Exception.h"
 #include "FileMessages.h"
-#include "Paths.h"
-#include "WideText_win.h"
+#include "files/Paths.h"
+#include "base/Utf16.h"
 
 #include <windows.h>
+
+namespace marvolin {
 
 FolderLock::FolderLock(const std::string &folder, Use)
 {
@@ -39,3 +41,5 @@ FolderLock::~FolderLock()
     ReleaseMutex(reinterpret_cast<HANDLE>(handle_));
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
+
+} // namespace marvolin

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace marvolin {
+
 // A Win32 file handle closed on every path out.
 class Handle {
 public:
@@ -41,3 +43,5 @@ inline bool WriteAll(HANDLE file, const char *bytes, std::size_t size)
     }
     return true;
 }
+
+} // namespace marvolin

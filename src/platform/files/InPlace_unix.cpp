@@ -9,6 +9,8 @@
 
 #include <fcntl.h>
 
+namespace marvolin {
+
 int OpenStagingElsewhere()
 {
     const char *folder = std::getenv("TMPDIR");
@@ -49,3 +51,5 @@ int WriteOver(int to, int from, off_t size)
         return errno;
     return 0;
 }
+
+} // namespace marvolin

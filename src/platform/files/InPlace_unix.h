@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+namespace marvolin {
+
 // Writing a list file over its own bytes, on Unix, where renaming a new file
 // over it would lose what a rename cannot keep: its other hard links, an
 // owner or group the user may not give, an attribute, or a folder the user
@@ -22,3 +24,5 @@ int ReserveRoom(int fd, off_t size);
 // Writes the `size` bytes of the staging file `from` over the file open at
 // `to`, cuts it there and flushes it. Returns 0 or the error.
 int WriteOver(int to, int from, off_t size);
+
+} // namespace marvolin

@@ -1,9 +1,11 @@
 // Temporary files' names, the same on every platform.
 #include "Leftovers.h"
 
-#include "PathParts.h"
+#include "base/PathParts.h"
 
 #include <random>
+
+namespace marvolin {
 
 namespace {
 
@@ -45,3 +47,5 @@ bool IsTemporaryOf(std::string_view entry, std::string_view name)
     const std::string_view number = entry.substr(stem.size() + 1, entry.size() - stem.size() - 1 - kSuffix.size());
     return number.find_first_not_of("0123456789") == std::string_view::npos;
 }
+
+} // namespace marvolin

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace marvolin {
+
 // A save writes each file first to a temporary file beside it, named
 // "<file>.<digits>.tmp". A save that is killed leaves it behind: a
 // full-size copy that, on a nearly full disk, would make every later save
@@ -16,3 +18,5 @@ bool IsTemporaryOf(std::string_view entry, std::string_view name);
 // unshared on Windows) from before its first byte until it is renamed.
 // On Unix only the user's own are removed.
 void RemoveLeftovers(const std::string &folder, const std::string &name);
+
+} // namespace marvolin

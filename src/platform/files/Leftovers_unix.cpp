@@ -10,6 +10,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+namespace marvolin {
+
 namespace {
 // An empty unlocked temporary file may be a save's that has not locked it
 // yet, so it goes only once it is this old.
@@ -37,3 +39,5 @@ void RemoveLeftovers(const std::string &folder, const std::string &name)
     }
     ::closedir(dir);
 }
+
+} // namespace marvolin

@@ -3,9 +3,11 @@
 // opened for deleting alone belongs to no live save.
 #include "Leftovers.h"
 
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <windows.h>
+
+namespace marvolin {
 
 void RemoveLeftovers(const std::string &folder, const std::string &name)
 {
@@ -24,3 +26,5 @@ void RemoveLeftovers(const std::string &folder, const std::string &name)
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
+
+} // namespace marvolin

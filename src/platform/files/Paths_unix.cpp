@@ -1,5 +1,5 @@
 // Where the user's files are on Unix: the XDG data folder, full paths.
-#include "Paths.h"
+#include "files/Paths.h"
 
 #include <climits>
 #include <cstdlib>
@@ -8,6 +8,8 @@
 
 #include <pwd.h>
 #include <unistd.h>
+
+namespace marvolin {
 
 namespace {
 
@@ -49,3 +51,5 @@ std::string FullPath(const std::string &path)
     folder.resize(std::strlen(folder.c_str()));
     return folder + '/' + path;
 }
+
+} // namespace marvolin

@@ -1,12 +1,14 @@
 // Where the user's files are on Windows: %APPDATA%, full paths.
-#include "Paths.h"
+#include "files/Paths.h"
 
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <windows.h>
 
 #include <knownfolders.h>
 #include <shlobj.h>
+
+namespace marvolin {
 
 namespace {
 std::string KnownFolder(REFKNOWNFOLDERID id)
@@ -50,3 +52,5 @@ std::string FullPath(const std::string &path)
     full.resize(length);
     return Narrow(full);
 }
+
+} // namespace marvolin

@@ -1,5 +1,7 @@
 // Trimming the system's error texts, the same on every platform.
-#include "SystemError.h"
+#include "files/SystemError.h"
+
+namespace marvolin {
 
 std::string TrimErrorText(std::string text)
 {
@@ -11,3 +13,5 @@ std::string TrimErrorText(std::string text)
     }
     return text;
 }
+
+} // namespace marvolin

@@ -1,9 +1,13 @@
 // The system's error texts on Unix: strerror.
-#include "SystemError.h"
+#include "files/SystemError.h"
 
 #include <cstring>
+
+namespace marvolin {
 
 std::string SystemErrorText(int errorCode)
 {
     return TrimErrorText(std::strerror(errorCode));
 }
+
+} // namespace marvolin

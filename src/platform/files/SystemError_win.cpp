@@ -1,10 +1,12 @@
 // The system's error texts on Windows: FormatMessageW, in the user's
 // language, as UTF-8.
-#include "SystemError.h"
+#include "files/SystemError.h"
 
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <windows.h>
+
+namespace marvolin {
 
 std::string SystemErrorText(int errorCode)
 {
@@ -18,3 +20,5 @@ std::string SystemErrorText(int errorCode)
     LocalFree(text);
     return TrimErrorText(std::move(narrow));
 }
+
+} // namespace marvolin

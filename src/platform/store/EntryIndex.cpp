@@ -1,8 +1,10 @@
-#include "EntryIndex.h"
+#include "store/EntryIndex.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+
+namespace marvolin {
 
 namespace {
 // The largest slab: a huge page's worth of slots.
@@ -135,3 +137,5 @@ void EntryIndex::Clear()
 {
     *this = Empty();
 }
+
+} // namespace marvolin

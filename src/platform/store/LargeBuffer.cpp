@@ -1,4 +1,4 @@
-#include "LargeBuffer.h"
+#include "store/LargeBuffer.h"
 
 #include <cstdint>
 
@@ -10,6 +10,8 @@
 #include <unistd.h>
 #define MARVOLIN_HUGE_PAGES 1
 #endif
+
+namespace marvolin {
 
 namespace {
 #ifdef MARVOLIN_HUGE_PAGES
@@ -70,3 +72,5 @@ void GiveBackFreedMemory() noexcept
     ::malloc_trim(0);
 #endif
 }
+
+} // namespace marvolin

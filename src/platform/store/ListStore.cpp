@@ -1,10 +1,12 @@
-#include "ListStore.h"
+#include "store/ListStore.h"
 
-#include "ListText.h"
+#include "store/ListText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+
+namespace marvolin {
 
 namespace {
 // Bytes after a block's capacity, so that the searches that read ahead never
@@ -312,3 +314,5 @@ void ListStore::ReclaimStep()
     deadBytes_ = move_.deadMoved;
     move_ = {};
 }
+
+} // namespace marvolin

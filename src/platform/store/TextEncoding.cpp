@@ -1,11 +1,13 @@
 // Byte order marks at the start of a list file: UTF-8's dropped, UTF-16
 // converted to UTF-8.
-#include "TextEncoding.h"
+#include "store/TextEncoding.h"
 
-#include "ListStore.h"
+#include "store/ListStore.h"
 
 #include <cstdint>
 #include <cstring>
+
+namespace marvolin {
 
 namespace {
 constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
@@ -72,3 +74,5 @@ std::size_t ToListText(LargeBytes &text, std::size_t size)
         return FromUtf16(text, size, true);
     return size;
 }
+
+} // namespace marvolin

@@ -1,5 +1,7 @@
 #include "ReadingRules.h"
 
+namespace marvolin {
+
 using namespace std::string_literals;
 
 const std::vector<ReadingRule> &ReadingRules()
@@ -22,3 +24,5 @@ const std::vector<ReadingRule> &ReadingRules()
     };
     return rules;
 }
+
+} // namespace marvolin

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace marvolin {
+
 // The list file's reading rules as a table of cases: a file's bytes and the
 // entries they give. Read by the store alone and by the program's Load, on
 // every platform.
@@ -13,3 +15,5 @@ struct ReadingRule {
 };
 
 const std::vector<ReadingRule> &ReadingRules();
+
+} // namespace marvolin

@@ -1,5 +1,7 @@
 #include "ReferenceListText.h"
 
+namespace marvolin {
+
 std::string ReferenceListToText(const std::vector<std::string> &entries)
 {
     std::string text;
@@ -24,3 +26,5 @@ std::vector<std::string> ReferenceTextToList(std::string_view content)
     }
     return entries;
 }
+
+} // namespace marvolin

@@ -1,8 +1,10 @@
 #include "StoreText.h"
 
-#include "ListText.h"
+#include "store/ListText.h"
 
 #include <cstring>
+
+namespace marvolin {
 
 std::string WrittenText(const ListStore &store)
 {
@@ -65,3 +67,5 @@ std::vector<std::vector<std::string>> SplitEveryWay(std::string_view file)
 #endif
     return ways;
 }
+
+} // namespace marvolin

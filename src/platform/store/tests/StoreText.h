@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ListStore.h"
+#include "store/ListStore.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace marvolin {
 
 // The list file text a store writes for its entries.
 std::string WrittenText(const ListStore &store);
@@ -20,3 +22,5 @@ std::vector<std::string> StoreReads(std::string_view file, std::string *writtenB
 // file's bytes, padded as a loaded file is: 16-byte vectors, and 32-byte
 // ones where the processor has AVX2 (on other processors, the one way).
 std::vector<std::vector<std::string>> SplitEveryWay(std::string_view file);
+
+} // namespace marvolin

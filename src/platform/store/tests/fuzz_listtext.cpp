@@ -4,12 +4,14 @@
 // the same entries.
 #include "ReferenceListText.h"
 #include "StoreText.h"
-#include "TextEncoding.h"
-#include "ListStore.h"
+#include "store/TextEncoding.h"
+#include "store/ListStore.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+using namespace marvolin;
 
 namespace {
 void Check(bool holds)

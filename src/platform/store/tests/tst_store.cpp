@@ -1,14 +1,16 @@
 // The list store: reading and writing the list file format against the
 // plain reference, and removals and appends in any order.
-#include "ListStore.h"
+#include "store/ListStore.h"
 #include "ReadingRules.h"
 #include "ReferenceListText.h"
 #include "StoreText.h"
-#include "TextEncoding.h"
+#include "store/TextEncoding.h"
 
 #include <QTest>
 
 #include <cstring>
+
+using namespace marvolin;
 
 using namespace std::string_literals;
 using Entries = std::vector<std::string>;

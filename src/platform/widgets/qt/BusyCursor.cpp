@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+namespace marvolin {
+
 BusyCursor::BusyCursor(std::uint64_t bytes) : shown_(bytes >= kMomentBytes)
 {
     // On X11 Qt sends the new cursor to the server at once, before the work
@@ -26,3 +28,5 @@ void BusyCursor::Prepare()
     window.create();
     window.setCursor(Qt::WaitCursor);
 }
+
+} // namespace marvolin

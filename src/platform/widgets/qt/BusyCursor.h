@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace marvolin {
+
 // The busy cursor over the program's windows while a command works through
 // more bytes than take a moment (a load or save of long lists), so that a
 // window that does not answer for a while says why. It is restored on every
@@ -25,3 +27,5 @@ public:
 private:
     bool shown_;
 };
+
+} // namespace marvolin

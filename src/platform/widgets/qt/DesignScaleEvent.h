@@ -1,8 +1,10 @@
 #pragma once
 
-#include "DesignMetrics.h"
+#include "rules/DesignMetrics.h"
 
 #include <QEvent>
+
+namespace marvolin {
 
 // Sent by a form to each of its controls when it scales its layout, so that
 // a control scales what the form cannot see (a list box's row height).
@@ -15,3 +17,5 @@ public:
 private:
     int textHeight_;
 };
+
+} // namespace marvolin

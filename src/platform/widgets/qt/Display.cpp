@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace marvolin {
+
 namespace {
 bool IsSet(const char *name)
 {
@@ -24,3 +26,5 @@ bool FindDisplay(const char *programPath)
                  name, programPath);
     return false;
 }
+
+} // namespace marvolin

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace marvolin {
+
 namespace {
 
 // Brings a minimised box straight back: window managers that minimise
@@ -60,3 +62,5 @@ void ShowErrorBox(const std::string &message)
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace marvolin

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ErrorBoxText.h"
-#include "Guard.h"
+#include "rules/ErrorBoxText.h"
+#include "rules/Guard.h"
 
 #include <exception>
 #include <string>
+
+namespace marvolin {
 
 // Shows the modal error box for a failure: the message by the rule above, the
 // application title as caption, the stop icon and one OK button. Returns when
@@ -12,3 +14,5 @@
 void ShowErrorBox(const std::string &message);
 
 // (The error box for a failure that escaped a command: see Guard.h.)
+
+} // namespace marvolin

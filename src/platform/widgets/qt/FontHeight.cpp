@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QWidget>
 
+namespace marvolin {
+
 namespace {
 
 const QString kClassicFamily = QStringLiteral("MS Sans Serif");
@@ -55,3 +57,5 @@ void ApplyLayoutFontOnChange(QWidget *widget, QEvent *event)
     if (const QVariant height = widget->property("FontHeight"); height.isValid())
         SetFontHeight(widget, -height.toInt());
 }
+
+} // namespace marvolin

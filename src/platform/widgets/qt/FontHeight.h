@@ -3,6 +3,8 @@
 class QEvent;
 class QWidget;
 
+namespace marvolin {
+
 // A stored layout gives a form, and any label with a font of its own, a
 // FontHeight property: the font's character height in pixels, negative as
 // stored. It is applied the moment the layout sets it, from the widget's
@@ -13,3 +15,5 @@ void ApplyLayoutFontOnChange(QWidget *widget, QEvent *event);
 
 // Sets a widget's font to this pixel height.
 void SetFontHeight(QWidget *widget, int pixels);
+
+} // namespace marvolin

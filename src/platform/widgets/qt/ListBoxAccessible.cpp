@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QPointer>
 
+namespace marvolin {
+
 namespace {
 
 class RowAccessible : public QAccessibleInterface {
@@ -124,7 +126,7 @@ private:
 
 QAccessibleInterface *ListBoxFactory(const QString &className, QObject *object)
 {
-    if (auto *list = qobject_cast<TListBox *>(object); list && className == QLatin1String("TListBox"))
+    if (auto *list = qobject_cast<TListBox *>(object); list && className == QLatin1String(TListBox::staticMetaObject.className()))
         return new ListBoxAccessible(list);
     return nullptr;
 }
@@ -139,3 +141,5 @@ void RegisterListBoxAccessibility()
     }();
     (void)installed;
 }
+
+} // namespace marvolin

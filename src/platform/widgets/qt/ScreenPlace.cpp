@@ -1,6 +1,8 @@
 #include "ScreenPlace.h"
 
-#include "MonitorFit.h"
+#include "rules/MonitorFit.h"
+
+namespace marvolin {
 
 namespace {
 TRect ToRect(const QRect &rect)
@@ -15,10 +17,12 @@ QRect FromRect(const TRect &rect)
 
 QRect MoveToMonitor(const QRect &window, const QRect &fromMonitor, const QRect &toMonitor)
 {
-    return FromRect(::MoveToMonitor(ToRect(window), ToRect(fromMonitor), ToRect(toMonitor)));
+    return FromRect(marvolin::MoveToMonitor(ToRect(window), ToRect(fromMonitor), ToRect(toMonitor)));
 }
 
 QRect PullOntoScreen(const QRect &window, const QRect &screen)
 {
-    return FromRect(::PullOntoScreen(ToRect(window), ToRect(screen)));
+    return FromRect(marvolin::PullOntoScreen(ToRect(window), ToRect(screen)));
 }
+
+} // namespace marvolin

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace marvolin {
+
 TShowRequest StartupShowRequest()
 {
     return TShowRequest::Normal;
@@ -22,3 +24,5 @@ void ShowMainForm(QWidget &form, TShowRequest request)
         break;
     }
 }
+
+} // namespace marvolin

@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace marvolin {
+
 // How the program was asked to show its main window when started.
 enum class TShowRequest { Normal, Maximized, MinimizedNoActivate };
 
@@ -11,3 +13,5 @@ TShowRequest StartupShowRequest();
 
 // Shows the main window as requested.
 void ShowMainForm(QWidget &form, TShowRequest request);
+
+} // namespace marvolin

@@ -1,6 +1,6 @@
 #include "TApplication.h"
 
-#include "Guard.h"
+#include "rules/Guard.h"
 #include "Title.h"
 #include "TForm.h"
 
@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QThreadPool>
 #include <QTranslator>
+
+namespace marvolin {
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -77,3 +79,5 @@ void Halt(int exitCode)
 {
     QCoreApplication::exit(exitCode);
 }
+
+} // namespace marvolin

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace marvolin {
+
 TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
@@ -19,3 +21,5 @@ void TButton::keyPressEvent(QKeyEvent *event)
     }
     QPushButton::keyPressEvent(event);
 }
+
+} // namespace marvolin

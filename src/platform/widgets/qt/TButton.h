@@ -1,8 +1,10 @@
 #pragma once
 
-#include "Guard.h"
+#include "rules/Guard.h"
 
 #include <QPushButton>
+
+namespace marvolin {
 
 using TObject = QObject;
 
@@ -24,3 +26,5 @@ template <class Form> void BindClick(TButton *button, Form *form, void (Form::*h
     QObject::connect(button, &QPushButton::clicked, form,
                      [button, form, handler] { RunGuarded([&] { (form->*handler)(button); }); });
 }
+
+} // namespace marvolin

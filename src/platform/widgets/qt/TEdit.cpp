@@ -12,6 +12,8 @@
 #include <limits>
 #include <utility>
 
+namespace marvolin {
+
 namespace {
 
 // Shown once the box is done with the event that brought the text, never
@@ -153,3 +155,5 @@ void TEdit::SetText(const std::string &text)
 {
     setText(QString::fromLocal8Bit(text));
 }
+
+} // namespace marvolin

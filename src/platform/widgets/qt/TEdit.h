@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 // A one-line edit box whose text is bytes in the system's encoding.
 //
 // A line break or NUL that arrives by paste could not survive a save and a
@@ -45,3 +47,5 @@ private:
 
 // The one-line form of a text, by the rule above.
 QString OneLineText(const QString &text);
+
+} // namespace marvolin

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace marvolin {
+
 namespace {
 
 // Every form shows the program's icon, the resource named MAINICON as on
@@ -38,7 +40,7 @@ QIcon ProgramIcon()
 // Screen readers are told that a form is a window (a frame), not a filler.
 QAccessibleInterface *FormFactory(const QString &className, QObject *object)
 {
-    if (auto *form = qobject_cast<TForm *>(object); form && className == QLatin1String("TForm"))
+    if (auto *form = qobject_cast<TForm *>(object); form && className == QLatin1String(TForm::staticMetaObject.className()))
         return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
 }
@@ -203,3 +205,5 @@ void TForm::closeEvent(QCloseEvent *event)
     if (testAttribute(Qt::WA_QuitOnClose))
         QCoreApplication::exit(0);
 }
+
+} // namespace marvolin

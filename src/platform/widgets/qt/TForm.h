@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 // A top-level window whose layout is stored data (a Designer form) read when
 // it is created. The stored layout carries, besides Qt's own properties:
 //   Left, Top      where the window's outer frame is placed on the screen;
@@ -49,3 +51,5 @@ private:
     QSize outerSize_;
     bool frameFitted_ = false;
 };
+
+} // namespace marvolin

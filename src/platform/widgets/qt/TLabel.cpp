@@ -1,11 +1,13 @@
 #include "TLabel.h"
 
-#include "Contrast.h"
+#include "rules/Contrast.h"
 #include "FontHeight.h"
 
 #include <QApplication>
 
 #include <QEvent>
+
+namespace marvolin {
 
 namespace {
 // What a fitted text leaves free before the window's right edge.
@@ -88,3 +90,5 @@ bool TLabel::event(QEvent *event)
         SizeToText();
     return QLabel::event(event);
 }
+
+} // namespace marvolin

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 // A static text that sizes itself to its text and never takes the focus.
 // It is measured when first shown (measuring needs its font loaded, which a
 // label that stays hidden never needs) and again whenever its font changes.
@@ -33,3 +35,5 @@ private:
     bool sized_ = false;
     QColor ownColour_; // the layout's, if it gives the label one
 };
+
+} // namespace marvolin

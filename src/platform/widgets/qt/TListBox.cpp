@@ -1,8 +1,8 @@
 #include "TListBox.h"
 
-#include "Exception.h"
-#include "LegacyCodePage.h"
-#include "ShownText.h"
+#include "base/Exception.h"
+#include "rules/LegacyCodePage.h"
+#include "rules/ShownText.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,6 +22,8 @@
 #include <limits>
 #include <utility>
 #include <vector>
+
+namespace marvolin {
 
 namespace {
 constexpr int kTextIndent = 2;
@@ -483,3 +485,5 @@ void TListBox::focusOutEvent(QFocusEvent *event)
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }
+
+} // namespace marvolin

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ListStore.h"
-#include "PrefixMatch.h"
+#include "store/ListStore.h"
+#include "store/PrefixMatch.h"
 #include "DesignScaleEvent.h"
 
 #include <QAbstractScrollArea>
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace marvolin {
 
 // A single-selection list box of text entries held as bytes, exactly as typed
 // or read, and shown in the system's encoding.
@@ -129,3 +131,5 @@ private:
     int maxCount_ = INT_MAX;
     bool redraw_ = true;
 };
+
+} // namespace marvolin

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+namespace marvolin {
+
 std::string TitleFromProgramPath(const std::string &path)
 {
     const auto slash = path.find_last_of("/\\");
@@ -21,3 +23,5 @@ const std::string &ApplicationTitle()
         TitleFromProgramPath(QCoreApplication::applicationFilePath().toLocal8Bit().toStdString());
     return title;
 }
+
+} // namespace marvolin

@@ -1,8 +1,10 @@
 // The WCAG contrast ratio of two colours.
-#include "Contrast.h"
+#include "rules/Contrast.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace marvolin {
 
 namespace {
 double RelativeLuminance(const TColour &colour)
@@ -20,3 +22,5 @@ double ContrastRatio(const TColour &one, const TColour &other)
     const double a = RelativeLuminance(one), b = RelativeLuminance(other);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
+
+} // namespace marvolin

@@ -1,7 +1,9 @@
 // What the error box says for failures of the kinds a command can raise.
-#include "Guard.h"
+#include "rules/Guard.h"
 
 #include <new>
+
+namespace marvolin {
 
 void ShowException(const std::exception &failure)
 {
@@ -15,3 +17,5 @@ void ShowUnknownFailure()
 {
     ShowErrorBox("Unknown failure");
 }
+
+} // namespace marvolin

@@ -1,7 +1,9 @@
 // Which legacy code page a language's old Windows files are in.
-#include "LegacyCodePage.h"
+#include "rules/LegacyCodePage.h"
 
 #include <array>
+
+namespace marvolin {
 
 namespace {
 struct Languages {
@@ -43,3 +45,5 @@ LegacyCodePage LegacyCodePageFor(std::string_view language)
                 return languages.codePage;
     return kCyrillic;
 }
+
+} // namespace marvolin

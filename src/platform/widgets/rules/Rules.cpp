@@ -1,10 +1,12 @@
 // The window layer's rules that no toolkit decides: the design-metrics
 // arithmetic, the error box's full stop, where a window goes on a monitor.
-#include "DesignMetrics.h"
-#include "ErrorBoxText.h"
-#include "MonitorFit.h"
+#include "rules/DesignMetrics.h"
+#include "rules/ErrorBoxText.h"
+#include "rules/MonitorFit.h"
 
 #include <algorithm>
+
+namespace marvolin {
 
 int ScaleInt(int value, int numerator, int denominator)
 {
@@ -39,3 +41,5 @@ TRect PullOntoScreen(const TRect &window, const TRect &screen)
     pulled.top = std::max(pulled.top, screen.top);
     return pulled;
 }
+
+} // namespace marvolin

@@ -1,6 +1,8 @@
 // The busy cursor on Win32.
 #include "BusyCursor.h"
 
+namespace marvolin {
+
 BusyCursor::BusyCursor(std::uint64_t bytes) : shown_(bytes >= kMomentBytes)
 {
     if (shown_)
@@ -12,3 +14,5 @@ BusyCursor::~BusyCursor()
     if (shown_)
         SetCursor(previous_);
 }
+
+} // namespace marvolin

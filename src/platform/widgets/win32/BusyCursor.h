@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace marvolin {
+
 // The busy cursor while a command works through more bytes than take a
 // moment (a load or save of long lists), restored on every way out, before
 // any error box shows.
@@ -22,3 +24,5 @@ private:
     HCURSOR previous_ = nullptr;
     bool shown_;
 };
+
+} // namespace marvolin

@@ -2,11 +2,13 @@
 #include "ErrorBox.h"
 
 #include "Title.h"
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <windows.h>
 
 #include <vector>
+
+namespace marvolin {
 
 namespace {
 BOOL CALLBACK CollectThreadWindow(HWND window, LPARAM windows)
@@ -42,3 +44,5 @@ void ShowErrorBox(const std::string &message)
     if (focus && IsWindow(focus))
         SetFocus(focus);
 }
+
+} // namespace marvolin

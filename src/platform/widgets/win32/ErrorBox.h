@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ErrorBoxText.h"
-#include "Guard.h"
+#include "rules/ErrorBoxText.h"
+#include "rules/Guard.h"
 
 #include <exception>
 #include <string>
+
+namespace marvolin {
 
 // Shows the modal error box for a failure: the message by the full-stop
 // rule, the application title as caption, the stop icon and one OK button.
@@ -13,3 +15,5 @@
 void ShowErrorBox(const std::string &message);
 
 // (The error box for a failure that escaped a command: see Guard.h.)
+
+} // namespace marvolin

@@ -6,6 +6,8 @@
 
 #include <oleauto.h>
 
+namespace marvolin {
+
 ListBoxProvider::ListBoxProvider(TListBox *list) : list_(list) {}
 
 HRESULT ListBoxProvider::QueryInterface(REFIID id, void **object)
@@ -228,3 +230,5 @@ HRESULT ListBoxProvider::get_IsSelectionRequired(BOOL *isSelectionRequired)
     *isSelectionRequired = FALSE;
     return S_OK;
 }
+
+} // namespace marvolin

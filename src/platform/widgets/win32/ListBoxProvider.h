@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace marvolin {
+
 class TListBox;
 
 // What a screen reader learns of a TListBox through UI Automation: a list
@@ -63,3 +65,5 @@ private:
     LONG references_ = 1;
     TListBox *list_;
 };
+
+} // namespace marvolin

@@ -6,6 +6,8 @@
 
 #include <oleauto.h>
 
+namespace marvolin {
+
 namespace {
 
 // One row of the list.
@@ -207,3 +209,5 @@ IRawElementProviderSimple *NewRowProvider(ListBoxProvider *list, int row)
 {
     return new RowProvider(list, row);
 }
+
+} // namespace marvolin

@@ -1,6 +1,8 @@
 // The start-up show request on Win32.
 #include "ShowRequest.h"
 
+namespace marvolin {
+
 TShowRequest StartupShowRequest()
 {
     STARTUPINFOW info{};
@@ -30,3 +32,5 @@ void ShowMainForm(HWND form, TShowRequest request)
     }
     UpdateWindow(form);
 }
+
+} // namespace marvolin

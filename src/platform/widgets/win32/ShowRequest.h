@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace marvolin {
+
 // How the program was asked to show its main window when started.
 enum class TShowRequest { Normal, Maximized, MinimizedNoActivate };
 
@@ -10,3 +12,5 @@ TShowRequest StartupShowRequest();
 
 // Shows the main window as requested.
 void ShowMainForm(HWND form, TShowRequest request);
+
+} // namespace marvolin

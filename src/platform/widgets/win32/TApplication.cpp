@@ -2,15 +2,17 @@
 // dialog keys, and the forms' lifetime.
 #include "TApplication.h"
 
-#include "Guard.h"
+#include "rules/Guard.h"
 #include "TButton.h"
 #include "TForm.h"
 #include "Title.h"
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <commctrl.h>
 #include <objbase.h>
 #include <shobjidl.h>
+
+namespace marvolin {
 
 TApplication::TApplication(int &, char **)
 {
@@ -81,3 +83,5 @@ void Halt(int exitCode)
 {
     PostQuitMessage(exitCode);
 }
+
+} // namespace marvolin

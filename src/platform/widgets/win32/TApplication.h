@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace marvolin {
+
 class TForm;
 
 // The application object: owns the forms, runs the message loop and shows in
@@ -47,3 +49,5 @@ private:
 // the message loop stops without the windows' close sequence, and the forms
 // are destroyed on the way out.
 void Halt(int exitCode = 0);
+
+} // namespace marvolin

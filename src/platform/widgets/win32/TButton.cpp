@@ -1,6 +1,8 @@
 // A push button on Win32: BUTTON, its clicks passed on by the form.
 #include "TButton.h"
 
+namespace marvolin {
+
 void TButton::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
 {
     CreateWindowOf(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, form, layout, font, id);
@@ -18,3 +20,5 @@ LRESULT TButton::FromForm(UINT message, WPARAM wParam, LPARAM, bool &handled)
         onClick_();
     return 0;
 }
+
+} // namespace marvolin

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "Guard.h"
+#include "rules/Guard.h"
 #include "TControl.h"
 
 #include <functional>
+
+namespace marvolin {
 
 // A push button (the system's BUTTON). Enter clicks it when it has the
 // focus, as Space does; it is never a default button.
@@ -28,3 +30,5 @@ template <class Form> void BindClick(TButton *button, Form *form, void (Form::*h
 {
     button->OnClick([button, form, handler] { RunGuarded([&] { (form->*handler)(button); }); });
 }
+
+} // namespace marvolin

@@ -1,9 +1,11 @@
 // The controls' common part: making a child window from its layout.
 #include "TControl.h"
 
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <oleacc.h>
+
+namespace marvolin {
 
 void AnnotateWindow(HWND window, const std::string &name, const std::string &description)
 {
@@ -50,3 +52,5 @@ std::string TControl::WindowText() const
     text.resize(static_cast<std::size_t>(GetWindowTextW(handle_, text.data(), static_cast<int>(text.size()))));
     return Narrow(text);
 }
+
+} // namespace marvolin

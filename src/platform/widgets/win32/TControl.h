@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace marvolin {
+
 // The base of the window classes: the sender a click handler gets.
 class TObject {
 public:
@@ -78,3 +80,5 @@ protected:
     std::string accessibleName_;
     std::string accessibleDescription_;
 };
+
+} // namespace marvolin

@@ -2,9 +2,11 @@
 #include "TEdit.h"
 
 #include "ErrorBox.h"
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <commctrl.h>
+
+namespace marvolin {
 
 namespace {
 // Shown once the box is done with the message that brought the text.
@@ -96,3 +98,5 @@ LRESULT TEdit::FromForm(UINT message, WPARAM wParam, LPARAM, bool &handled)
         PostMessageW(handle_, kReportTooLong, 0, 0);
     return 0;
 }
+
+} // namespace marvolin

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace marvolin {
+
 // A one-line edit box (the system's EDIT) whose text is UTF-8 bytes.
 //
 // A line break or NUL that arrives by paste could not survive a save and a
@@ -34,3 +36,5 @@ private:
 
 // The one-line form of a text, by the rule above.
 std::wstring OneLineText(std::wstring_view text);
+
+} // namespace marvolin

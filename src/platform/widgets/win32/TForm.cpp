@@ -2,16 +2,18 @@
 // messages it passes on to them.
 #include "TForm.h"
 
-#include "DesignMetrics.h"
-#include "Guard.h"
-#include "MonitorFit.h"
+#include "rules/DesignMetrics.h"
+#include "rules/Guard.h"
+#include "rules/MonitorFit.h"
 #include "TButton.h"
 #include "TEdit.h"
 #include "TLabel.h"
 #include "TListBox.h"
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <algorithm>
+
+namespace marvolin {
 
 namespace {
 
@@ -314,3 +316,5 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
+
+} // namespace marvolin

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace marvolin {
+
 // A top-level window whose layout is stored data (the form's .ui file,
 // turned into a table at build time) read when it is created. Its controls
 // are the system's own: STATIC, EDIT, BUTTON and LISTBOX windows.
@@ -63,3 +65,5 @@ private:
     RECT outer_{}; // the stored place and outer size, scaled
     bool main_ = false;
 };
+
+} // namespace marvolin

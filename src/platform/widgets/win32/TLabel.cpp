@@ -1,7 +1,9 @@
 // A label on Win32: STATIC, sized to its text in its font.
 #include "TLabel.h"
 
-#include "WideText_win.h"
+#include "base/Utf16.h"
+
+namespace marvolin {
 
 void TLabel::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
 {
@@ -78,3 +80,5 @@ void TLabel::Scaled(int)
 {
     SizeToText();
 }
+
+} // namespace marvolin

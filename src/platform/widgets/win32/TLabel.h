@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 // A static text (the system's STATIC) that sizes itself to its text, never
 // takes the focus and is drawn in its own colour where the layout gives one.
 class TLabel : public TControl {
@@ -29,3 +31,5 @@ private:
 
     int colour_ = -1;
 };
+
+} // namespace marvolin

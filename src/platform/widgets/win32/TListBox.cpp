@@ -1,16 +1,18 @@
 // A list box on Win32: a no-data LISTBOX drawing its rows from the store.
 #include "TListBox.h"
 
-#include "Exception.h"
+#include "base/Exception.h"
 #include "ListBoxProvider.h"
-#include "PrefixMatch.h"
-#include "ShownText.h"
-#include "WideText_win.h"
+#include "store/PrefixMatch.h"
+#include "rules/ShownText.h"
+#include "base/Utf16.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <vector>
+
+namespace marvolin {
 
 namespace {
 constexpr int kTextIndent = 2;
@@ -379,3 +381,5 @@ LRESULT CALLBACK TListBox::Subclass(HWND window, UINT message, WPARAM wParam, LP
     }
     return DefSubclassProc(window, message, wParam, lParam);
 }
+
+} // namespace marvolin

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "DesignMetrics.h"
-#include "ListStore.h"
+#include "rules/DesignMetrics.h"
+#include "store/ListStore.h"
 #include "TControl.h"
 
 #include <climits>
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace marvolin {
 
 class ListBoxProvider;
 
@@ -94,3 +96,5 @@ private:
     DWORD lastSearchKey_ = 0;
     ListBoxProvider *provider_ = nullptr; // counted: screen readers may hold it longer
 };
+
+} // namespace marvolin

@@ -1,9 +1,11 @@
 // The application title on Win32, from the program file's name.
 #include "Title.h"
 
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <windows.h>
+
+namespace marvolin {
 
 std::string TitleFromProgramPath(const std::string &path)
 {
@@ -28,3 +30,5 @@ const std::string &ApplicationTitle()
     }();
     return title;
 }
+
+} // namespace marvolin

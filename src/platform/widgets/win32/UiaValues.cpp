@@ -2,11 +2,13 @@
 // UIAutomationCore.dll's functions.
 #include "UiaValues.h"
 
-#include "WideText_win.h"
+#include "base/Utf16.h"
 
 #include <oleauto.h>
 
 #include <type_traits>
+
+namespace marvolin {
 
 const UiaCore &UiaCore::Get()
 {
@@ -58,3 +60,5 @@ UiaRect ScreenRect(HWND window, RECT rect)
     return {static_cast<double>(rect.left), static_cast<double>(rect.top), static_cast<double>(rect.right - rect.left),
             static_cast<double>(rect.bottom - rect.top)};
 }
+
+} // namespace marvolin

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 // UI Automation's own functions, from the system's UIAutomationCore.dll
 // (MinGW-w64 has no import library for it). Missing functions leave the
 // list without a provider, as on a system without UI Automation.
@@ -30,3 +32,5 @@ UiaRect ScreenRect(HWND window, RECT rect);
 class ListBoxProvider;
 // The element of a row of the list, as a new reference.
 IRawElementProviderSimple *NewRowProvider(ListBoxProvider *list, int row);
+
+} // namespace marvolin

@@ -75,7 +75,7 @@ def main(source, output):
         x, y, w, h = geometry(control)
         rows.append(
             "        {TControlKind::%s, %s, %d, %d, %d, %d, %s, %s, %s, %d, %s, %s, %d, %d},"
-            % (KINDS[control.get("class")], cpp_string(name), x, y, w, h, cpp_string(text_of(control, "text")),
+            % (KINDS[control.get("class").split("::")[-1]], cpp_string(name), x, y, w, h, cpp_string(text_of(control, "text")),
                cpp_string(text_of(control, "accessibleName")), cpp_string(text_of(control, "accessibleDescription")),
                number_of(control, "FontHeight"), str(bold).lower(), str(italic).lower(), colour(control),
                tab_stops.index(name) if name in tab_stops else -1))
@@ -88,7 +88,7 @@ def main(source, output):
 
 {includes}
 
-namespace Ui {{
+namespace marvolin::Ui {{
 class {form_class} {{
 public:
 {members}
@@ -104,7 +104,7 @@ public:
 {finds}
     }}
 }};
-}} // namespace Ui
+}} // namespace marvolin::Ui
 """
     with open(output, "w", encoding="utf-8") as out:
         out.write(text)

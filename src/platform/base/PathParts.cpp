@@ -1,5 +1,7 @@
 // A path's folder and name, by the platform's separators.
-#include "PathParts.h"
+#include "base/PathParts.h"
+
+namespace marvolin {
 
 std::string FolderOf(const std::string &path)
 {
@@ -14,3 +16,5 @@ std::string NameOf(const std::string &path)
     const std::size_t slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+} // namespace marvolin

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace marvolin {
+
 // A rectangle on the screen: its top-left corner and its size.
 struct TRect {
     int left = 0;
@@ -17,3 +19,5 @@ TRect MoveToMonitor(const TRect &window, const TRect &fromMonitor, const TRect &
 // the same rule, onto that screen, and never past its top-left corner, so
 // that its title bar stays within reach.
 TRect PullOntoScreen(const TRect &window, const TRect &screen);
+
+} // namespace marvolin

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "LargeBuffer.h"
+#include "store/LargeBuffer.h"
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+namespace marvolin {
 
 // Where each entry of a list starts, in list order.
 //
@@ -220,3 +222,5 @@ private:
     std::size_t nextSlab_ = 2; // units the next slab holds
     std::vector<void *> spareNarrow_, spareWide_;
 };
+
+} // namespace marvolin

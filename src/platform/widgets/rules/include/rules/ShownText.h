@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ListStore.h"
+#include "store/ListStore.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+
+namespace marvolin {
 
 // How much of an entry a list box shows, the same on every back end.
 
@@ -40,3 +42,5 @@ inline ShownBytes Shown(const ListStore &entries, int row, std::size_t most)
         --cut;
     return {prefix.substr(0, cut), prefix.size() > most};
 }
+
+} // namespace marvolin

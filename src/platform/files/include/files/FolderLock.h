@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 // An advisory lock on a folder's files, so that programs that write several
 // of them as one see each other's batches whole: shared while reading them,
 // exclusive while replacing them (on Windows, exclusive both ways). Taking
@@ -22,3 +24,5 @@ public:
 private:
     long long handle_ = -1; // a descriptor on Unix, a HANDLE on Windows
 };
+
+} // namespace marvolin

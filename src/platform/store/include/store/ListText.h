@@ -9,6 +9,13 @@
 #define MARVOLIN_SSE2 1
 #endif
 
+#if defined(MARVOLIN_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define MARVOLIN_AVX2 1
+#endif
+
+namespace marvolin {
+
 // Bytes after a list's text that may be read (never written) by the searches here.
 constexpr std::size_t kTextPadding = 64;
 
@@ -46,11 +53,6 @@ inline const char *FindFollowingLineBreak(const char *p)
     return p;
 #endif
 }
-
-#if defined(MARVOLIN_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define MARVOLIN_AVX2 1
-#endif
 
 #ifdef MARVOLIN_SSE2
 // Where CR, LF and NUL stand among 64 bytes: bit i set for byte i.
@@ -196,3 +198,5 @@ template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry)
     return onEntry(start, static_cast<std::size_t>(p - start), false);
 #endif
 }
+
+} // namespace marvolin

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace marvolin {
+
 // The type-ahead matcher: a typed text found at the start of entries in any
 // case, compared as bytes in place. The text comes as its characters, each
 // in every form an entry may hold it in (lower and upper case, in UTF-8 and
@@ -58,3 +60,5 @@ private:
     std::vector<CharacterForms> characters_;
     std::array<bool, 256> firstBytes_{};
 };
+
+} // namespace marvolin

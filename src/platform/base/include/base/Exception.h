@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace marvolin {
+
 // Failures a command raises. The message is text in the program's encoding
 // (UTF-8); the error box shows it as it stands (plus its full-stop rule).
 class Exception : public std::runtime_error {
@@ -25,3 +27,5 @@ class EWriteError : public Exception {
 class EOutOfResources : public Exception {
     using Exception::Exception;
 };
+
+} // namespace marvolin

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "EntryIndex.h"
-#include "LargeBuffer.h"
+#include "store/EntryIndex.h"
+#include "store/LargeBuffer.h"
 
 #include <cassert>
 #include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace marvolin {
 
 // Deleted entries' bytes are reclaimed once they outweigh the live ones and
 // come to `from` bytes, moving about `step` bytes of live entries with each
@@ -112,3 +114,5 @@ private:
         std::size_t deadMoved = 0; // bytes deleted since in memory that stays
     } move_;
 };
+
+} // namespace marvolin

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace marvolin {
+
 // The layouts are designed at 96 pixels per inch with a text height of 13.
 // On a screen of another density a form scales its fonts by dots per inch
 // over 96, then, if the text height then differs from 13, every position
@@ -9,3 +11,5 @@ constexpr int kDesignTextHeight = 13;
 
 // value × numerator / denominator, rounded half away from zero.
 int ScaleInt(int value, int numerator, int denominator);
+
+} // namespace marvolin

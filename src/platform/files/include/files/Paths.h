@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 // Where programs keep their users' data files, as bytes in the program's
 // encoding. On Linux, by the XDG base directory rules: $XDG_DATA_HOME when
 // it is an absolute path (a relative one is ignored), otherwise
@@ -20,3 +22,5 @@ std::string FullPath(const std::string &path);
 std::string WindowsFolder();
 std::string LocalDataFolder();
 #endif
+
+} // namespace marvolin

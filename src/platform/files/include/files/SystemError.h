@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 // The system's own description of an error code (errno on Unix, a Win32
 // error code on Windows), without the trailing spaces, control characters
 // and full stops some systems add.
@@ -9,3 +11,5 @@ std::string SystemErrorText(int errorCode);
 
 // Removes trailing spaces, control characters and full stops.
 std::string TrimErrorText(std::string text);
+
+} // namespace marvolin

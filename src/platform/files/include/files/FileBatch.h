@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace marvolin {
+
 // Replaces several files as one. Add writes each file's bytes to a temporary
 // file beside it and flushes them to disk; Commit then puts them all in place
 // back to back, so that a crash leaves all files old or all new but in the
@@ -37,3 +39,5 @@ private:
     struct Pending; // a file written, not yet in place: each platform's own
     std::vector<Pending> pending_;
 };
+
+} // namespace marvolin

@@ -4,6 +4,8 @@
 #include <memory>
 #include <new>
 
+namespace marvolin {
+
 // Memory for large buffers: a list file's text, a list's index, the text
 // being saved. Fresh memory costs a page fault per 4 KiB page when first
 // touched, which for a list of a million entries takes longer than the work
@@ -25,3 +27,5 @@ inline LargeBytes NewLargeBytes(std::size_t bytes)
 {
     return LargeBytes(static_cast<char *>(AllocateLarge(bytes)), LargeBytesDeleter{bytes});
 }
+
+} // namespace marvolin

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace marvolin {
+
 // Colours as 8-bit red, green and blue.
 struct TColour {
     int red = 0, green = 0, blue = 0;
@@ -12,3 +14,5 @@ double ContrastRatio(const TColour &one, const TColour &other);
 // Below this, text of a colour of its own is too faint on its background
 // and takes the theme's text colour instead.
 constexpr double kLeastContrast = 3.0;
+
+} // namespace marvolin

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace marvolin {
+
 // A path's folder and name. Unix separates them with '/', Windows with '\'
 // or '/'.
 #ifdef _WIN32
@@ -12,3 +14,5 @@ inline constexpr const char *kPathSeparators = "/";
 
 std::string FolderOf(const std::string &path);
 std::string NameOf(const std::string &path);
+
+} // namespace marvolin

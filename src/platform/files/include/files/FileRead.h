@@ -1,10 +1,12 @@
 #pragma once
 
-#include "LargeBuffer.h"
+#include "store/LargeBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+namespace marvolin {
 
 // Reading a list file whole. Paths are bytes in the program's encoding,
 // used as they stand. Failures are raised as EFOpenError and EReadError
@@ -28,3 +30,5 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate);
 std::uint64_t FileSize(const std::string &path);
 // Whether a file (not a folder) stands at path, links followed.
 bool FileExists(const std::string &path);
+
+} // namespace marvolin

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "LargeBuffer.h"
+#include "store/LargeBuffer.h"
 
 #include <cstddef>
+
+namespace marvolin {
 
 // A list file's text as the store reads it: bytes of UTF-8 (or of the old
 // program's legacy code page). A file another editor saved with a byte
@@ -12,3 +14,5 @@
 // buffer from ListStore::NewTextBuffer holding `size` bytes; it may be
 // replaced by a new one. Returns the size of the text it then holds.
 std::size_t ToListText(LargeBytes &text, std::size_t size);
+
+} // namespace marvolin

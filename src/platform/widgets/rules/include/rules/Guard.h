@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+namespace marvolin {
+
 // Each back end's error box, modal, for a failure's message.
 void ShowErrorBox(const std::string &message);
 // The error box for any failure that escaped a command ("Out of memory"
@@ -24,3 +26,5 @@ template <class Command> void RunGuarded(Command &&command)
         ShowUnknownFailure();
     }
 }
+
+} // namespace marvolin
