@@ -126,7 +126,8 @@ private:
 
 QAccessibleInterface *ListBoxFactory(const QString &className, QObject *object)
 {
-    if (auto *list = qobject_cast<TListBox *>(object); list && className == QLatin1String(TListBox::staticMetaObject.className()))
+    if (auto *list = qobject_cast<TListBox *>(object);
+        list && className == QLatin1String(TListBox::staticMetaObject.className()))
         return new ListBoxAccessible(list);
     return nullptr;
 }

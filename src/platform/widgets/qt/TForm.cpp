@@ -40,7 +40,8 @@ QIcon ProgramIcon()
 // Screen readers are told that a form is a window (a frame), not a filler.
 QAccessibleInterface *FormFactory(const QString &className, QObject *object)
 {
-    if (auto *form = qobject_cast<TForm *>(object); form && className == QLatin1String(TForm::staticMetaObject.className()))
+    if (auto *form = qobject_cast<TForm *>(object);
+        form && className == QLatin1String(TForm::staticMetaObject.className()))
         return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
 }

@@ -58,4 +58,3 @@ constexpr long kListControlType = 50008;
 // Not an element of the tree: the element is gone (its list destroyed).
 constexpr HRESULT kElementNotAvailable = static_cast<HRESULT>(0x80040201);
 } // namespace uia
-
