@@ -4,7 +4,7 @@
 
 #include "Unit1.h"
 #include "base/Exception.h"
-#include "rules/Guard.h"
+#include "ErrorBox.h"
 #include "TApplication.h"
 
 #include <QTest>

@@ -5,6 +5,7 @@
 #include "ScreenPlace.h"
 #include "files/SystemError.h"
 #include "Title.h"
+#include "base/Utf16.h"
 #include "TEdit.h"
 
 #include <QScopeGuard>
@@ -23,6 +24,7 @@ using namespace std::string_literals;
 using Entries = std::vector<std::string>;
 Q_DECLARE_METATYPE(Entries)
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(std::u16string)
 
 class TestRules : public QObject {
     Q_OBJECT
@@ -31,6 +33,9 @@ private slots:
     void listsLiveInTheUsersDataFolder();
     void titleFromProgramFile_data();
     void titleFromProgramFile();
+    void utf16_data();
+    void utf16();
+    void loneSurrogateBecomesReplacement();
     void errorBoxFullStop_data();
     void errorBoxFullStop();
     void systemErrorTextIsTrimmed_data();
@@ -103,8 +108,47 @@ void TestRules::titleFromProgramFile_data()
                                                  << "marvolin"s;
     QTest::newRow("Cyrillic name") << "/home/u/ИГРЫ.exe"s
                                    << "Игры"s;
+    QTest::newRow("Cyrillic Ё") << "/home/u/ЛЁД"s
+                                << "Лёд"s;
+    QTest::newRow("Latin-1 and Latin Extended-A") << "C:\\Gry\\ŁÓDŹ.EXE"s
+                                                  << "Łódź"s;
+    QTest::newRow("Greek") << "/x/ΛΙΣΤΑ"s
+                           << "Λιστα"s;
+    QTest::newRow("bytes that are not UTF-8 stand for themselves") << "/x/A\xff"s
+                                                                   << "A\xef\xbf\xbd"s;
     QTest::newRow("name starting with a dot") << "/home/u/.hidden"s
                                               << ""s;
+}
+
+void TestRules::utf16_data()
+{
+    QTest::addColumn<std::string>("utf8");
+    QTest::addColumn<std::u16string>("utf16");
+    QTest::addColumn<std::string>("back");
+    QTest::newRow("ASCII") << "Portal 2"s << u"Portal 2"s << "Portal 2"s;
+    QTest::newRow("Cyrillic") << "Ведьмак"s << u"Ведьмак"s << "Ведьмак"s;
+    QTest::newRow("outside the BMP") << "\xF0\x9F\x8E\xAE"s << u"\U0001F3AE"s << "\xF0\x9F\x8E\xAE"s;
+    QTest::newRow("a Windows-1251 byte") << "\xC2" "ed"s << u"\uFFFDed"s << "\xEF\xBF\xBD" "ed"s;
+    QTest::newRow("overlong") << "\xC0\xAF"s << u"\uFFFD\uFFFD"s << "\xEF\xBF\xBD\xEF\xBF\xBD"s;
+    QTest::newRow("encoded surrogate") << "\xED\xA0\x80"s << u"\uFFFD\uFFFD\uFFFD"s
+                                       << "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"s;
+    QTest::newRow("cut short") << "ab\xE2\x82"s << u"ab\uFFFD\uFFFD"s << "ab\xEF\xBF\xBD\xEF\xBF\xBD"s;
+}
+
+// The program's UTF-8 and Windows' UTF-16, both ways.
+void TestRules::utf16()
+{
+    QFETCH(std::string, utf8);
+    QFETCH(std::u16string, utf16);
+    QFETCH(std::string, back);
+    QVERIFY(ToUtf16(utf8) == utf16);
+    QCOMPARE(ToUtf8(ToUtf16(utf8)), back);
+}
+
+void TestRules::loneSurrogateBecomesReplacement()
+{
+    QCOMPARE(ToUtf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b"s);
+    QCOMPARE(ToUtf8(u"\xDC00"), "\xEF\xBF\xBD"s);
 }
 
 void TestRules::titleFromProgramFile()

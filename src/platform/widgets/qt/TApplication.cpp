@@ -1,6 +1,6 @@
 #include "TApplication.h"
 
-#include "rules/Guard.h"
+#include "ErrorBox.h"
 #include "Title.h"
 #include "TForm.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/Guard.h"
+#include "ErrorBox.h"
 
 #include <QPushButton>
 

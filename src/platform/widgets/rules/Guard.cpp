@@ -5,17 +5,11 @@
 
 namespace marvolin {
 
-void ShowException(const std::exception &failure)
+std::string FailureText(const std::exception &failure)
 {
     if (dynamic_cast<const std::bad_alloc *>(&failure))
-        ShowErrorBox("Out of memory");
-    else
-        ShowErrorBox(failure.what());
-}
-
-void ShowUnknownFailure()
-{
-    ShowErrorBox("Unknown failure");
+        return "Out of memory";
+    return failure.what();
 }
 
 } // namespace marvolin

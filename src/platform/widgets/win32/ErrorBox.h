@@ -3,8 +3,8 @@
 #include "rules/ErrorBoxText.h"
 #include "rules/Guard.h"
 
-#include <exception>
 #include <string>
+#include <utility>
 
 namespace marvolin {
 
@@ -14,6 +14,11 @@ namespace marvolin {
 // the user has closed it, with the focus back where it was.
 void ShowErrorBox(const std::string &message);
 
-// (The error box for a failure that escaped a command: see Guard.h.)
+// Runs a command; any failure it raises is shown in the error box instead of
+// unwinding further (through the toolkit's or the system's frames).
+template <class Command> void RunGuarded(Command &&command)
+{
+    RunShowingFailure(std::forward<Command>(command), ShowErrorBox);
+}
 
 } // namespace marvolin

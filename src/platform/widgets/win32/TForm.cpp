@@ -3,7 +3,7 @@
 #include "TForm.h"
 
 #include "rules/DesignMetrics.h"
-#include "rules/Guard.h"
+#include "ErrorBox.h"
 #include "rules/MonitorFit.h"
 #include "TButton.h"
 #include "TEdit.h"

@@ -7,17 +7,6 @@
 
 namespace marvolin {
 
-std::string TitleFromProgramPath(const std::string &path)
-{
-    const auto slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    name = name.substr(0, name.find('.'));
-    std::wstring text = Widen(name);
-    if (text.size() > 1)
-        CharLowerBuffW(text.data() + 1, static_cast<DWORD>(text.size() - 1));
-    return Narrow(text);
-}
-
 const std::string &ApplicationTitle()
 {
     static const std::string title = [] {

@@ -2,28 +2,29 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace marvolin {
 
-// Each back end's error box, modal, for a failure's message.
-void ShowErrorBox(const std::string &message);
-// The error box for any failure that escaped a command ("Out of memory"
-// for a failed allocation), and for a failure of no known kind.
-void ShowException(const std::exception &failure);
-void ShowUnknownFailure();
+// What the error box says of a failure: its message, "Out of memory" for a
+// failed allocation.
+std::string FailureText(const std::exception &failure);
+// ... and of a failure of no known kind.
+inline constexpr const char *kUnknownFailure = "Unknown failure";
 
-// Runs a command; any failure it raises is shown in the error box instead of
-// unwinding further (through the toolkit's or the system's frames). What the command did before the
-// failure stays done. The one place failures are caught: every click, and
-// the application's backstop for any other event.
-template <class Command> void RunGuarded(Command &&command)
+// Runs a command; any failure it raises is handed to `show` (the back end's
+// error box) instead of unwinding further, through the toolkit's or the
+// system's frames. What the command did before the failure stays done. The
+// one place failures are caught: every click, and the application's
+// backstop for any other event.
+template <class Command, class Show> void RunShowingFailure(Command &&command, Show &&show)
 {
     try {
-        command();
+        std::forward<Command>(command)();
     } catch (const std::exception &failure) {
-        ShowException(failure);
+        show(FailureText(failure));
     } catch (...) {
-        ShowUnknownFailure();
+        show(kUnknownFailure);
     }
 }
 
