@@ -6,8 +6,9 @@
 //
 //   bench_a11y_load N
 #include "ListFiles.h"
+#include "Native.h"
 #include "Unit1.h"
-#include "TApplication.h"
+#include "widgets/TApplication.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,10 +51,10 @@ int main(int argc, char *argv[])
     QDir().mkpath(QString::fromStdString(ListFilePath(TListFile::InProgress, TFileUse::Load)).section('/', 0, -2));
     WriteList(TListFile::InProgress, count);
     WriteList(TListFile::Completed, count);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
+    Native(Form1)->show();
+    if (!QTest::qWaitForWindowExposed(Native(Form1)))
         return 1;
-    Form1->ListBox1->setFocus();
+    Native(Form1->ListBox1)->setFocus();
     QTest::qWait(1000); // the accessibility bridge and any listener settle
 
     const long before = ResidentKiB();
@@ -61,7 +62,7 @@ int main(int argc, char *argv[])
     timer.start();
     Form1->Button8Click(nullptr);
     const qint64 click = timer.elapsed();
-    Form1->repaint();
+    Native(Form1)->repaint();
     const qint64 paint = timer.elapsed();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     const qint64 ms = timer.elapsed();
@@ -72,7 +73,7 @@ int main(int argc, char *argv[])
     // Loading again, in a process that has done it once.
     timer.restart();
     Form1->Button8Click(nullptr);
-    Form1->repaint();
+    Native(Form1)->repaint();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     const qint64 again = timer.elapsed();
     std::printf("%d %lld %ld %lld\n", Form1->ListBox1->Count(), static_cast<long long>(ms), added,

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QWidget>
 
-using namespace marvolin;
 
 int main(int argc, char *argv[])
 {

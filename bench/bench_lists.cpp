@@ -12,7 +12,8 @@
 // state of the caches and the disk; every row gives min / median / max.
 #include "BenchSetUp.h"
 #include "ListFiles.h"
-#include "TApplication.h"
+#include "widgets/TApplication.h"
+#include "Native.h"
 #include "Unit1.h"
 #include "store/LargeBuffer.h"
 #include "files/Paths.h"
@@ -298,8 +299,8 @@ void Flush(QWidget &)
 // which the program does what it does while idle.
 void ShowAsAUserMeetsIt(TForm1 &form)
 {
-    form.show();
-    Flush(form);
+    Native(&form)->show();
+    Flush(*Native(&form));
     QEventLoop idle;
     QTimer::singleShot(250, &idle, &QEventLoop::quit);
     idle.exec();
@@ -359,7 +360,7 @@ int ChildLoad()
     for (int load = 0; load < 2; ++load) {
         const double command = Time([&] { form.Button8Click(nullptr); });
         const long lists = StatusKiB("VmHWM");
-        const double repaint = Time([&] { Flush(form); });
+        const double repaint = Time([&] { Flush(*Native(&form)); });
         values.insert(values.end(), {command + repaint, static_cast<double>(lists - before),
                                      static_cast<double>(StatusKiB("VmHWM") - before)});
     }
@@ -383,7 +384,7 @@ int ChildAddAndDeleteAll()
         if (title % 1000 == 0)
             QCoreApplication::processEvents();
     }
-    Flush(form);
+    Flush(*Native(&form));
     const long full = StatusKiB("VmRSS");
     for (int title = 0; form.ListBox1->Count() > 0; ++title) {
         form.ListBox1->SetItemIndex(0);
@@ -391,7 +392,7 @@ int ChildAddAndDeleteAll()
         if (title % 1000 == 0)
             QCoreApplication::processEvents();
     }
-    Flush(form);
+    Flush(*Native(&form));
     std::printf("%ld %ld %ld\n", before, full, StatusKiB("VmRSS"));
     return 0;
 }
@@ -415,7 +416,7 @@ int ChildSave()
     TForm1 form;
     ShowAsAUserMeetsIt(form);
     form.Button8Click(nullptr);
-    Flush(form);
+    Flush(*Native(&form));
     ::sync(); // an empty queue at the disk, as for the floor
     const double first = Time([&] { form.Button7Click(nullptr); });
     std::printf("%.3f %.3f\n", first, Time([&] { form.Button7Click(nullptr); }));
@@ -536,15 +537,15 @@ void Benchmark(std::size_t count, int runs)
 
     // Reloads in one process against Qt's own views, in turn.
     TForm1 form;
-    form.show();
-    Flush(form);
+    Native(&form)->show();
+    Flush(*Native(&form));
     const int peerRuns = count >= 1000000 ? 3 : 5;
     const bool widgets = count <= 1000000; // a QListWidget of 2 x 5,000,000 takes minutes a run
     std::vector<std::function<double()>> works = {
         [&] {
             return Time([&] {
                 form.Button8Click(nullptr);
-                Flush(form);
+                Flush(*Native(&form));
             });
         },
         [&] {
@@ -586,7 +587,7 @@ void Benchmark(std::size_t count, int runs)
                                                                  form.ListBox2->SetItemIndex(0);
                                                                  return Time([&] {
                                                                      form.Button6Click(nullptr);
-                                                                     Flush(form);
+                                                                     Flush(*Native(&form));
                                                                  });
                                                              },
                                                              [&] {
@@ -615,9 +616,9 @@ void Commands(std::size_t count, int runs)
     WriteFile(ListPath(1), MakeListFile(count, 1, 15, 15));
     WriteFile(ListPath(2), MakeListFile(count, 2, 15, 15));
     TForm1 form;
-    form.show();
+    Native(&form)->show();
     form.Button8Click(nullptr);
-    Flush(form);
+    Flush(*Native(&form));
     const QString size = QStringLiteral("2 × %L1").arg(static_cast<qulonglong>(count));
     Heading(QStringLiteral("### Each command on %1 entries (titles of 15 bytes), with its repaint").arg(size));
     TableHead();
@@ -628,7 +629,7 @@ void Commands(std::size_t count, int runs)
                                          prepare();
                                          return Time([&] {
                                              work();
-                                             Flush(form);
+                                             Flush(*Native(&form));
                                          });
                                      }})[0];
         Row(name, spread);
@@ -638,22 +639,22 @@ void Commands(std::size_t count, int runs)
         }
     };
     command(
-        QStringLiteral("add"), [&] { form.Edit1->setText(QStringLiteral("Ведьмак 3: Дикая Охота")); },
+        QStringLiteral("add"), [&] { Native(form.Edit1)->setText(QStringLiteral("Ведьмак 3: Дикая Охота")); },
         [&] { form.Button1Click(nullptr); });
     // Type-ahead searches a slice of the list per event; a key that nothing
     // matches leaves the rest to be searched between events.
     command(
         QStringLiteral("type-ahead key, nothing matching (a first slice searched, the rest between events)"),
         [&] { QTest::qWait(QApplication::keyboardInputInterval() + 1); },
-        [&] { form.ListBox1->KeyboardSearch(QStringLiteral("ж")); });
+        [&] { Native(form.ListBox1)->KeyboardSearch(QStringLiteral("ж")); });
     const Spread found = InTurn(runs, {[&] {
                                     QTest::qWait(QApplication::keyboardInputInterval() + 1);
                                     form.ListBox1->SetItemIndex(-1);
                                     return Time([&] {
-                                        form.ListBox1->KeyboardSearch(QStringLiteral("в"));
+                                        Native(form.ListBox1)->KeyboardSearch(QStringLiteral("в"));
                                         while (form.ListBox1->ItemIndex() < 0)
                                             QApplication::processEvents();
-                                        Flush(form);
+                                        Flush(*Native(&form));
                                     });
                                 }})[0];
     Row(QStringLiteral("type-ahead: until an entry added at the end is selected (events handled meanwhile; not one command)"),

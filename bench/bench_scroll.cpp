@@ -6,6 +6,7 @@
 #include "BenchSetUp.h"
 #include "ListFiles.h"
 #include "files/Paths.h"
+#include "Native.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ void Steps(int runs, const char *name, const std::function<void()> &step)
     Report(name, times);
 }
 
-void Wheel(TListBox *list, int delta)
+void Wheel(QtListBox *list, int delta)
 {
     const QPoint inside(20, 20);
     QWheelEvent wheel(inside, list->mapToGlobal(inside), {}, QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -96,11 +97,11 @@ void Scrolling(const char *goal, std::size_t count, std::size_t length, int runs
     WriteList(1, count, length);
     WriteList(2, count, length);
     TForm1 form;
-    form.show();
+    Native(&form)->show();
     Flush();
     form.Button8Click(nullptr);
     Flush();
-    TListBox *list = form.ListBox1;
+    QtListBox *list = Native(form.ListBox1);
     list->setFocus();
     Flush();
     std::printf("\n2 × %zu titles of %zu bytes:\n\n| step, with its repaint | min / median / max ms |\n|---|---:|\n",

@@ -1,9 +1,7 @@
 #include "TestSupport.h"
 
 #include "Unit1.h"
-#include "TButton.h"
-#include "TEdit.h"
-#include "TListBox.h"
+#include "Native.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,8 +45,8 @@ std::unique_ptr<TForm1> ShowMainWindow()
 {
     auto form = std::make_unique<TForm1>();
     Form1 = form.get();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
+    Native(form)->show();
+    if (!QTest::qWaitForWindowExposed(Native(form)))
         return nullptr;
     return form;
 }
@@ -79,12 +77,12 @@ void Fill(TListBox *list, const std::vector<std::string> &entries)
 
 void ClickRow(TListBox *list, int row)
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(row).center());
+    QTest::mouseClick(Native(list)->viewport(), Qt::LeftButton, {}, Native(list)->RowRect(row).center());
 }
 
 void Click(TButton *button)
 {
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(Native(button), Qt::LeftButton);
 }
 
 void Type(QWidget *widget, const QString &text)
@@ -101,8 +99,8 @@ void Type(QWidget *widget, const QString &text)
 
 void TypeAndAdd(TEdit *edit, const QString &text, TButton *add)
 {
-    edit->setFocus();
-    Type(edit, text);
+    Native(edit)->setFocus();
+    Type(Native(edit), text);
     Click(add);
 }
 

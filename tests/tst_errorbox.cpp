@@ -2,10 +2,11 @@
 // program goes on.
 #include "TestSupport.h"
 
+#include "Native.h"
 #include "Unit1.h"
 #include "base/Exception.h"
-#include "ErrorBox.h"
-#include "TApplication.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/TApplication.h"
 
 #include <QTest>
 
@@ -60,10 +61,10 @@ void TestErrorBox::cleanup()
 void TestErrorBox::failingCommandShowsTheBoxAndTheProgramGoesOn()
 {
     form->ListBox2->SetMaxCount(0);
-    form->Edit2->setText("Doom");
+    Native(form->Edit2)->setText("Doom");
     ErrorBoxWatcher watcher;
 
-    Click(form->Button2);
+    Click(Native(form->Button2));
 
     QCOMPARE(watcher.boxes.size(), 1u);
     const ShownBox &box = watcher.boxes[0];
@@ -80,9 +81,9 @@ void TestErrorBox::failingCommandShowsTheBoxAndTheProgramGoesOn()
     QVERIFY(!(box.flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(box.flags & Qt::WindowMaximizeButtonHint));
 
-    TypeAndAdd(form->Edit1, "Quake", form->Button1);
+    TypeAndAdd(Native(form->Edit1), "Quake", Native(form->Button1));
     QCOMPARE(form->ListBox1->Count(), 1);
-    QVERIFY(form->isVisible());
+    QVERIFY(Native(form)->isVisible());
 }
 
 void TestErrorBox::anyFailureIsShown_data()
@@ -118,15 +119,15 @@ void TestErrorBox::anyFailureIsShown()
 
 void TestErrorBox::focusReturnsAndMouseCaptureIsReleased()
 {
-    form->Edit2->setFocus();
-    QTRY_VERIFY(form->Edit2->hasFocus());
-    form->ListBox1->grabMouse();
-    QCOMPARE(QWidget::mouseGrabber(), form->ListBox1);
+    Native(form->Edit2)->setFocus();
+    QTRY_VERIFY(Native(form->Edit2)->hasFocus());
+    Native(form->ListBox1)->grabMouse();
+    QCOMPARE(QWidget::mouseGrabber(), Native(form->ListBox1));
     ErrorBoxWatcher watcher;
     RunGuarded([] { throw EOutOfResources("Unable to insert a line"); });
     QCOMPARE(watcher.boxes.size(), 1u);
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
-    QTRY_VERIFY(form->Edit2->hasFocus());
+    QTRY_VERIFY(Native(form->Edit2)->hasFocus());
 }
 
 void TestErrorBox::failureOutsideACommandReachesTheBoxToo()

@@ -4,8 +4,9 @@
 // its own: a child process started in it.
 #include "TestSupport.h"
 
+#include "Native.h"
 #include "Unit1.h"
-#include "TApplication.h"
+#include "widgets/TApplication.h"
 #include "Unit2.h"
 
 #include <QAccessible>
@@ -33,37 +34,37 @@ int SessionAsChild(int argc, char *argv[])
     TApplication application(argc, argv);
     application.CreateForm(Form1);
     application.CreateForm(Form2);
-    Form1->show();
+    Native(Form1)->show();
     Form2->Show();
-    if (!QTest::qWaitForWindowExposed(Form1))
+    if (!QTest::qWaitForWindowExposed(Native(Form1)))
         return 1;
     Say("Qt's direction", QGuiApplication::isRightToLeft() ? "right to left" : "left to right");
-    Say("windows' direction", Form1->isRightToLeft() || Form2->isRightToLeft() ? "right to left" : "left to right");
-    const bool inOrder = LeftEdge(Form1->ListBox1) < LeftEdge(Form1->Button3) &&
-                         LeftEdge(Form1->Button3) < LeftEdge(Form1->ListBox2) &&
-                         LeftEdge(Form1->Edit1) < LeftEdge(Form1->Button1) &&
-                         LeftEdge(Form1->Label1) < LeftEdge(Form1->Label2);
+    Say("windows' direction", Native(Form1)->isRightToLeft() || Native(Form2)->isRightToLeft() ? "right to left" : "left to right");
+    const bool inOrder = LeftEdge(Native(Form1->ListBox1)) < LeftEdge(Native(Form1->Button3)) &&
+                         LeftEdge(Native(Form1->Button3)) < LeftEdge(Native(Form1->ListBox2)) &&
+                         LeftEdge(Native(Form1->Edit1)) < LeftEdge(Native(Form1->Button1)) &&
+                         LeftEdge(Native(Form1->Label1)) < LeftEdge(Native(Form1->Label2));
     Say("controls", inOrder ? "as laid out" : "mirrored");
-    Fill(Form1->ListBox1, {"Doom"});
-    ClickRow(Form1->ListBox1, 0);
-    Click(Form1->Button3);
-    Say(">> moved", ListEntries(Form1->ListBox2) == std::vector<std::string>{"Doom"} ? "to the right" : "elsewhere");
-    std::unique_ptr<QMenu> menu(Form1->Edit1->createStandardContextMenu());
+    Fill(Native(Form1->ListBox1), {"Doom"});
+    ClickRow(Native(Form1->ListBox1), 0);
+    Click(Native(Form1->Button3));
+    Say(">> moved", ListEntries(Native(Form1->ListBox2)) == std::vector<std::string>{"Doom"} ? "to the right" : "elsewhere");
+    std::unique_ptr<QMenu> menu(Native(Form1->Edit1)->createStandardContextMenu());
     Say("select all", menu->actions().last()->text().section('\t', 0, 0));
     Say("OK button", QCoreApplication::translate("QPlatformTheme", "OK"));
     // What is drawn: each caption, and a list row holding a long Latin title
     // and one in Hebrew (shaped right to left within itself).
-    Fill(Form1->ListBox1, {"Half-Life 2: Episode Two, the Orange Box edition for collectors", "שלום Doom"});
+    Fill(Native(Form1->ListBox1), {"Half-Life 2: Episode Two, the Orange Box edition for collectors", "שלום Doom"});
     Form1->ListBox1->SetItemIndex(-1);
-    Form1->Edit1->setText("Portal 2");
-    for (QWidget *control : std::initializer_list<QWidget *>{Form1->Button3, Form1->Button4, Form1->Button9,
-                                                            Form1->Label1, Form1->Edit1, Form2->Label6}) {
+    Native(Form1->Edit1)->setText("Portal 2");
+    for (QWidget *control : std::initializer_list<QWidget *>{Native(Form1->Button3), Native(Form1->Button4), Native(Form1->Button9),
+                                                            Native(Form1->Label1), Native(Form1->Edit1), Native(Form2->Label6)}) {
         const QImage drawn = control->grab().toImage();
         Say(qPrintable("drawn " + control->window()->objectName() + "." + control->objectName()),
             QString::number(qHashBits(drawn.constBits(), static_cast<size_t>(drawn.sizeInBytes()))));
     }
     for (int row = 0; row < 2; ++row) {
-        const QImage drawn = Form1->ListBox1->viewport()->grab(Form1->ListBox1->RowRect(row)).toImage();
+        const QImage drawn = Native(Form1->ListBox1)->viewport()->grab(Native(Form1->ListBox1)->RowRect(row)).toImage();
         Say(qPrintable("drawn row " + QString::number(row)),
             QString::number(qHashBits(drawn.constBits(), static_cast<size_t>(drawn.sizeInBytes()))));
     }
@@ -75,21 +76,21 @@ int OldFilesAsChild(int argc, char *argv[], const char *typed, const char *added
 {
     TApplication application(argc, argv);
     application.CreateForm(Form1);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
+    Native(Form1)->show();
+    if (!QTest::qWaitForWindowExposed(Native(Form1)))
         return 1;
-    Click(Form1->Button8);
+    Click(Native(Form1->Button8));
     QStringList shown;
     for (int row = 0; row < Form1->ListBox1->Count(); ++row)
-        shown << Form1->ListBox1->DisplayText(row);
+        shown << Native(Form1->ListBox1)->DisplayText(row);
     Say("shown", shown.join('|'));
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(Form1->ListBox1);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(Native(Form1->ListBox1));
     Say("read", list && list->childCount() > 0 ? list->child(0)->text(QAccessible::Name) : QString());
-    Form1->ListBox1->setFocus();
-    Type(Form1->ListBox1, QString::fromUtf8(typed));
+    Native(Form1->ListBox1)->setFocus();
+    Type(Native(Form1->ListBox1), QString::fromUtf8(typed));
     Say("typed selects", QString::number(Form1->ListBox1->ItemIndex()));
-    TypeAndAdd(Form1->Edit1, QString::fromUtf8(added), Form1->Button1);
-    Click(Form1->Button7);
+    TypeAndAdd(Native(Form1->Edit1), QString::fromUtf8(added), Native(Form1->Button1));
+    Click(Native(Form1->Button7));
     return 0;
 }
 } // namespace

@@ -3,10 +3,10 @@
 #include "TestSupport.h"
 
 #include "Unit1.h"
-#include "ErrorBox.h"
-#include "ShowRequest.h"
-#include "TEdit.h"
-#include "TListBox.h"
+#include "rules/ErrorBoxText.h"
+#include "widgets/ErrorBox.h"
+#include "Application.h"
+#include "Native.h"
 
 #include <cstring>
 
@@ -118,63 +118,79 @@ void TestMainWindow::controlsAreWhereTheLayoutPutsThem_data()
     row("Button9", "TButton", {632, 144, 73, 65}, "Read me!");
 }
 
+namespace {
+// Which of the layer's controls a widget is.
+QString KindOf(QWidget *control)
+{
+    if (dynamic_cast<TLabel *>(control))
+        return "TLabel";
+    if (dynamic_cast<TListBox *>(control))
+        return "TListBox";
+    if (dynamic_cast<TEdit *>(control))
+        return "TEdit";
+    if (dynamic_cast<TButton *>(control))
+        return "TButton";
+    return control->metaObject()->className();
+}
+} // namespace
+
 void TestMainWindow::controlsAreWhereTheLayoutPutsThem()
 {
     QFETCH(QString, kind);
     QFETCH(QRect, bounds);
     QFETCH(QString, caption);
-    auto *control = form->findChild<QWidget *>(QTest::currentDataTag());
+    auto *control = Native(form)->findChild<QWidget *>(QTest::currentDataTag());
     QVERIFY(control);
-    QCOMPARE(QString(control->metaObject()->className()).section("::", -1), kind);
+    QCOMPARE(KindOf(control), kind);
     QCOMPARE(control->pos(), bounds.topLeft());
     if (auto *label = qobject_cast<QLabel *>(control)) {
         // Labels size themselves to their text in the window's font.
         QCOMPARE(label->text(), caption);
-        const QFontMetrics metrics(form->font());
+        const QFontMetrics metrics(Native(form)->font());
         QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(caption), metrics.height()));
     } else {
         QCOMPARE(control->size(), bounds.size());
     }
     if (auto *button = qobject_cast<QPushButton *>(control))
         QCOMPARE(button->text(), caption);
-    QCOMPARE(control->font(), form->font());
+    QCOMPARE(control->font(), Native(form)->font());
 }
 
 void TestMainWindow::windowHasItsCaptionPlaceAndSize()
 {
-    QCOMPARE(form->windowTitle(), "Marvolin");
-    QCOMPARE(form->frameGeometry(), QRect(207, 138, 722, 369));
-    QCOMPARE(form->font().pixelSize(), 11);
-    QCOMPARE(QFontInfo(form->font()).family(), "Liberation Sans");
-    QCOMPARE(form->windowIcon().availableSizes(), QList<QSize>({QSize(48, 48)}));
+    QCOMPARE(Native(form)->windowTitle(), "Marvolin");
+    QCOMPARE(Native(form)->frameGeometry(), QRect(207, 138, 722, 369));
+    QCOMPARE(Native(form)->font().pixelSize(), 11);
+    QCOMPARE(QFontInfo(Native(form)->font()).family(), "Liberation Sans");
+    QCOMPARE(Native(form)->windowIcon().availableSizes(), QList<QSize>({QSize(48, 48)}));
     QCOMPARE(form->ListBox1->Count(), 0);
     QCOMPARE(form->ListBox2->Count(), 0);
-    QVERIFY(form->Edit1->text().isEmpty());
-    QVERIFY(form->Edit2->text().isEmpty());
+    QVERIFY(Native(form->Edit1)->text().isEmpty());
+    QVERIFY(Native(form->Edit2)->text().isEmpty());
 }
 
 void TestMainWindow::controlsAreCreatedAndTabbedInOrder()
 {
-    QCOMPARE(ControlsInCreationOrder(form.get()),
+    QCOMPARE(ControlsInCreationOrder(Native(form)),
              QStringList({"Label1", "Label2", "Label3", "ListBox1", "Edit1", "Button1", "Edit2", "Button2", "ListBox2",
                           "Button3", "Button4", "Button5", "Button6", "Button7", "Button8", "Button9"}));
 
     QStringList tabbed;
-    QWidget *widget = form->ListBox1;
+    QWidget *widget = Native(form->ListBox1);
     do {
         if (widget->focusPolicy() & Qt::TabFocus)
             tabbed << widget->objectName();
         widget = widget->nextInFocusChain();
-    } while (widget != form->ListBox1);
+    } while (widget != Native(form->ListBox1));
     QCOMPARE(tabbed, QStringList({"ListBox1", "Edit1", "Button1", "Edit2", "Button2", "ListBox2", "Button3", "Button4",
                                   "Button5", "Button6", "Button7", "Button8", "Button9"}));
-    for (auto *label : form->findChildren<QLabel *>())
+    for (auto *label : Native(form)->findChildren<QLabel *>())
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
 }
 
 void TestMainWindow::noButtonIsDefaultAndNoCaptionHasAnAccelerator()
 {
-    for (auto *button : form->findChildren<QPushButton *>()) {
+    for (auto *button : Native(form)->findChildren<QPushButton *>()) {
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
         QVERIFY(!button->text().contains('&'));
@@ -185,12 +201,12 @@ void TestMainWindow::noButtonIsDefaultAndNoCaptionHasAnAccelerator()
 void TestMainWindow::resizingMovesNoControl()
 {
     QList<QRect> before;
-    const auto controls = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const auto controls = Native(form)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (auto *control : controls)
         before << control->geometry();
-    form->resize(300, 200);
-    form->showMaximized();
-    QTRY_VERIFY(form->isMaximized());
+    Native(form)->resize(300, 200);
+    Native(form)->showMaximized();
+    QTRY_VERIFY(Native(form)->isMaximized());
     for (int i = 0; i < controls.size(); ++i)
         QCOMPARE(controls[i]->geometry(), before[i]);
 }
@@ -209,8 +225,8 @@ void TestMainWindow::startRequestIsHonoured()
     QFETCH(TShowRequest, request);
     QFETCH(Qt::WindowStates, state);
     TForm1 started;
-    ShowMainForm(started, request);
-    QTRY_COMPARE(started.windowState(), state);
+    ShowMainForm(started.Window(), request);
+    QTRY_COMPARE(started.Window().windowState(), state);
 }
 
 void TestMainWindow::addAppendsTheTextExactlyAsTyped_data()
@@ -234,10 +250,10 @@ void TestMainWindow::addAppendsTheTextExactlyAsTyped()
     QFETCH(bool, completedList);
     QFETCH(QString, typed);
     QFETCH(std::string, entry);
-    TEdit *edit = completedList ? form->Edit2 : form->Edit1;
-    TButton *add = completedList ? form->Button2 : form->Button1;
-    TListBox *list = completedList ? form->ListBox2 : form->ListBox1;
-    TListBox *other = completedList ? form->ListBox1 : form->ListBox2;
+    QtEdit *edit = Native(completedList ? Native(form->Edit2) : Native(form->Edit1));
+    QtButton *add = Native(completedList ? Native(form->Button2) : Native(form->Button1));
+    QtListBox *list = Native(completedList ? Native(form->ListBox2) : Native(form->ListBox1));
+    QtListBox *other = Native(completedList ? Native(form->ListBox1) : Native(form->ListBox2));
     Fill(list, {"Quake"});
 
     TypeAndAdd(edit, typed, add);
@@ -286,7 +302,7 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused()
     QFETCH(QString, way);
     QFETCH(QString, after);
     QFETCH(bool, refused);
-    TEdit *edit = form->Edit1;
+    QtEdit *edit = Native(Native(form->Edit1));
     edit->setText(before);
     edit->setFocus();
     edit->end(false);
@@ -315,15 +331,15 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused()
     QCOMPARE(watcher.boxes.size(), refused ? 1u : 0u);
     if (refused)
         QCOMPARE(watcher.boxes[0].text.toStdString(), ErrorBoxText(TEdit::TooLongMessage()));
-    Click(form->Button1);
-    QCOMPARE(ListEntries(form->ListBox1), (Entries{after.toStdString()}));
+    Click(Native(form->Button1));
+    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{after.toStdString()}));
 }
 
 void TestMainWindow::addingTheSameTitleTwiceGivesTwoEntries()
 {
-    TypeAndAdd(form->Edit1, "Portal", form->Button1);
-    TypeAndAdd(form->Edit1, "Portal", form->Button1);
-    QCOMPARE(ListEntries(form->ListBox1), (Entries{"Portal", "Portal"}));
+    TypeAndAdd(Native(form->Edit1), "Portal", Native(form->Button1));
+    TypeAndAdd(Native(form->Edit1), "Portal", Native(form->Button1));
+    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"Portal", "Portal"}));
 }
 
 void TestMainWindow::moveAppendsTheSelectedEntryToTheOtherList_data()
@@ -355,17 +371,17 @@ void TestMainWindow::moveAppendsTheSelectedEntryToTheOtherList()
     QFETCH(int, selectedCompleted);
     QFETCH(Entries, inProgressAfter);
     QFETCH(Entries, completedAfter);
-    Fill(form->ListBox1, inProgress);
-    Fill(form->ListBox2, completed);
+    Fill(Native(form->ListBox1), inProgress);
+    Fill(Native(form->ListBox2), completed);
     if (selectedInProgress >= 0)
-        ClickRow(form->ListBox1, selectedInProgress);
+        ClickRow(Native(form->ListBox1), selectedInProgress);
     if (selectedCompleted >= 0)
-        ClickRow(form->ListBox2, selectedCompleted);
+        ClickRow(Native(form->ListBox2), selectedCompleted);
 
-    Click(right ? form->Button3 : form->Button4);
+    Click(right ? Native(form->Button3) : Native(form->Button4));
 
-    QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
-    QCOMPARE(ListEntries(form->ListBox2), completedAfter);
+    QCOMPARE(ListEntries(Native(form->ListBox1)), inProgressAfter);
+    QCOMPARE(ListEntries(Native(form->ListBox2)), completedAfter);
 }
 
 void TestMainWindow::keysSelectEntries_data()
@@ -396,7 +412,7 @@ void TestMainWindow::keysSelectEntries()
     Entries titles;
     for (int i = 0; i < 100; ++i)
         titles.push_back("Game " + std::to_string(i));
-    TListBox *list = form->ListBox1;
+    QtListBox *list = Native(Native(form->ListBox1));
     Fill(list, titles);
     list->setFocus();
     const QMetaEnum names = QMetaEnum::fromType<Qt::Key>();
@@ -407,13 +423,13 @@ void TestMainWindow::keysSelectEntries()
     QCOMPARE(list->ItemIndex(), pages * page + row);
     QVERIFY(list->viewport()->rect().contains(list->RowRect(list->ItemIndex())));
     // The selected entry is the one a command takes.
-    Click(form->Button3);
-    QCOMPARE(ListEntries(form->ListBox2), (Entries{titles[static_cast<std::size_t>(pages * page + row)]}));
+    Click(Native(form->Button3));
+    QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{titles[static_cast<std::size_t>(pages * page + row)]}));
 }
 
 void TestMainWindow::draggingWithTheButtonHeldMovesTheSelection()
 {
-    TListBox *list = form->ListBox1;
+    QtListBox *list = Native(Native(form->ListBox1));
     Fill(list, {"A", "B", "C", "D", "E", "F"});
     QWidget *rows = list->viewport();
     QTest::mousePress(rows, Qt::LeftButton, {}, list->RowRect(1).center());
@@ -434,16 +450,16 @@ void TestMainWindow::longListScrollsToTheSelectedEntry()
     Entries titles;
     for (int i = 0; i < 1000; ++i)
         titles.push_back("Game " + std::to_string(i));
-    Fill(form->ListBox1, titles);
-    form->ListBox1->setFocus();
-    QTest::keyClick(form->ListBox1, Qt::Key_End);
-    QVERIFY(form->ListBox1->viewport()->rect().contains(form->ListBox1->RowRect(999)));
-    ClickRow(form->ListBox1, 998);
-    Click(form->Button3);
-    QCOMPARE(ListEntries(form->ListBox2), (Entries{"Game 998"}));
-    QTest::keyClick(form->ListBox1, Qt::Key_Home);
-    QCOMPARE(form->ListBox1->RowRect(0).top(), 0);
-    QCOMPARE(form->ListBox1->DisplayText(0), "Game 0");
+    Fill(Native(form->ListBox1), titles);
+    Native(form->ListBox1)->setFocus();
+    QTest::keyClick(Native(form->ListBox1), Qt::Key_End);
+    QVERIFY(Native(form->ListBox1)->viewport()->rect().contains(Native(form->ListBox1)->RowRect(999)));
+    ClickRow(Native(form->ListBox1), 998);
+    Click(Native(form->Button3));
+    QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{"Game 998"}));
+    QTest::keyClick(Native(form->ListBox1), Qt::Key_Home);
+    QCOMPARE(Native(form->ListBox1)->RowRect(0).top(), 0);
+    QCOMPARE(Native(form->ListBox1)->DisplayText(0), "Game 0");
 }
 
 void TestMainWindow::deleteRemovesTheSelectedEntryOfEachList_data()
@@ -464,33 +480,33 @@ void TestMainWindow::deleteRemovesTheSelectedEntryOfEachList()
     QFETCH(int, selectedCompleted);
     QFETCH(Entries, inProgressAfter);
     QFETCH(Entries, completedAfter);
-    Fill(form->ListBox1, {"A", "B"});
-    Fill(form->ListBox2, {"X", "Y"});
+    Fill(Native(form->ListBox1), {"A", "B"});
+    Fill(Native(form->ListBox2), {"X", "Y"});
     if (selectedInProgress >= 0)
-        ClickRow(form->ListBox1, selectedInProgress);
+        ClickRow(Native(form->ListBox1), selectedInProgress);
     if (selectedCompleted >= 0)
-        ClickRow(form->ListBox2, selectedCompleted);
+        ClickRow(Native(form->ListBox2), selectedCompleted);
 
-    Click(form->Button6);
+    Click(Native(form->Button6));
 
-    QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
-    QCOMPARE(ListEntries(form->ListBox2), completedAfter);
+    QCOMPARE(ListEntries(Native(form->ListBox1)), inProgressAfter);
+    QCOMPARE(ListEntries(Native(form->ListBox2)), completedAfter);
     // One click removes at most one entry from each list.
-    Click(form->Button6);
-    QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
-    QCOMPARE(ListEntries(form->ListBox2), completedAfter);
+    Click(Native(form->Button6));
+    QCOMPARE(ListEntries(Native(form->ListBox1)), inProgressAfter);
+    QCOMPARE(ListEntries(Native(form->ListBox2)), completedAfter);
 }
 
 void TestMainWindow::enterAndDoubleClickRunNoCommand()
 {
-    Fill(form->ListBox1, {"A"});
-    form->Edit1->setFocus();
-    QTest::keyClicks(form->Edit1, "Doom");
-    QTest::keyClick(form->Edit1, Qt::Key_Return);
-    QTest::mouseDClick(form->ListBox1->viewport(), Qt::LeftButton, {}, form->ListBox1->RowRect(0).center());
-    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A"}));
+    Fill(Native(form->ListBox1), {"A"});
+    Native(form->Edit1)->setFocus();
+    QTest::keyClicks(Native(form->Edit1), "Doom");
+    QTest::keyClick(Native(form->Edit1), Qt::Key_Return);
+    QTest::mouseDClick(Native(form->ListBox1)->viewport(), Qt::LeftButton, {}, Native(form->ListBox1)->RowRect(0).center());
+    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"A"}));
     QCOMPARE(form->ListBox2->Count(), 0);
-    QCOMPARE(form->Edit1->text(), "Doom");
+    QCOMPARE(Native(form->Edit1)->text(), "Doom");
 }
 
 void TestMainWindow::refusedAppendShowsTheErrorAndLosesNothing_data()
@@ -504,33 +520,33 @@ void TestMainWindow::refusedAppendShowsTheErrorAndLosesNothing_data()
 void TestMainWindow::refusedAppendShowsTheErrorAndLosesNothing()
 {
     QFETCH(QString, command);
-    Fill(form->ListBox1, {"A", "B"});
-    Fill(form->ListBox2, {"X", "Y"});
+    Fill(Native(form->ListBox1), {"A", "B"});
+    Fill(Native(form->ListBox2), {"X", "Y"});
     form->ListBox1->SetMaxCount(2);
     form->ListBox2->SetMaxCount(2);
-    ClickRow(form->ListBox1, 0);
-    ClickRow(form->ListBox2, 1);
-    form->Edit1->setText("Doom");
+    ClickRow(Native(form->ListBox1), 0);
+    ClickRow(Native(form->ListBox2), 1);
+    Native(form->Edit1)->setText("Doom");
     ErrorBoxWatcher watcher;
 
-    Click(form->findChild<TButton *>(command));
+    Click(Native(form)->findChild<QtButton *>(command));
 
     QCOMPARE(watcher.boxes.size(), 1u);
     QCOMPARE(watcher.boxes[0].text, "Unable to insert a line.");
-    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B"}));
-    QCOMPARE(ListEntries(form->ListBox2), (Entries{"X", "Y"}));
-    QCOMPARE(form->Edit1->text(), "Doom");
+    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"A", "B"}));
+    QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{"X", "Y"}));
+    QCOMPARE(Native(form->Edit1)->text(), "Doom");
     // The program goes on: the next command works.
     form->ListBox1->SetMaxCount(INT_MAX);
-    Click(form->Button1);
-    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B", "Doom"}));
+    Click(Native(form->Button1));
+    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"A", "B", "Doom"}));
 }
 
 void TestMainWindow::screenReadersSeeTheEntries()
 {
-    Fill(form->ListBox1, {"Doom", "Ведьмак 3"});
-    ClickRow(form->ListBox1, 1);
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(form->ListBox1);
+    Fill(Native(form->ListBox1), {"Doom", "Ведьмак 3"});
+    ClickRow(Native(form->ListBox1), 1);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(Native(form->ListBox1));
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->childCount(), 2);
@@ -540,8 +556,8 @@ void TestMainWindow::screenReadersSeeTheEntries()
     QVERIFY(list->child(1)->state().selected);
     QVERIFY(!list->child(0)->state().selected);
     QCOMPARE(list->indexOfChild(list->child(1)), 1);
-    QCOMPARE(QAccessible::queryAccessibleInterface(form->Button7)->text(QAccessible::Name), "Сохранить");
-    QCOMPARE(QAccessible::queryAccessibleInterface(form->Label1)->text(QAccessible::Name), "В процессе прохождения");
+    QCOMPARE(QAccessible::queryAccessibleInterface(Native(form->Button7))->text(QAccessible::Name), "Сохранить");
+    QCOMPARE(QAccessible::queryAccessibleInterface(Native(form->Label1))->text(QAccessible::Name), "В процессе прохождения");
 }
 
 void TestMainWindow::everyControlHasANameOfItsOwn_data()
@@ -600,7 +616,7 @@ void TestMainWindow::everyControlHasANameOfItsOwn()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    QObject *object = control == "TForm1" ? static_cast<QObject *>(form.get()) : form->findChild<QWidget *>(control);
+    QObject *object = control == "TForm1" ? static_cast<QObject *>(Native(form)) : Native(form)->findChild<QWidget *>(control);
     QAccessibleInterface *read = QAccessible::queryAccessibleInterface(object);
     QVERIFY(read);
     QCOMPARE(read->text(QAccessible::Name), name);
@@ -608,7 +624,7 @@ void TestMainWindow::everyControlHasANameOfItsOwn()
     if (control == "TForm1")
         QCOMPARE(read->role(), QAccessible::Window);
     // No other control reads the same.
-    for (QWidget *other : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget *other : Native(form)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         QAccessibleInterface *otherRead = QAccessible::queryAccessibleInterface(other);
         if (other != object && otherRead->role() != QAccessible::StaticText)
             QVERIFY2(otherRead->text(QAccessible::Name) + otherRead->text(QAccessible::Description) !=
@@ -635,18 +651,18 @@ void TestMainWindow::enterClicksTheFocusedButton()
     QFETCH(int, key);
     QFETCH(Entries, inProgress);
     QFETCH(Entries, completed);
-    Fill(form->ListBox1, {"A"});
-    ClickRow(form->ListBox1, 0);
-    form->Edit1->setText("Doom");
-    auto *focused = form->findChild<TButton *>(button);
+    Fill(Native(form->ListBox1), {"A"});
+    ClickRow(Native(form->ListBox1), 0);
+    Native(form->Edit1)->setText("Doom");
+    auto *focused = Native(form)->findChild<QtButton *>(button);
     focused->setFocus();
     QTRY_VERIFY(focused->hasFocus());
 
     QTest::keyClick(focused, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 
-    QCOMPARE(ListEntries(form->ListBox1), inProgress);
-    QCOMPARE(ListEntries(form->ListBox2), completed);
-    for (auto *any : form->findChildren<QPushButton *>())
+    QCOMPARE(ListEntries(Native(form->ListBox1)), inProgress);
+    QCOMPARE(ListEntries(Native(form->ListBox2)), completed);
+    for (auto *any : Native(form)->findChildren<QPushButton *>())
         QVERIFY(!any->isDefault());
 }
 
@@ -665,18 +681,18 @@ void TestMainWindow::focusedListShowsWhereTheKeyboardIs()
     QFETCH(Entries, entries);
     QFETCH(int, selected);
     QFETCH(int, cueRow);
-    TListBox *list = form->ListBox1;
+    QtListBox *list = Native(Native(form->ListBox1));
     Fill(list, entries);
     if (selected >= 0) {
         ClickRow(list, selected);
-        Click(form->Button6); // deletes it: nothing is selected now
+        Click(Native(form->Button6)); // deletes it: nothing is selected now
     }
     QCOMPARE(list->ItemIndex(), -1);
-    form->Edit1->setFocus();
-    QTRY_VERIFY(form->Edit1->hasFocus());
+    Native(form->Edit1)->setFocus();
+    QTRY_VERIFY(Native(form->Edit1)->hasFocus());
     const QImage unfocused = list->viewport()->grab().toImage();
 
-    QTest::keyClick(form->Edit1, Qt::Key_Backtab); // Shift+Tab goes back to the list
+    QTest::keyClick(Native(form->Edit1), Qt::Key_Backtab); // Shift+Tab goes back to the list
     QTRY_VERIFY(list->hasFocus());
     const QImage focused = list->viewport()->grab().toImage();
 
@@ -712,7 +728,7 @@ void TestMainWindow::typingSelectsTheNextEntryStartingWithIt()
     QFETCH(int, selectedBefore);
     QFETCH(QString, keys);
     QFETCH(int, selectedAfter);
-    TListBox *list = form->ListBox1;
+    QtListBox *list = Native(Native(form->ListBox1));
     Fill(list, {"Doom", "Diablo", "quake", "ведьмак", "Ведьмак 3", "dune"});
     list->SetItemIndex(selectedBefore);
     list->setFocus();
@@ -746,7 +762,7 @@ void TestMainWindow::aTitleCutOffShowsWholeInItsTooltip()
 {
     QFETCH(QString, title);
     QFETCH(QString, tooltip);
-    TListBox *list = form->ListBox1;
+    QtListBox *list = Native(Native(form->ListBox1));
     Fill(list, {"first", title.toStdString()});
     QHelpEvent hover(QEvent::ToolTip, list->RowRect(1).center(), list->viewport()->mapToGlobal(list->RowRect(1).center()));
     QApplication::sendEvent(list->viewport(), &hover);
@@ -775,7 +791,7 @@ void TestMainWindow::aRowShowsAsMuchOfItsTitleAsFits()
 {
     QFETCH(std::string, title);
     QFETCH(bool, cut);
-    TListBox *list = form->ListBox1;
+    QtListBox *list = Native(Native(form->ListBox1));
     Fill(list, {title});
     const int width = list->RowRect(0).width() - 2; // a row's text starts 2 pixels in
     const QFontMetrics metrics = list->viewport()->fontMetrics();
@@ -800,7 +816,7 @@ void TestMainWindow::typingInAHugeListSearchesBetweenEvents()
 {
     QFETCH(QString, meanwhile);
     QFETCH(int, selectedAfter);
-    TListBox *list = form->ListBox1;
+    QtListBox *list = Native(Native(form->ListBox1));
     std::string text;
     for (int i = 0; i < 1499999; ++i)
         text += "Game " + std::to_string(i) + "\r\n";

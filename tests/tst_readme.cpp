@@ -2,6 +2,7 @@
 // window.
 #include "TestSupport.h"
 
+#include "Native.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ListFiles.h"
@@ -89,9 +90,9 @@ void TestReadMe::labelsReadAsTheLayoutSays()
     QFETCH(int, height);
     QFETCH(bool, italic);
     QFETCH(QColor, colour);
-    Click(main->Button9);
-    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
-    auto *label = readMe->findChild<TLabel *>(QTest::currentDataTag());
+    Click(Native(main->Button9));
+    QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
+    auto *label = Native(readMe)->findChild<QtLabel *>(QTest::currentDataTag());
     QVERIFY(label);
     QCOMPARE(label->pos(), place);
     QCOMPARE(label->text(), text);
@@ -103,35 +104,35 @@ void TestReadMe::labelsReadAsTheLayoutSays()
     const QFontMetrics metrics(label->font());
     QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(text), metrics.height()));
     // Every line fits inside the window.
-    QVERIFY(label->geometry().right() < readMe->width());
+    QVERIFY(label->geometry().right() < Native(readMe)->width());
 }
 
 void TestReadMe::windowAndButtonAreWhereTheLayoutPutsThem()
 {
-    QCOMPARE(readMe->windowTitle(), "Read me!");
-    QCOMPARE(readMe->OuterSize(), QSize(587, 407));
-    QCOMPARE(readMe->windowIcon().pixmap(48).toImage(), main->windowIcon().pixmap(48).toImage());
-    QCOMPARE(readMe->windowIcon().availableSizes(), QList<QSize>({QSize(48, 48)}));
-    QCOMPARE(readMe->font().pixelSize(), 11);
-    QCOMPARE(readMe->Button1->geometry(), QRect(200, 272, 193, 49));
-    QCOMPARE(readMe->Button1->text(), "Выход");
-    QVERIFY(!readMe->Button1->isDefault() && !readMe->Button1->autoDefault());
-    QCOMPARE(ControlsInCreationOrder(readMe.get()),
+    QCOMPARE(Native(readMe)->windowTitle(), "Read me!");
+    QCOMPARE(Native(readMe)->OuterSize(), QSize(587, 407));
+    QCOMPARE(Native(readMe)->windowIcon().pixmap(48).toImage(), Native(main)->windowIcon().pixmap(48).toImage());
+    QCOMPARE(Native(readMe)->windowIcon().availableSizes(), QList<QSize>({QSize(48, 48)}));
+    QCOMPARE(Native(readMe)->font().pixelSize(), 11);
+    QCOMPARE(Native(readMe->Button1)->geometry(), QRect(200, 272, 193, 49));
+    QCOMPARE(Native(readMe->Button1)->text(), "Выход");
+    QVERIFY(!Native(readMe->Button1)->isDefault() && !Native(readMe->Button1)->autoDefault());
+    QCOMPARE(ControlsInCreationOrder(Native(readMe)),
              QStringList({"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Button1"}));
 }
 
 void TestReadMe::startsHiddenAndReadMeShowsIt()
 {
-    QVERIFY(!readMe->isVisible());
-    Click(main->Button9);
-    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
-    QCOMPARE(readMe->frameGeometry(), QRect(226, 170, 587, 407));
-    QVERIFY(main->isVisible());
+    QVERIFY(!Native(readMe)->isVisible());
+    Click(Native(main->Button9));
+    QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
+    QCOMPARE(Native(readMe)->frameGeometry(), QRect(226, 170, 587, 407));
+    QVERIFY(Native(main)->isVisible());
     // It becomes the active window, with the focus on its "Выход", and a
     // screen reader is told what it says.
-    QTRY_COMPARE(QApplication::activeWindow(), readMe.get());
-    QTRY_COMPARE(QApplication::focusWidget(), readMe->Button1);
-    const QString description = QAccessible::queryAccessibleInterface(readMe.get())->text(QAccessible::Description);
+    QTRY_COMPARE(QApplication::activeWindow(), Native(readMe));
+    QTRY_COMPARE(QApplication::focusWidget(), Native(readMe->Button1));
+    const QString description = QAccessible::queryAccessibleInterface(Native(readMe))->text(QAccessible::Description);
     QVERIFY2(description.startsWith("Программа создана специально для геймеров или людей играющих в игры") &&
                  description.contains("Внимание! Введеные данные сохраняются в папку") &&
                  description.endsWith("database1.txt и database2.txt не пугайтесь"),
@@ -140,13 +141,13 @@ void TestReadMe::startsHiddenAndReadMeShowsIt()
 
 void TestReadMe::readMeWhileShownDoesNothing()
 {
-    Click(main->Button9);
-    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
-    main->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), main.get());
-    Click(main->Button9);
+    Click(Native(main->Button9));
+    QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
+    Native(main)->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), Native(main));
+    Click(Native(main->Button9));
     QApplication::processEvents();
-    QCOMPARE(QApplication::activeWindow(), main.get()); // not brought forward
+    QCOMPARE(QApplication::activeWindow(), Native(main)); // not brought forward
 }
 
 void TestReadMe::hidesByItsButtonAndByClosingAndComesBackInPlace_data()
@@ -159,23 +160,23 @@ void TestReadMe::hidesByItsButtonAndByClosingAndComesBackInPlace_data()
 void TestReadMe::hidesByItsButtonAndByClosingAndComesBackInPlace()
 {
     QFETCH(bool, byClosing);
-    Click(main->Button9);
-    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
-    readMe->move(300, 250);
-    const QRect place = readMe->frameGeometry();
-    QPointer<TForm2> window = readMe.get();
+    Click(Native(main->Button9));
+    QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
+    Native(readMe)->move(300, 250);
+    const QRect place = Native(readMe)->frameGeometry();
+    QPointer<QWidget> window = Native(readMe);
 
     if (byClosing)
-        readMe->close();
+        Native(readMe)->close();
     else
-        Click(readMe->Button1);
+        Click(Native(readMe->Button1));
 
     QVERIFY(window);
-    QVERIFY(!readMe->isVisible());
-    QVERIFY(main->isVisible());
-    Click(main->Button9);
-    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
-    QCOMPARE(readMe->frameGeometry(), place);
+    QVERIFY(!Native(readMe)->isVisible());
+    QVERIFY(Native(main)->isVisible());
+    Click(Native(main->Button9));
+    QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
+    QCOMPARE(Native(readMe)->frameGeometry(), place);
 }
 
 void TestReadMe::opensOnTheMonitorOfTheActiveWindow_data()
@@ -192,56 +193,56 @@ void TestReadMe::opensOnTheMonitorOfTheActiveWindow()
     QFETCH(QPoint, placeOnRightMonitor);
     // Two monitors side by side (see main): the main window is on the right one.
     QCOMPARE(QGuiApplication::screens().size(), 2);
-    readMe->move(placeOnLeftMonitor);
-    main->move(1400, 100);
-    main->activateWindow();
-    QTRY_COMPARE(main->screen(), QGuiApplication::screens().at(1));
-    QTRY_COMPARE(QApplication::activeWindow(), main.get());
+    Native(readMe)->move(placeOnLeftMonitor);
+    Native(main)->move(1400, 100);
+    Native(main)->activateWindow();
+    QTRY_COMPARE(Native(main)->screen(), QGuiApplication::screens().at(1));
+    QTRY_COMPARE(QApplication::activeWindow(), Native(main));
 
-    Click(main->Button9);
+    Click(Native(main->Button9));
 
-    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
-    QCOMPARE(readMe->frameGeometry(), QRect(placeOnRightMonitor, QSize(587, 407)));
-    QCOMPARE(readMe->screen(), QGuiApplication::screens().at(1));
+    QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
+    QCOMPARE(Native(readMe)->frameGeometry(), QRect(placeOnRightMonitor, QSize(587, 407)));
+    QCOMPARE(Native(readMe)->screen(), QGuiApplication::screens().at(1));
 }
 
 void TestReadMe::mainWindowWorksWhileItIsShown()
 {
-    Click(main->Button9);
-    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
-    TypeAndAdd(main->Edit1, "Doom", main->Button1);
-    ClickRow(main->ListBox1, 0);
-    Click(main->Button3);
-    QCOMPARE(ListEntries(main->ListBox2), (Entries{"Doom"}));
-    QVERIFY(readMe->isVisible());
+    Click(Native(main->Button9));
+    QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
+    TypeAndAdd(Native(main->Edit1), "Doom", Native(main->Button1));
+    ClickRow(Native(main->ListBox1), 0);
+    Click(Native(main->Button3));
+    QCOMPARE(ListEntries(Native(main->ListBox2)), (Entries{"Doom"}));
+    QVERIFY(Native(readMe)->isVisible());
 }
 
 void TestReadMe::screenReadersTellItsExitFromTheProgramsExit()
 {
-    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(readMe.get());
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(Native(readMe));
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), "Read me!");
-    const QString exit = QAccessible::queryAccessibleInterface(readMe->Button1)->text(QAccessible::Name);
+    const QString exit = QAccessible::queryAccessibleInterface(Native(readMe->Button1))->text(QAccessible::Name);
     QCOMPARE(exit, "Выход: закрыть окно «Read me!»");
-    QVERIFY(exit != QAccessible::queryAccessibleInterface(main->Button5)->text(QAccessible::Name));
+    QVERIFY(exit != QAccessible::queryAccessibleInterface(Native(main->Button5))->text(QAccessible::Name));
 }
 
 void TestReadMe::fixedColoursStayReadableOnADarkTheme()
 {
-    Click(main->Button9);
-    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
+    Click(Native(main->Button9));
+    QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
     const QPalette light = QApplication::palette();
     const QColor black(0, 0, 0), red(255, 0, 0);
-    QCOMPARE(readMe->Label1->palette().color(QPalette::WindowText), black);
+    QCOMPARE(Native(readMe->Label1)->palette().color(QPalette::WindowText), black);
 
     // A dark scheme: the black first line would be black on near-black.
     QPalette dark = light;
     dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
     dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
     QApplication::setPalette(dark);
-    QTRY_COMPARE(readMe->Label1->palette().color(QPalette::WindowText), QColor(0xe0, 0xe0, 0xe0));
-    QCOMPARE(readMe->Label4->palette().color(QPalette::WindowText), red); // red stands out enough
-    const QImage drawn = readMe->Label1->grab().toImage();
+    QTRY_COMPARE(Native(readMe->Label1)->palette().color(QPalette::WindowText), QColor(0xe0, 0xe0, 0xe0));
+    QCOMPARE(Native(readMe->Label4)->palette().color(QPalette::WindowText), red); // red stands out enough
+    const QImage drawn = Native(readMe->Label1)->grab().toImage();
     bool light_pixels = false;
     for (int y = 0; y < drawn.height() && !light_pixels; ++y)
         for (int x = 0; x < drawn.width() && !light_pixels; ++x)
@@ -250,7 +251,7 @@ void TestReadMe::fixedColoursStayReadableOnADarkTheme()
 
     // The classic light face: as the layout says.
     QApplication::setPalette(light);
-    QTRY_COMPARE(readMe->Label1->palette().color(QPalette::WindowText), black);
+    QTRY_COMPARE(Native(readMe->Label1)->palette().color(QPalette::WindowText), black);
 }
 
 void TestReadMe::warningNamesTheFolderTheListsAreIn_data()
@@ -287,21 +288,21 @@ void TestReadMe::warningNamesTheFolderTheListsAreIn()
         qputenv("XDG_DATA_HOME", dataHome.toUtf8());
 
     readMe->ShowListFolder(ListFolderForDisplay());
-    Click(main->Button9);
-    QVERIFY(QTest::qWaitForWindowExposed(readMe.get()));
+    Click(Native(main->Button9));
+    QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
 
-    const QString text = readMe->Label6->text();
+    const QString text = Native(readMe->Label6)->text();
     QCOMPARE(text, shown);
     // A screen reader hears the whole folder.
-    QVERIFY(QAccessible::queryAccessibleInterface(readMe.get())
+    QVERIFY(QAccessible::queryAccessibleInterface(Native(readMe))
                 ->text(QAccessible::Description)
                 .contains(QString::fromStdString(ListFolderForDisplay()) + " так что если увидите файлы"));
     // Same label, font and colour; nothing cut off at the window's edge.
-    QCOMPARE(readMe->Label6->pos(), QPoint(40, 200));
-    QCOMPARE(readMe->Label6->font(), readMe->Label5->font());
-    QCOMPARE(readMe->Label6->palette().color(QPalette::WindowText), readMe->Label5->palette().color(QPalette::WindowText));
-    QCOMPARE(readMe->Label6->width(), readMe->Label6->fontMetrics().horizontalAdvance(text));
-    QVERIFY(readMe->Label6->geometry().right() < readMe->width());
+    QCOMPARE(Native(readMe->Label6)->pos(), QPoint(40, 200));
+    QCOMPARE(Native(readMe->Label6)->font(), Native(readMe->Label5)->font());
+    QCOMPARE(Native(readMe->Label6)->palette().color(QPalette::WindowText), Native(readMe->Label5)->palette().color(QPalette::WindowText));
+    QCOMPARE(Native(readMe->Label6)->width(), Native(readMe->Label6)->fontMetrics().horizontalAdvance(text));
+    QVERIFY(Native(readMe->Label6)->geometry().right() < Native(readMe)->width());
 }
 
 int main(int argc, char *argv[])

@@ -1,12 +1,14 @@
 // The program's small rules, each a pure function checked against a table.
 #include "rules/Contrast.h"
-#include "ErrorBox.h"
+#include "rules/ErrorBoxText.h"
+#include "widgets/ErrorBox.h"
 #include "files/Paths.h"
 #include "ScreenPlace.h"
 #include "files/SystemError.h"
-#include "Title.h"
 #include "base/Utf16.h"
-#include "TEdit.h"
+#include "rules/Title.h"
+#include "widgets/Title.h"
+#include "QtEdit.h"
 
 #include <QScopeGuard>
 #include <cstring>

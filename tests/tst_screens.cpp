@@ -6,8 +6,8 @@
 #include "TestSupport.h"
 
 #include "Unit1.h"
-#include "TApplication.h"
-#include "TListBox.h"
+#include "widgets/TApplication.h"
+#include "Native.h"
 #include "Unit2.h"
 
 #include <QScreen>
@@ -38,15 +38,15 @@ int LayoutAsChild(int argc, char *argv[])
 {
     TApplication application(argc, argv);
     application.CreateForm(Form1);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
+    Native(Form1)->show();
+    if (!QTest::qWaitForWindowExposed(Native(Form1)))
         return 1;
-    Say("font", QString::number(Form1->font().pixelSize()));
-    Say("in-progress list", Rect(Form1->ListBox1->geometry()));
-    Say("Read me!", Rect(Form1->Button9->geometry()));
-    Say("row height", QString::number(Form1->ListBox1->ItemHeight()));
-    Say("outer size", QStringLiteral("%1x%2").arg(Form1->OuterSize().width()).arg(Form1->OuterSize().height()));
-    const bool sized = Form1->Label1->width() == QFontMetrics(Form1->font()).horizontalAdvance(Form1->Label1->text());
+    Say("font", QString::number(Native(Form1)->font().pixelSize()));
+    Say("in-progress list", Rect(Native(Form1->ListBox1)->geometry()));
+    Say("Read me!", Rect(Native(Form1->Button9)->geometry()));
+    Say("row height", QString::number(Native(Form1->ListBox1)->ItemHeight()));
+    Say("outer size", QStringLiteral("%1x%2").arg(Native(Form1)->OuterSize().width()).arg(Native(Form1)->OuterSize().height()));
+    const bool sized = Native(Form1->Label1)->width() == QFontMetrics(Native(Form1)->font()).horizontalAdvance(Native(Form1->Label1)->text());
     Say("heading", sized ? "sized to its text" : "not sized to its text");
     return 0;
 }
@@ -56,11 +56,11 @@ int SessionAsChild(int argc, char *argv[])
     TApplication application(argc, argv);
     application.CreateForm(Form1);
     application.CreateForm(Form2);
-    Form1->show();
+    Native(Form1)->show();
     Form2->Show();
-    if (!QTest::qWaitForWindowExposed(Form1) || !QTest::qWaitForWindowExposed(Form2))
+    if (!QTest::qWaitForWindowExposed(Native(Form1)) || !QTest::qWaitForWindowExposed(Native(Form2)))
         return 1;
-    std::printf("%s %s\n", qPrintable(NativePlace(Form1)), qPrintable(NativePlace(Form2)));
+    std::printf("%s %s\n", qPrintable(NativePlace(Native(Form1))), qPrintable(NativePlace(Native(Form2))));
     return 0;
 }
 } // namespace

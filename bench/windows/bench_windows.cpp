@@ -7,8 +7,9 @@
 //   bench_windows floor     the floor, in this fresh process
 //   bench_windows warm R    R reloads, R removals of the first entries, R
 //                           adds, in one process
-#include "TApplication.h"
-#include "TListBox.h"
+#include "widgets/TApplication.h"
+#include "Application.h"
+#include "Native.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ListFiles.h"
@@ -61,8 +62,8 @@ void Write(long entries)
 // What the lists have to repaint, painted.
 void PaintLists()
 {
-    UpdateWindow(Form1->ListBox1->Handle());
-    UpdateWindow(Form1->ListBox2->Handle());
+    UpdateWindow(Native(Form1->ListBox1)->Handle());
+    UpdateWindow(Native(Form1->ListBox2)->Handle());
     GdiFlush();
 }
 
@@ -126,8 +127,8 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     application.CreateForm(Form1);
     application.CreateForm(Form2);
-    ShowMainForm(Form1->Handle(), TShowRequest::Normal);
-    RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ShowMainForm(Native(Form1)->Handle(), TShowRequest::Normal);
+    RedrawWindow(Native(Form1)->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const auto load = [] {
         const double start = Now();
         Form1->Button8Click(nullptr);

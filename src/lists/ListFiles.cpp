@@ -4,7 +4,7 @@
 #include "files/FileBatch.h"
 #include "files/FileRead.h"
 #include "files/Paths.h"
-#include "TListBox.h"
+#include "widgets/TListBox.h"
 #include "store/TextEncoding.h"
 
 #include <cstdlib>

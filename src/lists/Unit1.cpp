@@ -1,11 +1,11 @@
 #include "Unit1.h"
 
-#include "BusyCursor.h"
+#include "widgets/BusyCursor.h"
 #include "files/FileBatch.h"
 #include "files/FolderLock.h"
 #include "files/FileRead.h"
 #include "ListFiles.h"
-#include "TApplication.h"
+#include "widgets/TApplication.h"
 #include "Unit2.h"
 #include "ui_Unit1.h"
 

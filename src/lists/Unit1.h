@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TButton.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TLabel.h"
-#include "TListBox.h"
+#include "widgets/TButton.h"
+#include "widgets/TEdit.h"
+#include "widgets/TForm.h"
+#include "widgets/TLabel.h"
+#include "widgets/TListBox.h"
 
 namespace marvolin {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TButton.h"
-#include "TForm.h"
-#include "TLabel.h"
+#include "widgets/TButton.h"
+#include "widgets/TForm.h"
+#include "widgets/TLabel.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "Display.h"
+#include "widgets/Display.h"
 #include "ListFiles.h"
-#include "TApplication.h"
+#include "widgets/TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
 

@@ -6,8 +6,8 @@
 #include "TestSupport.h"
 
 #include "Unit1.h"
-#include "TApplication.h"
-#include "TListBox.h"
+#include "widgets/TApplication.h"
+#include "Native.h"
 #include "Unit2.h"
 
 #include <QTest>
@@ -29,24 +29,24 @@ void Expect(bool holds, const char *what)
 
 void UseTheCommands(bool exitByButton)
 {
-    Expect(QTest::qWaitForWindowExposed(Form1), "the main window did not appear");
+    Expect(QTest::qWaitForWindowExposed(Native(Form1)), "the main window did not appear");
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
-    TypeAndAdd(Form1->Edit1, QStringLiteral("Ведьмак 3"), Form1->Button1);
-    TypeAndAdd(Form1->Edit1, QStringLiteral("Doom"), Form1->Button1);
-    ClickRow(Form1->ListBox1, 0);
-    Click(Form1->Button3);
-    Expect(ListEntries(Form1->ListBox2) == std::vector<std::string>{"Ведьмак 3"}, ">> did not move the entry");
-    Click(Form1->Button7);
-    Fill(Form1->ListBox1, {});
-    Click(Form1->Button8);
-    Expect(ListEntries(Form1->ListBox1) == std::vector<std::string>{"Doom"}, "the saved list did not load");
-    Click(Form1->Button9);
-    Expect(QTest::qWaitForWindowExposed(Form2), "the read-me window did not appear");
+    TypeAndAdd(Native(Form1->Edit1), QStringLiteral("Ведьмак 3"), Native(Form1->Button1));
+    TypeAndAdd(Native(Form1->Edit1), QStringLiteral("Doom"), Native(Form1->Button1));
+    ClickRow(Native(Form1->ListBox1), 0);
+    Click(Native(Form1->Button3));
+    Expect(ListEntries(Native(Form1->ListBox2)) == std::vector<std::string>{"Ведьмак 3"}, ">> did not move the entry");
+    Click(Native(Form1->Button7));
+    Fill(Native(Form1->ListBox1), {});
+    Click(Native(Form1->Button8));
+    Expect(ListEntries(Native(Form1->ListBox1)) == std::vector<std::string>{"Doom"}, "the saved list did not load");
+    Click(Native(Form1->Button9));
+    Expect(QTest::qWaitForWindowExposed(Native(Form2)), "the read-me window did not appear");
     std::fflush(stdout);
     if (exitByButton)
-        Click(Form1->Button5);
+        Click(Native(Form1->Button5));
     else
-        Form1->close();
+        Native(Form1)->close();
 }
 } // namespace
 

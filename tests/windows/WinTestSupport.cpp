@@ -1,8 +1,6 @@
 #include "WinTestSupport.h"
 
-#include "TButton.h"
-#include "TEdit.h"
-#include "TListBox.h"
+#include "Native.h"
 #include "base/Utf16.h"
 
 #include <filesystem>
@@ -44,18 +42,18 @@ void Pump()
 
 void Click(TButton *button)
 {
-    button->Click();
+    Native(button)->Click();
     Pump();
 }
 
 void ClickRow(TListBox *list, int row)
 {
-    SendMessageW(list->Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+    SendMessageW(Native(list)->Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
     RECT bounds{};
-    SendMessageW(list->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+    SendMessageW(Native(list)->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
     const LPARAM at = MAKELPARAM((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-    SendMessageW(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(list->Handle(), WM_LBUTTONUP, 0, at);
+    SendMessageW(Native(list)->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(Native(list)->Handle(), WM_LBUTTONUP, 0, at);
     Pump();
 }
 
@@ -68,7 +66,7 @@ void Type(HWND control, const std::wstring &text)
 
 void TypeAndAdd(TEdit *edit, const std::wstring &text, TButton *add)
 {
-    Type(edit->Handle(), text);
+    Type(Native(edit)->Handle(), text);
     Click(add);
 }
 

@@ -8,7 +8,7 @@
 #include "files/Paths.h"
 #include "ReadingRules.h"
 #include "files/SystemError.h"
-#include "TApplication.h"
+#include "widgets/TApplication.h"
 #include "Unit1.h"
 #include "base/Utf16.h"
 #include "WinTestSupport.h"

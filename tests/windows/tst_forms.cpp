@@ -4,7 +4,9 @@
 #include "Check.h"
 #include "ListBoxProvider.h"
 #include "ListFiles.h"
-#include "TApplication.h"
+#include "widgets/TApplication.h"
+#include "Application.h"
+#include "Native.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "base/Utf16.h"
@@ -66,7 +68,7 @@ void ControlsAreWhereTheLayoutPutsThem(TForm1 &form)
     std::size_t index = 0;
     for (const Place &place : places) {
         std::printf("  control: %s\n", place.name);
-        const auto &control = form.Controls()[index++];
+        const auto &control = Native(&form)->Controls()[index++];
         CHECK_EQ(control->Name(), std::string(place.name)); // created in this order
         CHECK_EQ(ClassOf(control->Handle()), std::string(place.systemClass));
         CHECK_EQ(control->WindowText(), std::string(place.caption));
@@ -85,32 +87,32 @@ void ControlsAreWhereTheLayoutPutsThem(TForm1 &form)
 void WindowHasItsCaptionPlaceAndSize(TForm1 &form, TForm2 &readMe)
 {
     wchar_t caption[64] = {};
-    GetWindowTextW(form.Handle(), caption, 64);
+    GetWindowTextW(Native(&form)->Handle(), caption, 64);
     CHECK_EQ(Narrow(caption), std::string("Marvolin"));
     RECT outer{};
-    GetWindowRect(form.Handle(), &outer);
+    GetWindowRect(Native(&form)->Handle(), &outer);
     CHECK_EQ(outer.left, 207);
     CHECK_EQ(outer.top, 138);
     CHECK_EQ(outer.right - outer.left, 722);
     CHECK_EQ(outer.bottom - outer.top, 369);
-    GetWindowRect(readMe.Handle(), &outer);
+    GetWindowRect(Native(&readMe)->Handle(), &outer);
     CHECK_EQ(outer.left, 226);
     CHECK_EQ(outer.top, 170);
     CHECK_EQ(outer.right - outer.left, 587);
     CHECK_EQ(outer.bottom - outer.top, 407);
     CHECK(!readMe.Visible());
     // The program file's icon is the windows' icon.
-    CHECK(GetClassLongPtrW(form.Handle(), GCLP_HICON) != 0);
+    CHECK(GetClassLongPtrW(Native(&form)->Handle(), GCLP_HICON) != 0);
 }
 
 void TabGoesThroughTheControlsInOrder(TForm1 &form)
 {
     const char *order[] = {"ListBox1", "Edit1",   "Button1", "Edit2",   "Button2", "ListBox2", "Button3",
                            "Button4",  "Button5", "Button6", "Button7", "Button8", "Button9",  "ListBox1"};
-    HWND at = form.ListBox1->Handle();
+    HWND at = Native(form.ListBox1)->Handle();
     for (std::size_t i = 1; i < std::size(order); ++i) {
-        at = GetNextDlgTabItem(form.Handle(), at, FALSE);
-        CHECK_EQ(form.ControlOf(at) ? form.ControlOf(at)->Name() : std::string("?"), std::string(order[i]));
+        at = GetNextDlgTabItem(Native(&form)->Handle(), at, FALSE);
+        CHECK_EQ(Native(&form)->ControlOf(at) ? Native(&form)->ControlOf(at)->Name() : std::string("?"), std::string(order[i]));
     }
 }
 
@@ -178,11 +180,11 @@ void EnterClicksTheFocusedButton(TApplication &application, TForm1 &form)
     Fill(form.ListBox1, {"A"});
     form.Edit1->SetText("Doom");
     for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_SPACE}}) {
-        SetFocus(form.Button1->Handle());
-        MSG down{form.Button1->Handle(), WM_KEYDOWN, key, 1, 0, {}};
-        MSG up{form.Button1->Handle(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001), 0, {}};
-        application.Dispatch(down);
-        application.Dispatch(up);
+        SetFocus(Native(form.Button1)->Handle());
+        MSG down{Native(form.Button1)->Handle(), WM_KEYDOWN, key, 1, 0, {}};
+        MSG up{Native(form.Button1)->Handle(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001), 0, {}};
+        application.Native().Dispatch(down);
+        application.Native().Dispatch(up);
         Pump();
         form.Edit1->SetText("Doom");
     }
@@ -192,7 +194,7 @@ void EnterClicksTheFocusedButton(TApplication &application, TForm1 &form)
 
 void TypingSelectsTheNextEntryStartingWithIt(TForm1 &form)
 {
-    TListBox *list = form.ListBox1;
+    WinListBox *list = Native(form.ListBox1);
     Fill(list, {"Doom", "Diablo", "quake", "ведьмак", "Ведьмак 3", "dune"});
     SetFocus(list->Handle());
     struct Row {
@@ -220,25 +222,25 @@ void ALongListReachesEveryEntry(TForm1 &form)
     form.ListBox1->Assign(std::move(entries));
     Fill(form.ListBox2, {});
     CHECK_EQ(form.ListBox1->Count(), 100000);
-    CHECK_EQ(static_cast<int>(SendMessageW(form.ListBox1->Handle(), LB_GETCOUNT, 0, 0)), 100000);
+    CHECK_EQ(static_cast<int>(SendMessageW(Native(form.ListBox1)->Handle(), LB_GETCOUNT, 0, 0)), 100000);
     // The scroll bar's range covers every row, past the 16-bit positions.
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE;
-    GetScrollInfo(form.ListBox1->Handle(), SB_VERT, &info);
+    GetScrollInfo(Native(form.ListBox1)->Handle(), SB_VERT, &info);
     CHECK(info.nMax >= 99999);
     ClickRow(form.ListBox1, 99998);
     CHECK_EQ(form.ListBox1->ItemIndex(), 99998);
-    CHECK(form.ListBox1->TopIndex() > 65535);
+    CHECK(Native(form.ListBox1)->TopIndex() > 65535);
     Click(form.Button3);
     CHECK_EQ(Joined(ListEntries(form.ListBox2)), std::string("[Game 99998]"));
-    CHECK(form.ListBox1->DisplayText(0) == L"Game 0");
+    CHECK(Native(form.ListBox1)->DisplayText(0) == L"Game 0");
 }
 
 void ScreenReadersSeeTheListsAndTheirEntries(TForm1 &form)
 {
     Fill(form.ListBox1, {"Doom", "Ведьмак 3"});
-    ListBoxProvider &list = form.ListBox1->Provider();
+    ListBoxProvider &list = Native(form.ListBox1)->Provider();
     VARIANT value{};
     list.GetPropertyValue(uia::kName, &value);
     CHECK(value.vt == VT_BSTR && Narrow(value.bstrVal) == "В процессе прохождения");
@@ -305,19 +307,19 @@ void EveryControlHasANameOfItsOwn(TForm1 &form)
         {"ListBox2", "Пройденные"},
     };
     for (const auto &[control, name] : names)
-        CHECK_EQ(form.Find<TControl>(control)->AccessibleName(), std::string(name));
-    CHECK_EQ(form.Button7->AccessibleDescription(), std::string("Сохранить оба списка в файлы"));
+        CHECK_EQ(dynamic_cast<WinControl *>(form.Find<TControl>(control))->AccessibleName(), std::string(name));
+    CHECK_EQ(Native(form.Button7)->AccessibleDescription(), std::string("Сохранить оба списка в файлы"));
     // No two controls read the same.
-    for (const auto &one : form.Controls())
-        for (const auto &other : form.Controls())
-            if (one != other && dynamic_cast<TLabel *>(one.get()) == nullptr)
+    for (const auto &one : Native(&form)->Controls())
+        for (const auto &other : Native(&form)->Controls())
+            if (one != other && dynamic_cast<WinLabel *>(one.get()) == nullptr)
                 CHECK(one->AccessibleName() + one->AccessibleDescription() !=
                       other->AccessibleName() + other->AccessibleDescription());
 }
 
 void ATitleCutOffShowsWholeInItsRowsToolTip(TForm1 &form)
 {
-    TListBox *list = form.ListBox1;
+    WinListBox *list = Native(form.ListBox1);
     const std::string wide(300, 'W');
     Fill(list, {"Doom", wide, std::string(5000, 'x')});
     CHECK_EQ(Narrow(list->ToolTipText(0)), std::string());
@@ -348,9 +350,9 @@ void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
     CHECK(!readMe.Visible());
     Click(form.Button9);
     CHECK(readMe.Visible());
-    SendMessageW(readMe.Handle(), WM_CLOSE, 0, 0); // its close button only hides it
+    SendMessageW(Native(&readMe)->Handle(), WM_CLOSE, 0, 0); // its close button only hides it
     CHECK(!readMe.Visible());
-    CHECK(IsWindow(readMe.Handle()));
+    CHECK(IsWindow(Native(&readMe)->Handle()));
 }
 
 void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
@@ -358,7 +360,7 @@ void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
     readMe.ShowListFolder(ListFolderForDisplay());
     // The line is fitted as the window is shown.
     readMe.Show();
-    const std::string text = readMe.Label6->WindowText();
+    const std::string text = Native(readMe.Label6)->WindowText();
     // The whole path does not fit the window: it keeps the folder's own
     // name. (How much more fits depends on the fonts: Wine's are not
     // Windows'.)
@@ -366,23 +368,23 @@ void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
     CHECK(text.starts_with("C:\\") || text.starts_with("…"));
     // Nothing cut off at the window's edge.
     RECT client{};
-    GetClientRect(readMe.Handle(), &client);
-    CHECK(PlaceInForm(readMe.Label6->Handle()).right <= client.right);
-    CHECK_EQ(PlaceInForm(readMe.Label6->Handle()).left, 40L);
+    GetClientRect(Native(&readMe)->Handle(), &client);
+    CHECK(PlaceInForm(Native(readMe.Label6)->Handle()).right <= client.right);
+    CHECK_EQ(PlaceInForm(Native(readMe.Label6)->Handle()).left, 40L);
     readMe.Hide();
 }
 
 void PastedTextIsOneLineOrRefused(TForm1 &form)
 {
     const auto paste = [&form](const std::wstring &text) {
-        OpenClipboard(form.Handle());
+        OpenClipboard(Native(&form)->Handle());
         EmptyClipboard();
         HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
         std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
         GlobalUnlock(memory);
         SetClipboardData(CF_UNICODETEXT, memory);
         CloseClipboard();
-        form.Edit1->Paste();
+        Native(form.Edit1)->Paste();
         Pump();
     };
     form.Edit1->SetText("");
@@ -408,7 +410,7 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     application.CreateForm(Form1);
     application.CreateForm(Form2);
-    ShowMainForm(Form1->Handle(), TShowRequest::Normal);
+    ShowMainForm(Native(Form1)->Handle(), TShowRequest::Normal);
     Pump();
     TForm1 &form = *Form1;
     TForm2 &readMe = *Form2;

@@ -1,4 +1,4 @@
-#include "Display.h"
+#include "widgets/Display.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,7 @@
-#include "ErrorBox.h"
+#include "widgets/ErrorBox.h"
 
-#include "Title.h"
+#include "widgets/Title.h"
+#include "rules/ErrorBoxText.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "ListBoxAccessible.h"
 
-#include "TListBox.h"
+#include "QtListBox.h"
 
 #include <QAccessibleWidget>
 #include <QAccessible>
@@ -13,7 +13,7 @@ namespace {
 
 class RowAccessible : public QAccessibleInterface {
 public:
-    RowAccessible(TListBox *list, int row) : list_(list), row_(row) {}
+    RowAccessible(QtListBox *list, int row) : list_(list), row_(row) {}
 
     bool isValid() const override { return list_ && row_ < list_->Count(); }
     QObject *object() const override { return nullptr; }
@@ -54,17 +54,17 @@ public:
     }
 
 private:
-    QPointer<TListBox> list_;
+    QPointer<QtListBox> list_;
     int row_;
 };
 
 class ListBoxAccessible : public QAccessibleWidget {
 public:
-    explicit ListBoxAccessible(TListBox *list) : QAccessibleWidget(list, QAccessible::List)
+    explicit ListBoxAccessible(QtListBox *list) : QAccessibleWidget(list, QAccessible::List)
     {
         // Rows past the end are gone before readers hear of the change.
         changed_ =
-            QObject::connect(list, &TListBox::EntriesChanged, list, [this, list] { ForgetRowsFrom(list->Count()); });
+            QObject::connect(list, &QtListBox::EntriesChanged, list, [this, list] { ForgetRowsFrom(list->Count()); });
     }
     ~ListBoxAccessible() override
     {
@@ -114,9 +114,9 @@ public:
     }
 
 private:
-    TListBox *List() const
+    QtListBox *List() const
     {
-        auto *list = qobject_cast<TListBox *>(widget());
+        auto *list = qobject_cast<QtListBox *>(widget());
         Q_ASSERT(list);
         return list;
     }
@@ -126,8 +126,8 @@ private:
 
 QAccessibleInterface *ListBoxFactory(const QString &className, QObject *object)
 {
-    if (auto *list = qobject_cast<TListBox *>(object);
-        list && className == QLatin1String(TListBox::staticMetaObject.className()))
+    if (auto *list = qobject_cast<QtListBox *>(object);
+        list && className == QLatin1String(QtListBox::staticMetaObject.className()))
         return new ListBoxAccessible(list);
     return nullptr;
 }

@@ -2,7 +2,7 @@
 
 namespace marvolin {
 
-// Screen readers see a TListBox as a list whose rows are list items named by
+// Screen readers see a QtListBox as a list whose rows are list items named by
 // their entries, as they see Qt's own item views. The list box itself tells
 // them of changes; this answers their questions.
 void RegisterListBoxAccessibility();

@@ -1,4 +1,5 @@
-#include "ShowRequest.h"
+#include "widgets/ShowRequest.h"
+#include "Application.h"
 
 #include <QWidget>
 

@@ -1,5 +1,7 @@
 // The application title on Qt, from the program file's name.
-#include "Title.h"
+#include "widgets/Title.h"
+
+#include "rules/Title.h"
 
 #include <QCoreApplication>
 

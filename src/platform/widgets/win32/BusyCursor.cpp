@@ -1,5 +1,7 @@
 // The busy cursor on Win32.
-#include "BusyCursor.h"
+#include "widgets/BusyCursor.h"
+
+#include <windows.h>
 
 namespace marvolin {
 
@@ -12,7 +14,10 @@ BusyCursor::BusyCursor(std::uint64_t bytes) : shown_(bytes >= kMomentBytes)
 BusyCursor::~BusyCursor()
 {
     if (shown_)
-        SetCursor(previous_);
+        SetCursor(static_cast<HCURSOR>(previous_));
 }
+
+// The system's cursors are loaded with it: nothing to make ahead.
+void BusyCursor::Prepare() {}
 
 } // namespace marvolin

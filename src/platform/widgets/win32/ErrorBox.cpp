@@ -1,7 +1,9 @@
 // The error box on Win32: MessageBoxW, owned by the active window.
-#include "ErrorBox.h"
+#include "widgets/ErrorBox.h"
 
-#include "Title.h"
+#include "rules/ErrorBoxText.h"
+
+#include "widgets/Title.h"
 #include "base/Utf16.h"
 
 #include <windows.h>

@@ -1,14 +1,14 @@
 // The list box's UI Automation provider: the list itself.
 #include "ListBoxProvider.h"
 
-#include "TListBox.h"
+#include "WinListBox.h"
 #include "UiaValues.h"
 
 #include <oleauto.h>
 
 namespace marvolin {
 
-ListBoxProvider::ListBoxProvider(TListBox *list) : list_(list) {}
+ListBoxProvider::ListBoxProvider(WinListBox *list) : list_(list) {}
 
 HRESULT ListBoxProvider::QueryInterface(REFIID id, void **object)
 {

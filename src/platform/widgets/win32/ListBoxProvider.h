@@ -6,9 +6,9 @@
 
 namespace marvolin {
 
-class TListBox;
+class WinListBox;
 
-// What a screen reader learns of a TListBox through UI Automation: a list
+// What a screen reader learns of a WinListBox through UI Automation: a list
 // named as the layout names it, whose rows are list items named by their
 // entries, selectable and scrolled to on request. A no-data list box has no
 // row names of its own to give, so the list answers for them.
@@ -21,10 +21,10 @@ class ListBoxProvider final : public IRawElementProviderSimple,
                               public IRawElementProviderFragmentRoot,
                               public ISelectionProvider {
 public:
-    explicit ListBoxProvider(TListBox *list);
+    explicit ListBoxProvider(WinListBox *list);
 
     void Disconnect() { list_ = nullptr; }
-    TListBox *List() const { return list_; }
+    WinListBox *List() const { return list_; }
     // Tells listening clients that the rows changed, or which one is selected.
     void ListChanged();
     void SelectionChanged(int row);
@@ -63,7 +63,7 @@ private:
     IRawElementProviderFragment *Fragment(int row);
 
     LONG references_ = 1;
-    TListBox *list_;
+    WinListBox *list_;
 };
 
 } // namespace marvolin

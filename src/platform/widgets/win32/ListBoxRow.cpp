@@ -1,7 +1,7 @@
 // The UI Automation element of one row of a list box: a list item named by
 // its entry, selectable and scrolled to on request.
 #include "ListBoxProvider.h"
-#include "TListBox.h"
+#include "WinListBox.h"
 #include "UiaValues.h"
 
 #include <oleauto.h>
@@ -65,7 +65,7 @@ public:
         value->vt = VT_EMPTY;
         if (!Valid())
             return uia::kElementNotAvailable;
-        TListBox *list = list_->List();
+        WinListBox *list = list_->List();
         switch (property) {
         case uia::kControlType:
             IntValue(value, uia::kListItemControlType);

@@ -1,5 +1,5 @@
 // The start-up show request on Win32.
-#include "ShowRequest.h"
+#include "Application.h"
 
 namespace marvolin {
 

@@ -1,5 +1,7 @@
 // The application title on Win32, from the program file's name.
-#include "Title.h"
+#include "widgets/Title.h"
+
+#include "rules/Title.h"
 
 #include "base/Utf16.h"
 

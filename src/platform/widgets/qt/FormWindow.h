@@ -1,0 +1,55 @@
+#pragma once
+
+#include "widgets/Layout.h"
+#include "widgets/TForm.h"
+
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+
+namespace marvolin {
+
+// A form's window on Qt: a top-level widget built from the stored layout.
+// Besides Qt's own properties it carries the layout's
+//   Left, Top      where the window's outer frame is placed on the screen;
+//   FontHeight     on the form and on any control with a font of its own:
+//                  the font's character height in pixels, negative as stored;
+// and the layout's size is its outer size, frame included.
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormWindow(TForm &form);
+
+    // The form this is the window of.
+    TForm &Form() const { return form_; }
+
+    void Show();
+    void Hide() { hide(); }
+    bool Visible() const { return isVisible(); }
+    void SetDescription(const std::string &text);
+    void Build(const TFormLayout &layout);
+    void Loaded();
+    TControl *FindControl(std::string_view name) const;
+
+    // The outer size the layout asks for, frame included.
+    QSize OuterSize() const { return outerSize_; }
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Scales the layout for a screen of this many logical dots per inch,
+    // the layout having been designed at 96 with a text height of 13.
+    void ApplyDesignMetrics(int pixelsPerInch);
+    void MoveToStoredPlace();
+    void FitFrameToOuterSize();
+
+    TForm &form_;
+    QSize outerSize_;
+    bool frameFitted_ = false;
+};
+
+} // namespace marvolin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "widgets/TButton.h"
+
+#include <QPushButton>
+
+namespace marvolin {
+
+// A push button on Qt. Enter clicks it when it has the focus, as Space
+// does; it is never a default button.
+class QtButton : public QPushButton, public TButton {
+    Q_OBJECT
+public:
+    explicit QtButton(QWidget *parent = nullptr);
+    void OnClick(std::function<void()> handler) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+} // namespace marvolin

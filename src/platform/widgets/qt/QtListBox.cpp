@@ -1,0 +1,472 @@
+#include "QtListBox.h"
+
+#include "base/Exception.h"
+#include "rules/LegacyCodePage.h"
+#include "rules/ShownText.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace marvolin {
+
+namespace {
+constexpr int kTextIndent = 2;
+// A tooltip shows at most this many characters of an entry.
+constexpr qsizetype kMaxToolTipCharacters = 1000;
+
+// Type-ahead searches this many entries at a time, a few milliseconds'
+// worth even where entries are scattered over gigabytes; a longer list is
+// searched on between events.
+constexpr std::size_t kSearchSlice = std::size_t{1} << 19;
+} // namespace
+
+namespace {
+// The code page the old Windows program wrote its files in for the user's
+// language; entries that are not UTF-8 are in it.
+const char *LegacyEncodingName()
+{
+    static const LegacyCodePage codePage = LegacyCodePageFor(QLocale::system().name().toStdString());
+    return codePage.name;
+}
+
+// The typed text's characters in every form an entry may hold them in:
+// lower and upper case, in UTF-8 and in the legacy code page.
+PrefixMatch MatchFor(const QString &text)
+{
+    QStringEncoder legacy(LegacyEncodingName());
+    std::vector<PrefixMatch::CharacterForms> characters;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        PrefixMatch::CharacterForms forms;
+        for (const QString &form : {character.toLower(), character.toUpper()}) {
+            forms.push_back(form.toUtf8().toStdString());
+            if (legacy.isValid()) {
+                const QByteArray encoded = legacy.encode(form);
+                if (!legacy.hasError() && !encoded.isEmpty() && !encoded.contains('?'))
+                    forms.push_back(encoded.toStdString());
+            }
+        }
+        characters.push_back(std::move(forms));
+        i += length;
+    }
+    return PrefixMatch(std::move(characters));
+}
+// Draws once, while the program is idle, the scroll bar a long list shows:
+// the style makes its pieces the first time and keeps them, which a first
+// load's repaint would otherwise wait for.
+void PrepareScrollBar(const QtListBox *list, int height)
+{
+    QScrollBar bar(Qt::Vertical);
+    bar.setPalette(list->palette());
+    bar.resize(bar.sizeHint().width(), height);
+    bar.setRange(0, std::numeric_limits<int>::max() / 2);
+    bar.setPageStep(height);
+    QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    bar.render(&image);
+}
+} // namespace
+
+QtListBox::QtListBox(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+QtListBox::~QtListBox() = default;
+
+void QtListBox::SetItemIndex(int index)
+{
+    // A selection made otherwise ends a type-ahead search still going on.
+    StopSearch();
+    SelectRow(index);
+}
+
+void QtListBox::SelectRow(int index)
+{
+    if (index < -1 || index >= Count())
+        index = -1;
+    if (index == itemIndex_)
+        return;
+    itemIndex_ = index;
+    if (index >= 0) {
+        caret_ = index;
+        ScrollTo(index);
+    }
+    viewport()->update();
+    NotifySelection(index);
+}
+
+bool QtListBox::Appended()
+{
+    ContentChanged();
+    return true;
+}
+
+void QtListBox::Removed(int index)
+{
+    // Like the classic list box: the selection goes with its entry.
+    if (index == itemIndex_)
+        itemIndex_ = -1;
+    else if (index < itemIndex_)
+        --itemIndex_;
+    if (index < caret_)
+        --caret_;
+    ContentChanged();
+}
+
+void QtListBox::SetRedraw(bool on)
+{
+    redraw_ = on;
+    viewport()->setUpdatesEnabled(on);
+    if (on) {
+        UpdateScrollRange();
+        viewport()->update();
+    }
+}
+
+void QtListBox::Replaced()
+{
+    itemIndex_ = -1;
+    caret_ = 0;
+    verticalScrollBar()->setValue(0);
+    ContentChanged();
+}
+
+void QtListBox::SetItemHeight(int height)
+{
+    itemHeight_ = std::max(1, height);
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+int QtListBox::VisibleRows() const
+{
+    return std::max(1, viewport()->height() / itemHeight_);
+}
+
+void QtListBox::UpdateScrollRange()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, Count() - VisibleRows()));
+    bar->setPageStep(VisibleRows());
+}
+
+void QtListBox::ScrollTo(int row)
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + VisibleRows())
+        bar->setValue(row - VisibleRows() + 1);
+}
+
+void QtListBox::ContentChanged()
+{
+    StopSearch(); // the entries it was to look at moved
+    emit EntriesChanged();
+    if (QAccessible::isActive()) {
+        // One notice that the list changed, as Qt's own item views give;
+        // rows are read on demand. (A reorder notice would make the AT-SPI
+        // bridge announce every row, one D-Bus signal each: 85 s for a
+        // million.)
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (!redraw_)
+        return;
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+int QtListBox::RowAt(const QPoint &position) const
+{
+    if (position.y() < 0)
+        return -1;
+    const long long row = verticalScrollBar()->value() + static_cast<long long>(position.y() / itemHeight_);
+    return row < Count() ? static_cast<int>(row) : -1;
+}
+
+QRect QtListBox::RowRect(int row) const
+{
+    return QRect(0, (row - verticalScrollBar()->value()) * itemHeight_, viewport()->width(), itemHeight_);
+}
+
+namespace {
+
+// An entry's bytes as text: UTF-8 where they are valid; else they are the
+// old program's, in the legacy code page of the user's language.
+QString Decoded(std::string_view entry)
+{
+    const QByteArrayView bytes(entry.data(), static_cast<qsizetype>(entry.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder legacy(LegacyEncodingName());
+    return legacy.isValid() ? legacy.decode(bytes) : text;
+}
+
+// The text cut to at most `most` units, never inside a character, and "…"
+// after it where it was cut or the entry goes on past it.
+QString WithEllipsis(QString text, qsizetype most, bool more)
+{
+    if (text.size() > most) {
+        text.truncate(text.at(most - 1).isHighSurrogate() ? most - 1 : most);
+        more = true;
+    }
+    if (more)
+        text += u'…';
+    return text;
+}
+
+} // namespace
+
+QString QtListBox::DisplayText(int row) const
+{
+    // No further than a row can show: a huge entry is not scanned whole.
+    return Decoded(Shown(store_, row, kMaxShownBytes).bytes);
+}
+
+QString QtListBox::RowText(int row, int width) const
+{
+    const ShownBytes shown = Shown(store_, row, RowBytes(width));
+    return WithEllipsis(Decoded(shown.bytes), static_cast<qsizetype>(RowCharacters(width)), shown.more);
+}
+
+int QtListBox::CaretRow() const
+{
+    return itemIndex_ >= 0 ? itemIndex_ : std::clamp(caret_, 0, std::max(0, Count() - 1));
+}
+
+void QtListBox::paintEvent(QPaintEvent *event)
+{
+    if (static bool prepared = false; !std::exchange(prepared, true))
+        QTimer::singleShot(0, this, [this] { PrepareScrollBar(this, viewport()->height()); });
+    QPainter painter(viewport());
+    const int first = verticalScrollBar()->value();
+    const int last = std::min(Count() - 1, first + event->rect().bottom() / itemHeight_);
+    const QPalette &colours = palette();
+    for (int row = first + event->rect().top() / itemHeight_; row <= last; ++row) {
+        const QRect rect = RowRect(row);
+        const bool selected = row == itemIndex_;
+        if (selected)
+            painter.fillRect(rect, colours.brush(QPalette::Highlight));
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        // A title cut off at the row's edge ends in "…", as item views show it.
+        const QRect text = rect.adjusted(kTextIndent, 0, 0, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(RowText(row, text.width()), Qt::ElideRight, text.width()));
+    }
+    // The focus cue, on an empty list too (where its first row would be).
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = RowRect(CaretRow());
+        focus.backgroundColor = colours.color(itemIndex_ >= 0 ? QPalette::Highlight : QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+int QtListBox::KeyboardSearch(const QString &typed)
+{
+    if (!lastSearchKey_.isValid() || lastSearchKey_.elapsed() > QApplication::keyboardInputInterval())
+        searched_.clear();
+    lastSearchKey_.restart();
+    searched_ += typed;
+    StopSearch();
+    if (Count() == 0)
+        return -1;
+    // A first key looks past the current entry; more keys refine it.
+    search_.next =
+        itemIndex_ < 0
+            ? 0
+            : static_cast<std::size_t>(searched_.size() == typed.size() ? itemIndex_ + 1 : itemIndex_) % store_.Count();
+    search_.left = store_.Count();
+    search_.prefix = std::make_unique<PrefixMatch>(MatchFor(searched_));
+    return SearchOn();
+}
+
+int QtListBox::SearchOn()
+{
+    for (std::size_t budget = std::min(kSearchSlice, search_.left); budget > 0;) {
+        const std::size_t begin = search_.next;
+        const std::size_t end = std::min(store_.Count(), begin + budget);
+        std::size_t at = begin;
+        const std::size_t found = store_.VisitFrom(begin, [&](const char *entry) {
+            if (at == end)
+                return false;
+            ++at;
+            return !search_.prefix->Starts(entry);
+        });
+        if (found < end) {
+            StopSearch();
+            SelectRow(static_cast<int>(found));
+            return static_cast<int>(found);
+        }
+        budget -= end - begin;
+        search_.left -= end - begin;
+        search_.next = end == store_.Count() ? 0 : end; // wrap round to the entries before
+    }
+    if (search_.left == 0) {
+        StopSearch();
+        return -1;
+    }
+    // The rest after the events waiting, so that the window answers meanwhile.
+    QTimer::singleShot(0, this, [this, generation = search_.generation] {
+        if (generation == search_.generation)
+            SearchOn();
+    });
+    return -1;
+}
+
+void QtListBox::StopSearch()
+{
+    search_.prefix.reset();
+    ++search_.generation;
+}
+
+void QtListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const int row = RowAt(event->position().toPoint()); row >= 0)
+        SetItemIndex(row);
+}
+
+void QtListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging with the button held moves the selection, as in the classic list box.
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    QPoint position = event->position().toPoint();
+    position.setY(std::clamp(position.y(), 0, viewport()->height() - 1));
+    if (const int row = RowAt(position); row >= 0)
+        SetItemIndex(row);
+}
+
+void QtListBox::keyPressEvent(QKeyEvent *event)
+{
+    if (Count() == 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int current = itemIndex_;
+    int row;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        row = current < 0 ? 0 : current - 1;
+        break;
+    case Qt::Key_Down:
+        row = current + 1;
+        break;
+    case Qt::Key_PageUp:
+        row = std::max(0, current - VisibleRows() + 1);
+        break;
+    case Qt::Key_PageDown:
+        row = current < 0 ? VisibleRows() - 1 : current + VisibleRows() - 1;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = Count() - 1;
+        break;
+    default:
+        if (const QString text = event->text(); !text.isEmpty() && text.at(0).isPrint() &&
+                                                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            KeyboardSearch(text);
+            return;
+        }
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    SetItemIndex(std::clamp(row, 0, Count() - 1));
+}
+
+void QtListBox::NotifySelection(int row)
+{
+    if (!QAccessible::isActive() || row < 0)
+        return;
+    QAccessibleEvent event(this, QAccessible::Selection);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(row);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+QString QtListBox::ToolTipText(int row) const
+{
+    if (row < 0 || row >= Count())
+        return {};
+    const QString text = DisplayText(row);
+    if (viewport()->fontMetrics().horizontalAdvance(text) <= viewport()->width() - kTextIndent &&
+        !Shown(store_, row, kMaxShownBytes).more)
+        return {};
+    return WithEllipsis(text, kMaxToolTipCharacters, false);
+}
+
+bool QtListBox::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int row = RowAt(help->pos());
+        if (const QString text = ToolTipText(row); !text.isEmpty())
+            QToolTip::showText(help->globalPos(), text, viewport(), RowRect(row));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool QtListBox::event(QEvent *event)
+{
+    if (event->type() == DesignScaleEvent::EventType())
+        SetItemHeight(static_cast<DesignScaleEvent *>(event)->Scale(itemHeight_));
+    return QAbstractScrollArea::event(event);
+}
+
+void QtListBox::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}
+
+void QtListBox::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void QtListBox::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+} // namespace marvolin

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "WinControl.h"
+#include "widgets/TForm.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace marvolin {
+
+// A form's window on Win32, built from the stored layout. Its controls are
+// the system's own: STATIC, EDIT, BUTTON and LISTBOX windows.
+class FormWindow {
+public:
+    explicit FormWindow(TForm &form);
+    ~FormWindow();
+    FormWindow(const FormWindow &) = delete;
+    FormWindow &operator=(const FormWindow &) = delete;
+
+    void Show();
+    void Hide();
+    void SetDescription(const std::string &text);
+    bool Visible() const;
+    HWND Handle() const { return handle_; }
+
+    void Build(const TFormLayout &layout);
+    void Loaded();
+    TControl *FindControl(std::string_view name) const;
+    const std::vector<std::unique_ptr<WinControl>> &Controls() const { return controls_; }
+    WinControl *ControlOf(HWND window) const;
+
+    // Closing the main form ends the program; closing another only hides it.
+    void SetMainForm(bool main) { main_ = main; }
+
+    // The form this is the window of.
+    TForm &Form() const { return form_; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    WinControl *Find(std::string_view name) const;
+    HFONT MakeFont(int height, bool bold, bool italic);
+    void ApplyDesignMetrics(int dotsPerInch);
+    void FitClientToControls();
+
+    TForm &form_;
+    HWND handle_ = nullptr;
+    const TFormLayout *layout_ = nullptr;
+    std::vector<std::unique_ptr<WinControl>> controls_;
+    std::vector<HFONT> fonts_;
+    HWND lastFocus_ = nullptr;
+    RECT outer_{}; // the stored place and outer size, scaled
+    bool main_ = false;
+};
+
+} // namespace marvolin

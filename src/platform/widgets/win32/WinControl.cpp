@@ -1,0 +1,56 @@
+// The controls' common part: making a child window from its layout.
+#include "WinControl.h"
+
+#include "base/Utf16.h"
+
+#include <oleacc.h>
+
+namespace marvolin {
+
+void AnnotateWindow(HWND window, const std::string &name, const std::string &description)
+{
+    IAccPropServices *services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void **>(&services))))
+        return;
+    if (!name.empty())
+        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                 Widen(name).c_str());
+    if (!description.empty())
+        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                 Widen(description).c_str());
+    services->Release();
+}
+
+WinControl::~WinControl() = default;
+
+LRESULT WinControl::FromForm(UINT, WPARAM, LPARAM, bool &handled)
+{
+    handled = false;
+    return 0;
+}
+
+void WinControl::Scaled(int) {}
+
+void WinControl::CreateWindowOf(const wchar_t *className, DWORD style, DWORD extendedStyle, HWND form,
+                                const TControlLayout &layout, HFONT font, int id)
+{
+    name_ = layout.name;
+    accessibleName_ = *layout.accessibleName ? layout.accessibleName : layout.caption;
+    accessibleDescription_ = layout.accessibleDescription;
+    handle_ = CreateWindowExW(extendedStyle, className, Widen(layout.caption).c_str(), WS_CHILD | WS_VISIBLE | style,
+                              layout.left, layout.top, layout.width, layout.height, form,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (accessibleName_ != layout.caption || !accessibleDescription_.empty())
+        AnnotateWindow(handle_, accessibleName_, accessibleDescription_);
+}
+
+std::string WinControl::WindowText() const
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(handle_, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+} // namespace marvolin

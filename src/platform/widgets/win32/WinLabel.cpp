@@ -1,0 +1,84 @@
+// A label on Win32: STATIC, sized to its text in its font.
+#include "WinLabel.h"
+
+#include "base/Utf16.h"
+
+namespace marvolin {
+
+void WinLabel::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
+{
+    CreateWindowOf(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, form, layout, font, id);
+    colour_ = layout.colour;
+    SizeToText();
+}
+
+void WinLabel::SizeToText()
+{
+    const SIZE size = Measure(Widen(WindowText()));
+    SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE WinLabel::Measure(const std::wstring &text) const
+{
+    // Measured the way the static control draws it.
+    HDC dc = GetDC(handle_);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
+    RECT bounds{};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(handle_, dc);
+    return {bounds.right, bounds.bottom};
+}
+
+int WinLabel::Room() const
+{
+    // What a fitted text leaves free before the window's right edge.
+    constexpr int kRightMargin = 8;
+    RECT client{}, place{};
+    GetClientRect(GetParent(handle_), &client);
+    GetWindowRect(handle_, &place);
+    MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT *>(&place), 2);
+    return client.right - place.left - kRightMargin;
+}
+
+bool WinLabel::Fits(const std::string &text) const
+{
+    return Measure(Widen(text)).cx <= Room();
+}
+
+void WinLabel::SetTextFitting(const std::string &elidable, const std::string &rest)
+{
+    const int room = Room();
+    const std::wstring tail = Widen(rest), whole = Widen(elidable);
+    std::wstring head = whole;
+    // Characters go from the middle until the text fits.
+    for (std::size_t cut = 1; Measure(head + tail).cx > room && cut < whole.size(); ++cut) {
+        const std::size_t keep = whole.size() - cut, front = (keep + 1) / 2;
+        head = whole.substr(0, front) + L"\u2026" + whole.substr(whole.size() - (keep - front));
+    }
+    SetWindowTextW(handle_, (head + tail).c_str());
+    SizeToText();
+}
+
+COLORREF WinLabel::TextColour() const
+{
+    return colour_ >= 0 ? static_cast<COLORREF>(colour_) : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+LRESULT WinLabel::FromForm(UINT message, WPARAM wParam, LPARAM, bool &handled)
+{
+    handled = message == WM_CTLCOLORSTATIC;
+    if (!handled)
+        return 0;
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, TextColour());
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void WinLabel::Scaled(int)
+{
+    SizeToText();
+}
+
+} // namespace marvolin

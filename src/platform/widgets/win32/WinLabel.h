@@ -1,0 +1,36 @@
+#pragma once
+
+#include "WinControl.h"
+#include "widgets/TLabel.h"
+
+#include <string>
+
+namespace marvolin {
+
+// A static text (the system's STATIC) that sizes itself to its text, never
+// takes the focus and is drawn in its own colour where the layout gives one.
+class WinLabel : public TLabel, public WinControl {
+public:
+    void SizeToText();
+    std::string Text() const override { return WindowText(); }
+    // Shows `elidable` then `rest`, shortening `elidable` in its middle with
+    // "…" where the whole would pass the window's right edge.
+    void SetTextFitting(const std::string &elidable, const std::string &rest) override;
+    // Whether this text would fit before the window's right edge.
+    bool Fits(const std::string &text) const override;
+    // The colour its text is drawn in.
+    COLORREF TextColour() const;
+
+protected:
+    void Create(HWND form, const TControlLayout &layout, HFONT font, int id) override;
+    LRESULT FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &handled) override;
+    void Scaled(int textHeight) override;
+
+private:
+    SIZE Measure(const std::wstring &text) const;
+    int Room() const;
+
+    int colour_ = -1;
+};
+
+} // namespace marvolin

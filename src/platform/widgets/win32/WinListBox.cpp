@@ -1,0 +1,365 @@
+// A list box on Win32: a no-data LISTBOX drawing its rows from the store.
+#include "WinListBox.h"
+
+#include "base/Exception.h"
+#include "ListBoxProvider.h"
+#include "store/PrefixMatch.h"
+#include "rules/ShownText.h"
+#include "base/Utf16.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace marvolin {
+
+namespace {
+constexpr int kTextIndent = 2;
+// A tooltip shows at most this many characters of an entry, wrapped at
+// this width.
+constexpr std::size_t kMaxToolTipCharacters = 1000;
+constexpr int kToolTipWidth = 600;
+// Keys typed within this long of each other add to the searched text.
+constexpr DWORD kSearchKeyInterval = 1000;
+
+// A character in the system's ANSI code page, or nothing where it has none.
+std::string InAnsiCodePage(const std::wstring &character)
+{
+    BOOL lost = FALSE;
+    const int size = static_cast<int>(character.size());
+    std::string bytes(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, character.data(), size, nullptr, 0, nullptr, &lost)),
+        '\0');
+    WideCharToMultiByte(CP_ACP, 0, character.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                        &lost);
+    return lost ? std::string() : bytes;
+}
+
+// The typed text's characters in every form an entry may hold them in:
+// lower and upper case, in UTF-8 and in the ANSI code page.
+PrefixMatch MatchFor(std::wstring_view text)
+{
+    std::vector<PrefixMatch::CharacterForms> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() ? 2 : 1;
+        std::wstring lower(text.substr(i, length)), upper(lower);
+        CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+        PrefixMatch::CharacterForms forms{Narrow(lower), Narrow(upper)};
+        for (const std::wstring &form : {lower, upper})
+            if (std::string ansi = InAnsiCodePage(form); !ansi.empty())
+                forms.push_back(std::move(ansi));
+        characters.push_back(std::move(forms));
+        i += length;
+    }
+    return PrefixMatch(std::move(characters));
+}
+} // namespace
+
+WinListBox::WinListBox() = default;
+
+WinListBox::~WinListBox()
+{
+    if (provider_) {
+        provider_->Disconnect();
+        provider_->Release();
+    }
+}
+
+void WinListBox::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
+{
+    CreateWindowOf(L"LISTBOX",
+                   LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT |
+                       WS_VSCROLL | WS_TABSTOP,
+                   WS_EX_CLIENTEDGE, form, layout, font, id);
+    SendMessageW(handle_, LB_SETITEMHEIGHT, 0, itemHeight_);
+    SetWindowSubclass(handle_, &WinListBox::Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+    // A title too long for its row shows whole in a tooltip over the row:
+    // one tool, moved to the row under the mouse, its text asked for.
+    tip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = handle_;
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, kToolTipWidth);
+}
+
+void WinListBox::MouseOverRow(LPARAM position)
+{
+    const LRESULT found = SendMessageW(handle_, LB_ITEMFROMPOINT, 0, position);
+    const int row = HIWORD(found) == 0 && LOWORD(found) < Count() ? static_cast<int>(LOWORD(found)) : -1;
+    if (row == tipRow_)
+        return;
+    tipRow_ = row;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = handle_;
+    if (row < 0 ||
+        SendMessageW(handle_, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&tool.rect)) == LB_ERR)
+        SetRectEmpty(&tool.rect);
+    SendMessageW(tip_, TTM_POP, 0, 0);
+    SendMessageW(tip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+int WinListBox::ItemIndex() const
+{
+    const LRESULT index = SendMessageW(handle_, LB_GETCURSEL, 0, 0);
+    return index == LB_ERR ? -1 : static_cast<int>(index);
+}
+
+void WinListBox::SetItemIndex(int index)
+{
+    SendMessageW(handle_, LB_SETCURSEL, index >= 0 && index < Count() ? index : -1, 0);
+}
+
+int WinListBox::TopIndex() const
+{
+    return static_cast<int>(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
+}
+
+bool WinListBox::Appended()
+{
+    if (SendMessageW(handle_, LB_ADDSTRING, 0, 0) < 0)
+        return false;
+    Changed();
+    return true;
+}
+
+void WinListBox::Removed(int index)
+{
+    // The list box moves the selection with its entry, and drops it with it.
+    SendMessageW(handle_, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    Changed();
+}
+
+void WinListBox::Replaced()
+{
+    SendMessageW(handle_, LB_RESETCONTENT, 0, 0);
+    SendMessageW(handle_, LB_SETCOUNT, store_.Count(), 0);
+    Changed();
+}
+
+void WinListBox::SetRedraw(bool on)
+{
+    SendMessageW(handle_, WM_SETREDRAW, on, 0);
+    if (on)
+        InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void WinListBox::SetItemHeight(int height)
+{
+    itemHeight_ = std::max(1, height);
+    SendMessageW(handle_, LB_SETITEMHEIGHT, 0, itemHeight_);
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void WinListBox::Scaled(int textHeight)
+{
+    SetItemHeight(ScaleInt(itemHeight_, textHeight, kDesignTextHeight));
+}
+
+void WinListBox::Changed()
+{
+    if (provider_)
+        provider_->ListChanged();
+}
+
+namespace {
+
+// An entry's bytes as text: UTF-8 where they are valid; else they are the
+// old program's, in the system's ANSI code page.
+std::wstring Decoded(std::string_view entry)
+{
+    const int shown = static_cast<int>(entry.size());
+    if (shown == 0)
+        return {};
+    for (const UINT codePage : {UINT{CP_UTF8}, UINT{CP_ACP}}) {
+        const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+        const int length = MultiByteToWideChar(codePage, flags, entry.data(), shown, nullptr, 0);
+        if (length > 0) {
+            std::wstring text(static_cast<std::size_t>(length), L'\0');
+            MultiByteToWideChar(codePage, flags, entry.data(), shown, text.data(), length);
+            return text;
+        }
+    }
+    return {};
+}
+
+// The text cut to at most `most` units, never inside a character, and "…"
+// after it where it was cut or the entry goes on past it.
+std::wstring WithEllipsis(std::wstring text, std::size_t most, bool more)
+{
+    if (text.size() > most) {
+        text.resize(IS_HIGH_SURROGATE(text[most - 1]) ? most - 1 : most);
+        more = true;
+    }
+    if (more)
+        text += L'\u2026';
+    return text;
+}
+
+} // namespace
+
+std::wstring WinListBox::DisplayText(int row) const
+{
+    // No further than a row can show: a huge entry is not scanned whole.
+    return Decoded(Shown(store_, row, kMaxShownBytes).bytes);
+}
+
+std::wstring WinListBox::RowText(int row, int width) const
+{
+    const ShownBytes shown = Shown(store_, row, RowBytes(width));
+    return WithEllipsis(Decoded(shown.bytes), RowCharacters(width), shown.more);
+}
+
+std::wstring WinListBox::ToolTipText(int row) const
+{
+    if (row < 0 || row >= Count())
+        return {};
+    const std::wstring text = DisplayText(row);
+    RECT client{};
+    GetClientRect(handle_, &client);
+    HDC dc = GetDC(handle_);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, before);
+    ReleaseDC(handle_, dc);
+    if (size.cx <= client.right - kTextIndent && !Shown(store_, row, kMaxShownBytes).more)
+        return {};
+    return WithEllipsis(text, kMaxToolTipCharacters, false);
+}
+
+void WinListBox::Draw(const DRAWITEMSTRUCT &item) const
+{
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    HDC dc = item.hDC;
+    FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (static_cast<int>(item.itemID) >= 0 && static_cast<int>(item.itemID) < Count()) {
+        RECT bounds = item.rcItem;
+        bounds.left += kTextIndent;
+        const std::wstring text = RowText(static_cast<int>(item.itemID), bounds.right - bounds.left);
+        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(dc, &item.rcItem);
+}
+
+int WinListBox::KeyboardSearch(std::wstring_view typed)
+{
+    const DWORD now = GetTickCount();
+    if (now - lastSearchKey_ > kSearchKeyInterval)
+        searched_.clear();
+    lastSearchKey_ = now;
+    searched_ += typed;
+    if (Count() == 0)
+        return -1;
+    // A first key looks past the current entry; more keys refine it.
+    const int current = ItemIndex();
+    const std::size_t from =
+        current < 0
+            ? 0
+            : static_cast<std::size_t>(searched_.size() == typed.size() ? current + 1 : current) % store_.Count();
+    const PrefixMatch prefix = MatchFor(searched_);
+    const auto notMatching = [&prefix](const char *entry) { return !prefix.Starts(entry); };
+    std::size_t found = store_.VisitFrom(from, notMatching);
+    if (found == store_.Count() && from > 0) {
+        found = store_.VisitFrom(0, notMatching);
+        if (found >= from)
+            found = store_.Count();
+    }
+    if (found == store_.Count())
+        return -1;
+    SetItemIndex(static_cast<int>(found));
+    return static_cast<int>(found);
+}
+
+LRESULT WinListBox::FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &handled)
+{
+    handled = true;
+    switch (message) {
+    case WM_DRAWITEM:
+        Draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+        return TRUE;
+    case WM_CHARTOITEM: {
+        const wchar_t typed = LOWORD(wParam);
+        if (typed < L' ' || (GetKeyState(VK_CONTROL) & 0x8000))
+            return -1;
+        const int found = KeyboardSearch(std::wstring_view(&typed, 1));
+        // The list box selects the entry and scrolls to it; -2: nothing to do.
+        return found >= 0 ? found : -2;
+    }
+    case WM_VKEYTOITEM:
+        return -1; // the list box's own keys
+    case WM_COMMAND:
+        if (HIWORD(wParam) == LBN_SELCHANGE && provider_)
+            provider_->SelectionChanged(ItemIndex());
+        return 0;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+ListBoxProvider &WinListBox::Provider()
+{
+    if (!provider_)
+        provider_ = new ListBoxProvider(this);
+    return *provider_;
+}
+
+LRESULT CALLBACK WinListBox::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+{
+    auto *list = reinterpret_cast<WinListBox *>(self);
+    switch (message) {
+    case WM_VSCROLL:
+        list->tipRow_ = -1;
+        // The message carries a 16-bit thumb position, which wraps past
+        // 65,535 rows; the scroll bar's own position does not.
+        if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
+            GetScrollInfo(window, SB_VERT, &info);
+            SendMessageW(window, LB_SETTOPINDEX, static_cast<WPARAM>(info.nTrackPos), 0);
+            return 0;
+        }
+        break;
+    case WM_GETOBJECT:
+        if (static_cast<long>(lParam) == uia::kRootObjectId)
+            return list->Provider().Answer(window, wParam, lParam);
+        break;
+    case WM_MOUSEMOVE:
+        list->MouseOverRow(lParam);
+        break;
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+        // The rows move under the mouse: its row is found again.
+        list->tipRow_ = -1;
+        SendMessageW(list->tip_, TTM_POP, 0, 0);
+        break;
+    case WM_NOTIFY:
+        if (const auto *header = reinterpret_cast<const NMHDR *>(lParam);
+            header->hwndFrom == list->tip_ && header->code == TTN_GETDISPINFOW) {
+            auto *info = reinterpret_cast<NMTTDISPINFOW *>(lParam);
+            list->tipText_ = list->ToolTipText(list->tipRow_);
+            // No text, no tooltip.
+            info->lpszText = list->tipText_.data();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+} // namespace marvolin

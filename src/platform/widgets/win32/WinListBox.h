@@ -1,0 +1,83 @@
+#pragma once
+
+#include "rules/DesignMetrics.h"
+#include "WinControl.h"
+#include "widgets/TListBox.h"
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace marvolin {
+
+class ListBoxProvider;
+
+// A single-selection list box of text entries held as bytes, exactly as
+// typed or read: the system's LISTBOX with no data of its own
+// (LBS_NODATA | LBS_OWNERDRAWFIXED), drawing only the rows on screen from
+// the store, so that a million entries cost no more to show or change than
+// a few. It keeps what a list box gives: selection by mouse and keys, the
+// focus cue, type-ahead, a scroll thumb that reaches every entry, and names
+// for screen readers (a UI Automation provider of its own, as a no-data
+// list box has no row names to give).
+class WinListBox : public TListBox, public WinControl {
+public:
+    WinListBox();
+    ~WinListBox() override;
+
+    int ItemIndex() const override;
+    void SetItemIndex(int index) override;
+
+    void SetRedraw(bool on) override;
+
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    int TopIndex() const;
+
+    // The row's text as shown: the entry decoded from UTF-8 where it is
+    // valid UTF-8, else from the system's ANSI code page (the old program's
+    // files), at most the bytes a row can show.
+    std::wstring DisplayText(int row) const;
+    // As much of that as a row `width` pixels wide can show, and "…" where
+    // the entry goes on beyond it.
+    std::wstring RowText(int row, int width) const;
+    // What a row's tooltip shows: its whole text where the row cuts it off
+    // (up to a length a tooltip can show, "…" beyond), else nothing.
+    std::wstring ToolTipText(int row) const;
+    // The tooltip control that shows it, over the row under the mouse.
+    HWND ToolTip() const { return tip_; }
+
+    // Selects the next entry, from the current one on and wrapping, whose
+    // text starts with what was typed (any case); keys typed in quick
+    // succession add to the text. Returns the row, or -1 when none matches.
+    int KeyboardSearch(std::wstring_view typed);
+
+    // What screen readers ask (through WM_GETOBJECT) for this list.
+    ListBoxProvider &Provider();
+
+protected:
+    bool Appended() override;
+    void Removed(int index) override;
+    void Replaced() override;
+    void Create(HWND form, const TControlLayout &layout, HFONT font, int id) override;
+    LRESULT FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &handled) override;
+    void Scaled(int textHeight) override;
+
+private:
+    static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
+    void Draw(const DRAWITEMSTRUCT &item) const;
+    void MouseOverRow(LPARAM position);
+    void Changed();
+
+    HWND tip_ = nullptr;
+    int tipRow_ = -1;      // the row the tooltip is over
+    std::wstring tipText_; // what it shows, kept while it shows it
+    int itemHeight_ = kDesignTextHeight;
+    std::wstring searched_;
+    DWORD lastSearchKey_ = 0;
+    ListBoxProvider *provider_ = nullptr; // counted: screen readers may hold it longer
+};
+
+} // namespace marvolin
