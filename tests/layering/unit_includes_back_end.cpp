@@ -1,0 +1,4 @@
+// The back end's classes are behind the interfaces: this must not build.
+#include "Unit1.h"
+
+#include "QtListBox.h"

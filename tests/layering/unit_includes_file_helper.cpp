@@ -1,0 +1,4 @@
+// A part's platform helpers are its own: this must not build.
+#include "Unit1.h"
+
+#include "Descriptor_unix.h"

@@ -1,0 +1,5 @@
+// The program's units see the layer's interfaces only: Qt is not theirs to
+// include, so this must not build.
+#include "Unit1.h"
+
+#include <QLineEdit>
