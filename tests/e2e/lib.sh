@@ -74,9 +74,10 @@ start_program() {
 }
 
 # Waits for a visible window whose title matches (xdotool ignores case),
-# other than the window given as the second argument; prints its id.
+# other than the window given as the second argument; prints its id. Up to
+# 30 s: a machine busy with other work starts a program slowly.
 wait_window() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -1) && [ -n "$id" ] &&
             xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
             echo "$id"
