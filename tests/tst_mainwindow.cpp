@@ -1,6 +1,7 @@
 // The main window as a user meets it: its layout, and the list commands
 // driven by real clicks and typing.
 #include "TestSupport.h"
+#include "TypeAheadCases.h"
 
 #include "Unit1.h"
 #include "rules/ErrorBoxText.h"
@@ -706,21 +707,11 @@ void TestMainWindow::focusedListShowsWhereTheKeyboardIs()
 
 void TestMainWindow::typingSelectsTheNextEntryStartingWithIt_data()
 {
-    // Keys typed in a focused list; "," is a pause longer than the keyboard's
-    // input interval.
     QTest::addColumn<int>("selectedBefore");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("selectedAfter");
-    QTest::newRow("first match") << -1 << "d" << 0;
-    QTest::newRow("next after the selected one") << 0 << "d" << 1;
-    QTest::newRow("wraps to the start") << 5 << "d" << 0;
-    QTest::newRow("any case") << -1 << "Q" << 2;
-    QTest::newRow("more keys refine the selected one") << 0 << "di" << 1;
-    QTest::newRow("Cyrillic, lower case typed") << -1 << "вед" << 3;
-    QTest::newRow("Cyrillic, upper case typed") << 3 << "В" << 4;
-    QTest::newRow("Cyrillic, refined past the first match") << -1 << "ведьмак " << 4;
-    QTest::newRow("no match keeps the selection") << 2 << "x" << 2;
-    QTest::newRow("a pause starts a new search") << -1 << "d,q" << 2;
+    for (const cases::TypeAheadCase &row : cases::kTypeAheadCases)
+        QTest::newRow(row.name) << row.selectedBefore << QString::fromUtf8(row.keys) << row.selectedAfter;
 }
 
 void TestMainWindow::typingSelectsTheNextEntryStartingWithIt()
@@ -728,8 +719,8 @@ void TestMainWindow::typingSelectsTheNextEntryStartingWithIt()
     QFETCH(int, selectedBefore);
     QFETCH(QString, keys);
     QFETCH(int, selectedAfter);
-    QtListBox *list = Native(Native(form->ListBox1));
-    Fill(list, {"Doom", "Diablo", "quake", "ведьмак", "Ведьмак 3", "dune"});
+    QtListBox *list = Native(form->ListBox1);
+    Fill(list, {cases::kTypeAheadEntries.begin(), cases::kTypeAheadEntries.end()});
     list->SetItemIndex(selectedBefore);
     list->setFocus();
     QTRY_VERIFY(list->hasFocus());

@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "base/Utf16.h"
+#include "TypeAheadCases.h"
 #include "WinTestSupport.h"
 
 #include <commctrl.h>
@@ -195,18 +196,20 @@ void EnterClicksTheFocusedButton(TApplication &application, TForm1 &form)
 void TypingSelectsTheNextEntryStartingWithIt(TForm1 &form)
 {
     WinListBox *list = Native(form.ListBox1);
-    Fill(list, {"Doom", "Diablo", "quake", "ведьмак", "Ведьмак 3", "dune"});
+    Fill(list, {cases::kTypeAheadEntries.begin(), cases::kTypeAheadEntries.end()});
     SetFocus(list->Handle());
-    struct Row {
-        int before;
-        const wchar_t *keys;
-        int after;
-    } rows[] = {{-1, L"d", 0}, {0, L"d", 1}, {5, L"d", 0}, {-1, L"Q", 2}, {-1, L"вед", 3}, {3, L"В", 4}, {2, L"x", 2}};
-    for (const Row &row : rows) {
-        list->SetItemIndex(row.before);
+    for (const cases::TypeAheadCase &row : cases::kTypeAheadCases) {
+        list->SetItemIndex(row.selectedBefore);
         Sleep(1100); // a new search
-        Type(list->Handle(), row.keys);
-        CHECK_EQ(list->ItemIndex(), row.after);
+        for (const wchar_t key : Widen(row.keys)) {
+            if (key == L',')
+                Sleep(1100);
+            else
+                Type(list->Handle(), std::wstring(1, key));
+        }
+        // The row's name in what a failure prints.
+        CHECK_EQ(row.name + (": " + std::to_string(list->ItemIndex())),
+                 row.name + (": " + std::to_string(row.selectedAfter)));
     }
 }
 

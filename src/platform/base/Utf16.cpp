@@ -77,6 +77,22 @@ std::u16string ToUtf16(std::string_view utf8)
     return wide;
 }
 
+bool IsUtf8(std::string_view bytes)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        // An invalid sequence decodes as U+FFFD of one byte; the real U+FFFD
+        // takes three.
+        const std::size_t before = at;
+        if (DecodeAt(bytes, at) == kReplacement && at == before + 1)
+            return false;
+    }
+    return true;
+}
+
 std::string ToUtf8(std::u16string_view utf16)
 {
     std::string narrow;

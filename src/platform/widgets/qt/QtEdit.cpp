@@ -1,5 +1,7 @@
 #include "QtEdit.h"
 
+#include "rules/OneLine.h"
+
 #include "widgets/ErrorBox.h"
 
 #include <QContextMenuEvent>
@@ -57,21 +59,9 @@ public:
 
 QString OneLineText(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\0')
-            continue;
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            result += u' ';
-            continue;
-        }
-        result += c;
-    }
-    return result;
+    const std::u16string oneLine = marvolin::OneLineText(
+        std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())));
+    return QString::fromUtf16(oneLine.data(), static_cast<qsizetype>(oneLine.size()));
 }
 
 QtEdit::QtEdit(QWidget *parent) : QLineEdit(parent)

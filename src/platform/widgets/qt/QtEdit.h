@@ -44,7 +44,7 @@ private:
     bool Fits(const QString &inserted);
 };
 
-// The one-line form of a text, by the rule above.
+// The one-line form of a text (rules/OneLine.h), for Qt's strings.
 QString OneLineText(const QString &text);
 
 } // namespace marvolin

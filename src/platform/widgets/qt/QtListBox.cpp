@@ -30,10 +30,6 @@ constexpr int kTextIndent = 2;
 // A tooltip shows at most this many characters of an entry.
 constexpr qsizetype kMaxToolTipCharacters = 1000;
 
-// Type-ahead searches this many entries at a time, a few milliseconds'
-// worth even where entries are scattered over gigabytes; a longer list is
-// searched on between events.
-constexpr std::size_t kSearchSlice = std::size_t{1} << 19;
 } // namespace
 
 namespace {
@@ -45,28 +41,23 @@ const char *LegacyEncodingName()
     return codePage.name;
 }
 
-// The typed text's characters in every form an entry may hold them in:
-// lower and upper case, in UTF-8 and in the legacy code page.
-PrefixMatch MatchFor(const QString &text)
+// A typed character's forms at an entry's start: lower and upper case, in
+// UTF-8 and in the legacy code page.
+TypedCharacter FormsOf(std::u16string_view text)
 {
+    const QString character = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     QStringEncoder legacy(LegacyEncodingName());
-    std::vector<PrefixMatch::CharacterForms> characters;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        PrefixMatch::CharacterForms forms;
-        for (const QString &form : {character.toLower(), character.toUpper()}) {
-            forms.push_back(form.toUtf8().toStdString());
-            if (legacy.isValid()) {
-                const QByteArray encoded = legacy.encode(form);
-                if (!legacy.hasError() && !encoded.isEmpty() && !encoded.contains('?'))
-                    forms.push_back(encoded.toStdString());
-            }
+    TypedCharacter forms;
+    const QString cases[] = {character.toLower(), character.toUpper()};
+    for (std::size_t i = 0; i < 2; ++i) {
+        forms.utf8[i] = cases[i].toUtf8().toStdString();
+        if (legacy.isValid()) {
+            const QByteArray encoded = legacy.encode(cases[i]);
+            if (!legacy.hasError() && !encoded.isEmpty() && !encoded.contains('?'))
+                forms.legacy[i] = encoded.toStdString();
         }
-        characters.push_back(std::move(forms));
-        i += length;
     }
-    return PrefixMatch(std::move(characters));
+    return forms;
 }
 // Draws once, while the program is idle, the scroll bar a long list shows:
 // the style makes its pieces the first time and keeps them, which a first
@@ -291,60 +282,35 @@ void QtListBox::paintEvent(QPaintEvent *event)
 
 int QtListBox::KeyboardSearch(const QString &typed)
 {
-    if (!lastSearchKey_.isValid() || lastSearchKey_.elapsed() > QApplication::keyboardInputInterval())
-        searched_.clear();
+    const bool quick = lastSearchKey_.isValid() && lastSearchKey_.elapsed() <= QApplication::keyboardInputInterval();
     lastSearchKey_.restart();
-    searched_ += typed;
     StopSearch();
-    if (Count() == 0)
-        return -1;
-    // A first key looks past the current entry; more keys refine it.
-    search_.next =
-        itemIndex_ < 0
-            ? 0
-            : static_cast<std::size_t>(searched_.size() == typed.size() ? itemIndex_ + 1 : itemIndex_) % store_.Count();
-    search_.left = store_.Count();
-    search_.prefix = std::make_unique<PrefixMatch>(MatchFor(searched_));
+    typeAhead_.Key(
+        std::u16string_view(reinterpret_cast<const char16_t *>(typed.utf16()), static_cast<std::size_t>(typed.size())),
+        quick, itemIndex_, store_.Count(), FormsOf);
     return SearchOn();
 }
 
 int QtListBox::SearchOn()
 {
-    for (std::size_t budget = std::min(kSearchSlice, search_.left); budget > 0;) {
-        const std::size_t begin = search_.next;
-        const std::size_t end = std::min(store_.Count(), begin + budget);
-        std::size_t at = begin;
-        const std::size_t found = store_.VisitFrom(begin, [&](const char *entry) {
-            if (at == end)
-                return false;
-            ++at;
-            return !search_.prefix->Starts(entry);
-        });
-        if (found < end) {
-            StopSearch();
-            SelectRow(static_cast<int>(found));
-            return static_cast<int>(found);
-        }
-        budget -= end - begin;
-        search_.left -= end - begin;
-        search_.next = end == store_.Count() ? 0 : end; // wrap round to the entries before
-    }
-    if (search_.left == 0) {
-        StopSearch();
-        return -1;
+    const long found = typeAhead_.Search(store_);
+    if (found >= 0) {
+        SelectRow(static_cast<int>(found));
+        return static_cast<int>(found);
     }
     // The rest after the events waiting, so that the window answers meanwhile.
-    QTimer::singleShot(0, this, [this, generation = search_.generation] {
-        if (generation == search_.generation)
-            SearchOn();
-    });
+    if (found == TypeAhead::kMore)
+        QTimer::singleShot(0, this, [this, generation = searchGeneration_] {
+            if (generation == searchGeneration_)
+                SearchOn();
+        });
     return -1;
 }
 
 void QtListBox::StopSearch()
 {
-    search_.prefix.reset();
-    ++search_.generation;
+    typeAhead_.Stop();
+    ++searchGeneration_;
 }
 
 void QtListBox::mousePressEvent(QMouseEvent *event)

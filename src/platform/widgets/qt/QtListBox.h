@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DesignScaleEvent.h"
-#include "store/PrefixMatch.h"
+#include "rules/TypeAhead.h"
 #include "widgets/TListBox.h"
 
 #include <QAbstractScrollArea>
@@ -92,17 +92,10 @@ private:
     int SearchOn();
     void StopSearch();
 
-    struct Search {
-        std::unique_ptr<PrefixMatch> prefix; // none when no search goes on
-        std::size_t next = 0;                // the entry to look at next
-        std::size_t left = 0;                // entries not yet looked at
-        unsigned generation = 0;             // tells a stale continuation
-    };
-
     int itemIndex_ = -1;
     int caret_ = 0;
-    QString searched_;
-    Search search_;
+    TypeAhead typeAhead_;
+    unsigned searchGeneration_ = 0; // tells a stale continuation
     QElapsedTimer lastSearchKey_;
     int itemHeight_ = kDesignTextHeight;
     bool redraw_ = true;

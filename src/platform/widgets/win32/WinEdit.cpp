@@ -1,6 +1,8 @@
 // An edit box on Win32: EDIT, with pastes checked before it takes them.
 #include "WinEdit.h"
 
+#include "rules/OneLine.h"
+
 #include "widgets/ErrorBox.h"
 #include "base/Utf16.h"
 
@@ -29,21 +31,9 @@ std::wstring ClipboardText(HWND owner)
 
 std::wstring OneLineText(std::wstring_view text)
 {
-    std::wstring result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c == L'\0')
-            continue;
-        if (c == L'\r' || c == L'\n') {
-            if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
-                ++i;
-            result += L' ';
-            continue;
-        }
-        result += c;
-    }
-    return result;
+    const std::u16string oneLine =
+        marvolin::OneLineText(std::u16string_view(reinterpret_cast<const char16_t *>(text.data()), text.size()));
+    return {oneLine.begin(), oneLine.end()};
 }
 
 void WinEdit::Create(HWND form, const TControlLayout &layout, HFONT font, int id)

@@ -32,7 +32,7 @@ private:
                                      DWORD_PTR self);
 };
 
-// The one-line form of a text, by the rule above.
+// The one-line form of a text (rules/OneLine.h), for the system's strings.
 std::wstring OneLineText(std::wstring_view text);
 
 } // namespace marvolin

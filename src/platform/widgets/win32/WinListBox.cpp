@@ -36,25 +36,21 @@ std::string InAnsiCodePage(const std::wstring &character)
     return lost ? std::string() : bytes;
 }
 
-// The typed text's characters in every form an entry may hold them in:
-// lower and upper case, in UTF-8 and in the ANSI code page.
-PrefixMatch MatchFor(std::wstring_view text)
+// A typed character's forms at an entry's start: lower and upper case, in
+// UTF-8 and in the system's ANSI code page.
+TypedCharacter FormsOf(std::u16string_view text)
 {
-    std::vector<PrefixMatch::CharacterForms> characters;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() ? 2 : 1;
-        std::wstring lower(text.substr(i, length)), upper(lower);
-        CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
-        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-        PrefixMatch::CharacterForms forms{Narrow(lower), Narrow(upper)};
-        for (const std::wstring &form : {lower, upper})
-            if (std::string ansi = InAnsiCodePage(form); !ansi.empty())
-                forms.push_back(std::move(ansi));
-        characters.push_back(std::move(forms));
-        i += length;
-    }
-    return PrefixMatch(std::move(characters));
+    std::wstring lower(text.begin(), text.end()), upper(lower);
+    CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+    CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    TypedCharacter forms;
+    forms.utf8 = {Narrow(lower), Narrow(upper)};
+    forms.legacy = {InAnsiCodePage(lower), InAnsiCodePage(upper)};
+    return forms;
 }
+
+// Posted to a list to search on, with the search's generation.
+constexpr UINT kSearchOnMessage = WM_APP + 1;
 } // namespace
 
 WinListBox::WinListBox() = default;
@@ -114,6 +110,8 @@ int WinListBox::ItemIndex() const
 
 void WinListBox::SetItemIndex(int index)
 {
+    // A selection made otherwise ends a type-ahead search still going on.
+    StopSearch();
     SendMessageW(handle_, LB_SETCURSEL, index >= 0 && index < Count() ? index : -1, 0);
 }
 
@@ -165,6 +163,7 @@ void WinListBox::Scaled(int textHeight)
 
 void WinListBox::Changed()
 {
+    StopSearch(); // the entries it was to look at moved
     if (provider_)
         provider_->ListChanged();
 }
@@ -256,30 +255,33 @@ void WinListBox::Draw(const DRAWITEMSTRUCT &item) const
 int WinListBox::KeyboardSearch(std::wstring_view typed)
 {
     const DWORD now = GetTickCount();
-    if (now - lastSearchKey_ > kSearchKeyInterval)
-        searched_.clear();
+    const bool quick = now - lastSearchKey_ <= kSearchKeyInterval;
     lastSearchKey_ = now;
-    searched_ += typed;
-    if (Count() == 0)
-        return -1;
-    // A first key looks past the current entry; more keys refine it.
-    const int current = ItemIndex();
-    const std::size_t from =
-        current < 0
-            ? 0
-            : static_cast<std::size_t>(searched_.size() == typed.size() ? current + 1 : current) % store_.Count();
-    const PrefixMatch prefix = MatchFor(searched_);
-    const auto notMatching = [&prefix](const char *entry) { return !prefix.Starts(entry); };
-    std::size_t found = store_.VisitFrom(from, notMatching);
-    if (found == store_.Count() && from > 0) {
-        found = store_.VisitFrom(0, notMatching);
-        if (found >= from)
-            found = store_.Count();
+    StopSearch();
+    typeAhead_.Key(std::u16string_view(reinterpret_cast<const char16_t *>(typed.data()), typed.size()), quick,
+                   ItemIndex(), store_.Count(), FormsOf);
+    return SearchOn();
+}
+
+int WinListBox::SearchOn()
+{
+    const long found = typeAhead_.Search(store_);
+    if (found >= 0) {
+        SetItemIndex(static_cast<int>(found));
+        if (provider_)
+            provider_->SelectionChanged(static_cast<int>(found));
+        return static_cast<int>(found);
     }
-    if (found == store_.Count())
-        return -1;
-    SetItemIndex(static_cast<int>(found));
-    return static_cast<int>(found);
+    // The rest after the messages waiting, so that the window answers meanwhile.
+    if (found == TypeAhead::kMore)
+        PostMessageW(handle_, kSearchOnMessage, searchGeneration_, 0);
+    return -1;
+}
+
+void WinListBox::StopSearch()
+{
+    typeAhead_.Stop();
+    ++searchGeneration_;
 }
 
 LRESULT WinListBox::FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &handled)
@@ -300,8 +302,11 @@ LRESULT WinListBox::FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &h
     case WM_VKEYTOITEM:
         return -1; // the list box's own keys
     case WM_COMMAND:
-        if (HIWORD(wParam) == LBN_SELCHANGE && provider_)
-            provider_->SelectionChanged(ItemIndex());
+        if (HIWORD(wParam) == LBN_SELCHANGE) {
+            StopSearch();
+            if (provider_)
+                provider_->SelectionChanged(ItemIndex());
+        }
         return 0;
     default:
         handled = false;
@@ -340,6 +345,10 @@ LRESULT CALLBACK WinListBox::Subclass(HWND window, UINT message, WPARAM wParam, 
     case WM_MOUSEMOVE:
         list->MouseOverRow(lParam);
         break;
+    case kSearchOnMessage:
+        if (wParam == list->searchGeneration_)
+            list->SearchOn();
+        return 0;
     case WM_MOUSEWHEEL:
     case WM_KEYDOWN:
         // The rows move under the mouse: its row is found again.

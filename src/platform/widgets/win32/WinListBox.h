@@ -2,6 +2,7 @@
 
 #include "rules/DesignMetrics.h"
 #include "WinControl.h"
+#include "rules/TypeAhead.h"
 #include "widgets/TListBox.h"
 
 #include <climits>
@@ -70,12 +71,15 @@ private:
     void Draw(const DRAWITEMSTRUCT &item) const;
     void MouseOverRow(LPARAM position);
     void Changed();
+    int SearchOn();
+    void StopSearch();
 
     HWND tip_ = nullptr;
     int tipRow_ = -1;      // the row the tooltip is over
     std::wstring tipText_; // what it shows, kept while it shows it
     int itemHeight_ = kDesignTextHeight;
-    std::wstring searched_;
+    TypeAhead typeAhead_;
+    WPARAM searchGeneration_ = 0; // tells a stale continuation
     DWORD lastSearchKey_ = 0;
     ListBoxProvider *provider_ = nullptr; // counted: screen readers may hold it longer
 };

@@ -10,6 +10,8 @@ namespace marvolin {
 // each become U+FFFD, as the system's own conversion makes them.
 std::u16string ToUtf16(std::string_view utf8);
 std::string ToUtf8(std::u16string_view utf16);
+// Whether the bytes are valid UTF-8 throughout.
+bool IsUtf8(std::string_view bytes);
 
 #ifdef _WIN32
 // The same for the system's wide strings, which are UTF-16 there.

@@ -3,62 +3,40 @@
 #include <array>
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace marvolin {
 
+// How one typed character may stand at an entry's start: its lower and
+// upper case in UTF-8, and in the legacy code page of the old program's
+// files (empty where that code page has no such character).
+struct TypedCharacter {
+    std::array<std::string, 2> utf8;
+    std::array<std::string, 2> legacy;
+};
+
 // The type-ahead matcher: a typed text found at the start of entries in any
-// case, compared as bytes in place. The text comes as its characters, each
-// in every form an entry may hold it in (lower and upper case, in UTF-8 and
-// in the legacy code page of the old program's files), already encoded, so
-// that no entry is decoded and a million are searched within a frame.
+// case, compared as bytes in place, so that no entry is decoded and a
+// million are searched within a frame. An entry matches as it is shown:
+// one in UTF-8 by the characters' UTF-8 forms only, and one shown in the
+// legacy code page (not valid UTF-8) by their legacy forms only, so that a
+// legacy byte never matches part of a UTF-8 character.
 class PrefixMatch {
 public:
-    using CharacterForms = std::vector<std::string>;
-    explicit PrefixMatch(std::vector<CharacterForms> characters) : characters_(std::move(characters))
-    {
-        // Most entries of a long list differ from the text in their first
-        // byte: a table of the bytes the text may start with tells them at
-        // one look.
-        firstBytes_.fill(characters_.empty());
-        if (!characters_.empty())
-            for (const std::string &form : characters_.front())
-                if (!form.empty())
-                    firstBytes_[static_cast<unsigned char>(form.front())] = true;
-    }
+    explicit PrefixMatch(std::vector<TypedCharacter> characters);
 
     // Whether the entry at `entry` (ended by CR or LF, which no form of a
     // typed character holds) starts with the text.
-    bool Starts(const char *entry) const
-    {
-        if (!firstBytes_[static_cast<unsigned char>(*entry)])
-            return false;
-        for (const CharacterForms &forms : characters_) {
-            std::size_t length = 0;
-            for (const std::string &form : forms)
-                if ((length = Matched(entry, form)) > 0)
-                    break;
-            if (length == 0)
-                return false;
-            entry += length;
-        }
-        return true;
-    }
+    bool Starts(const char *entry) const;
 
 private:
-    // The length of `form` if the entry goes on with it, else 0; stops at
-    // the first byte that differs, the entry's end at the latest.
-    static std::size_t Matched(const char *entry, const std::string &form)
-    {
-        for (std::size_t i = 0; i < form.size(); ++i)
-            if (entry[i] != form[i])
-                return 0;
-        return form.size();
-    }
+    // The entry's length past its start if it starts with the forms of the
+    // given kind (utf8 or legacy), else nothing.
+    bool StartsIn(const char *entry, bool legacy) const;
 
-    std::vector<CharacterForms> characters_;
-    std::array<bool, 256> firstBytes_{};
+    std::vector<TypedCharacter> characters_;
+    bool legacy_ = false;                // every character has a legacy form
+    std::array<bool, 256> firstBytes_{}; // bytes a matching entry may start with
 };
 
 } // namespace marvolin
