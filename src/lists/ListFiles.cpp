@@ -1,11 +1,7 @@
 #include "ListFiles.h"
 
-#include "base/Exception.h"
-#include "files/FileBatch.h"
 #include "files/FileRead.h"
 #include "files/Paths.h"
-#include "widgets/TListBox.h"
-#include "store/TextEncoding.h"
 
 #include <cstdlib>
 
@@ -51,48 +47,6 @@ std::string ListFolderForDisplay()
     }
 #endif
     return folder;
-}
-
-namespace {
-// A list file's whole text, in the form the store reads.
-FileText ReadListText(const std::string &path)
-{
-    FileText text = ReadWholeFile(path, ListStore::NewTextBuffer);
-    text.size = ToListText(text.bytes, text.size);
-    return text;
-}
-
-void Replace(TListBox *list, FileText text)
-{
-    // The old entries go before the new ones are indexed, so that a reload
-    // holds two lists' texts but not two indexes.
-    list->ResetContent();
-    ListStore entries;
-    const bool complete =
-        entries.AppendText(std::move(text.bytes), text.size, static_cast<std::size_t>(list->MaxCount()));
-    list->Assign(std::move(entries));
-    if (!complete)
-        throw EOutOfResources("Unable to insert a line");
-}
-} // namespace
-
-void LoadListFiles(TListBox *first, const std::string &firstPath, TListBox *second, const std::string &secondPath)
-{
-    // Both files are read before either list changes: a file that cannot be
-    // read leaves both lists as they were, so a later save never writes a
-    // pair of lists from two different saves.
-    FileText firstText = ReadListText(firstPath);
-    FileText secondText = ReadListText(secondPath);
-    Replace(first, std::move(firstText));
-    Replace(second, std::move(secondText));
-}
-
-void SaveListFile(FileBatch &batch, const TListBox *list, const std::string &path)
-{
-    ListStore::TextCursor cursor;
-    const ListStore &entries = list->Entries();
-    batch.Add(path,
-              [&entries, &cursor](char *scratch, std::size_t room) { return entries.NextText(cursor, scratch, room); });
 }
 
 } // namespace marvolin

@@ -4,9 +4,6 @@
 
 namespace marvolin {
 
-class FileBatch;
-class TListBox;
-
 enum class TListFile { InProgress, Completed };
 enum class TFileUse { Save, Load };
 
@@ -23,15 +20,5 @@ std::string ListFolder();
 // The folder the lists are saved in, as the user would look for it: the
 // home folder as "~" on Linux.
 std::string ListFolderForDisplay();
-
-// Replaces two lists' entries with those of their list files. Both files are
-// read first: when either cannot be read, both lists stay as they were. A
-// list that refuses entries keeps those before them and raises
-// EOutOfResources (the second list then stays as it was).
-void LoadListFiles(TListBox *first, const std::string &firstPath, TListBox *second, const std::string &secondPath);
-
-// Adds a list's entries, as a list file's text, to a batch of files that
-// are saved together.
-void SaveListFile(FileBatch &batch, const TListBox *list, const std::string &path);
 
 } // namespace marvolin

@@ -1,10 +1,6 @@
 #include "Unit1.h"
 
 #include "widgets/BusyCursor.h"
-#include "files/FileBatch.h"
-#include "files/FolderLock.h"
-#include "files/FileRead.h"
-#include "ListFiles.h"
 #include "widgets/TApplication.h"
 #include "Unit2.h"
 #include "ui_Unit1.h"
@@ -55,6 +51,8 @@ TForm1::TForm1()
     Button8 = ui.Button8;
     Button9 = ui.Button9;
     Loaded();
+    ListBox1->Show(Lists.Entries(TListFile::InProgress));
+    ListBox2->Show(Lists.Entries(TListFile::Completed));
     BindClick(Button1, this, &TForm1::Button1Click);
     BindClick(Button2, this, &TForm1::Button2Click);
     BindClick(Button3, this, &TForm1::Button3Click);
@@ -64,6 +62,13 @@ TForm1::TForm1()
     BindClick(Button7, this, &TForm1::Button7Click);
     BindClick(Button8, this, &TForm1::Button8Click);
     BindClick(Button9, this, &TForm1::Button9Click);
+}
+
+TForm1::~TForm1()
+{
+    // The list boxes live on a moment after the lists they show.
+    ListBox1->ShowOwn();
+    ListBox2->ShowOwn();
 }
 
 // "Добавить" above the in-progress list: its edit box's text, as typed.
@@ -99,26 +104,22 @@ void TForm1::Button6Click(TObject *)
     DeleteSelected(ListBox2);
 }
 
-// "Сохранить": both lists to their files.
+// "Сохранить": both lists to their files, both or neither.
 void TForm1::Button7Click(TObject *)
 {
-    const BusyCursor busy(ListBox1->Entries().TextSize() + ListBox2->Entries().TextSize());
-    const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
-    // Both files or neither: each is written whole before either is replaced.
-    FileBatch save;
-    SaveListFile(save, ListBox1, ListFilePath(TListFile::InProgress, TFileUse::Save));
-    SaveListFile(save, ListBox2, ListFilePath(TListFile::Completed, TFileUse::Save));
-    save.Commit();
+    const BusyCursor busy(Lists.BytesToSave());
+    Lists.Save();
 }
 
-// "Загрузка": both lists from their files.
+// "Загрузка": both lists from their files, both or neither.
 void TForm1::Button8Click(TObject *)
 {
-    const std::string inProgress = ListFilePath(TListFile::InProgress, TFileUse::Load);
-    const std::string completed = ListFilePath(TListFile::Completed, TFileUse::Load);
-    const BusyCursor busy(FileSize(inProgress) + FileSize(completed));
-    const FolderLock loading(ListFolder(), FolderLock::Use::Reading);
-    LoadListFiles(ListBox1, inProgress, ListBox2, completed);
+    const BusyCursor busy(Lists.BytesToLoad());
+    Lists.Load(static_cast<std::size_t>(ListBox1->MaxCount()), static_cast<std::size_t>(ListBox2->MaxCount()),
+               [this](TListFile list) {
+                   TListBox *box = list == TListFile::InProgress ? ListBox1 : ListBox2;
+                   box->Show(Lists.Entries(list));
+               });
 }
 
 // "Выход": ends the program at once, saving nothing.

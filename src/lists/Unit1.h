@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListsDocument.h"
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
 #include "widgets/TForm.h"
@@ -14,6 +15,7 @@ namespace marvolin {
 class TForm1 : public TForm {
 public:
     TForm1();
+    ~TForm1() override;
 
     // The controls, in the order the layout (Unit1.ui) creates them.
     TLabel *Label1 = nullptr;
@@ -32,6 +34,9 @@ public:
     TButton *Button7 = nullptr;
     TButton *Button8 = nullptr;
     TButton *Button9 = nullptr;
+
+    // The two lists and their files, which ListBox1 and ListBox2 show.
+    ListsDocument Lists;
 
     void Button1Click(TObject *Sender);
     void Button2Click(TObject *Sender);

@@ -8,10 +8,10 @@ namespace marvolin {
 
 int TListBox::AddString(std::string_view entry)
 {
-    if (Count() >= maxCount_ || !store_.Append(entry))
+    if (Count() >= maxCount_ || !store_->Append(entry))
         return -1;
     if (!Appended()) {
-        store_.RemoveAt(store_.Count() - 1);
+        store_->RemoveAt(store_->Count() - 1);
         return -1;
     }
     return Count() - 1;
@@ -27,13 +27,19 @@ void TListBox::DeleteString(int index)
 {
     if (index < 0 || index >= Count())
         return;
-    store_.RemoveAt(static_cast<std::size_t>(index));
+    store_->RemoveAt(static_cast<std::size_t>(index));
     Removed(index);
 }
 
 void TListBox::Assign(ListStore entries)
 {
-    store_ = std::move(entries);
+    *store_ = std::move(entries);
+    Replaced();
+}
+
+void TListBox::Show(ListStore &entries)
+{
+    store_ = &entries;
     Replaced();
 }
 

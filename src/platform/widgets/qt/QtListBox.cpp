@@ -237,12 +237,12 @@ QString WithEllipsis(QString text, qsizetype most, bool more)
 QString QtListBox::DisplayText(int row) const
 {
     // No further than a row can show: a huge entry is not scanned whole.
-    return Decoded(Shown(store_, row, kMaxShownBytes).bytes);
+    return Decoded(Shown(*store_, row, kMaxShownBytes).bytes);
 }
 
 QString QtListBox::RowText(int row, int width) const
 {
-    const ShownBytes shown = Shown(store_, row, RowBytes(width));
+    const ShownBytes shown = Shown(*store_, row, RowBytes(width));
     return WithEllipsis(Decoded(shown.bytes), static_cast<qsizetype>(RowCharacters(width)), shown.more);
 }
 
@@ -287,13 +287,13 @@ int QtListBox::KeyboardSearch(const QString &typed)
     StopSearch();
     typeAhead_.Key(
         std::u16string_view(reinterpret_cast<const char16_t *>(typed.utf16()), static_cast<std::size_t>(typed.size())),
-        quick, itemIndex_, store_.Count(), FormsOf);
+        quick, itemIndex_, store_->Count(), FormsOf);
     return SearchOn();
 }
 
 int QtListBox::SearchOn()
 {
-    const long found = typeAhead_.Search(store_);
+    const long found = typeAhead_.Search(*store_);
     if (found >= 0) {
         SelectRow(static_cast<int>(found));
         return static_cast<int>(found);
@@ -391,7 +391,7 @@ QString QtListBox::ToolTipText(int row) const
         return {};
     const QString text = DisplayText(row);
     if (viewport()->fontMetrics().horizontalAdvance(text) <= viewport()->width() - kTextIndent &&
-        !Shown(store_, row, kMaxShownBytes).more)
+        !Shown(*store_, row, kMaxShownBytes).more)
         return {};
     return WithEllipsis(text, kMaxToolTipCharacters, false);
 }

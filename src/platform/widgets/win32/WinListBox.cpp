@@ -138,7 +138,7 @@ void WinListBox::Removed(int index)
 void WinListBox::Replaced()
 {
     SendMessageW(handle_, LB_RESETCONTENT, 0, 0);
-    SendMessageW(handle_, LB_SETCOUNT, store_.Count(), 0);
+    SendMessageW(handle_, LB_SETCOUNT, store_->Count(), 0);
     Changed();
 }
 
@@ -207,12 +207,12 @@ std::wstring WithEllipsis(std::wstring text, std::size_t most, bool more)
 std::wstring WinListBox::DisplayText(int row) const
 {
     // No further than a row can show: a huge entry is not scanned whole.
-    return Decoded(Shown(store_, row, kMaxShownBytes).bytes);
+    return Decoded(Shown(*store_, row, kMaxShownBytes).bytes);
 }
 
 std::wstring WinListBox::RowText(int row, int width) const
 {
-    const ShownBytes shown = Shown(store_, row, RowBytes(width));
+    const ShownBytes shown = Shown(*store_, row, RowBytes(width));
     return WithEllipsis(Decoded(shown.bytes), RowCharacters(width), shown.more);
 }
 
@@ -229,7 +229,7 @@ std::wstring WinListBox::ToolTipText(int row) const
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, before);
     ReleaseDC(handle_, dc);
-    if (size.cx <= client.right - kTextIndent && !Shown(store_, row, kMaxShownBytes).more)
+    if (size.cx <= client.right - kTextIndent && !Shown(*store_, row, kMaxShownBytes).more)
         return {};
     return WithEllipsis(text, kMaxToolTipCharacters, false);
 }
@@ -259,13 +259,13 @@ int WinListBox::KeyboardSearch(std::wstring_view typed)
     lastSearchKey_ = now;
     StopSearch();
     typeAhead_.Key(std::u16string_view(reinterpret_cast<const char16_t *>(typed.data()), typed.size()), quick,
-                   ItemIndex(), store_.Count(), FormsOf);
+                   ItemIndex(), store_->Count(), FormsOf);
     return SearchOn();
 }
 
 int WinListBox::SearchOn()
 {
-    const long found = typeAhead_.Search(store_);
+    const long found = typeAhead_.Search(*store_);
     if (found >= 0) {
         SetItemIndex(static_cast<int>(found));
         if (provider_)

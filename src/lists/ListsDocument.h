@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ListFiles.h"
+#include "store/ListStore.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace marvolin {
+
+// The two lists a user keeps, the in-progress one and the completed one,
+// and the files they are kept in: the one object that holds them. The list
+// boxes show its stores; loading and saving need no window.
+class ListsDocument {
+public:
+    ListStore &Entries(TListFile list) { return lists_[Index(list)]; }
+    const ListStore &Entries(TListFile list) const { return lists_[Index(list)]; }
+
+    // Replaces both lists with the entries of their files. Both files are
+    // read before either list changes: when either cannot be read, both
+    // lists stay as they were. A list takes at most `most` entries of its
+    // file; one that would take more keeps those before and raises
+    // EOutOfResources (the completed list then stays as it was).
+    // `replaced` is told of each list replaced, as it is.
+    void Load(std::size_t mostInProgress, std::size_t mostCompleted, const std::function<void(TListFile)> &replaced);
+    // Saves both lists: both files are replaced, or neither.
+    void Save() const;
+
+    // How many bytes a load would read and a save write (for the busy
+    // cursor).
+    std::uint64_t BytesToLoad() const;
+    std::uint64_t BytesToSave() const;
+
+private:
+    static std::size_t Index(TListFile list) { return list == TListFile::InProgress ? 0 : 1; }
+
+    ListStore lists_[2];
+};
+
+} // namespace marvolin
