@@ -10,7 +10,7 @@ PACKAGES="
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool openbox x11-utils libxfixes3
   dbus at-spi2-core python3-pyatspi orca x11-xkb-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev doctest-dev
   desktop-file-utils appstream dpkg-dev file
   $*
 "

@@ -16,7 +16,6 @@ using marvolin::TButton;
 using marvolin::TEdit;
 using marvolin::TListBox;
 
-
 // Handles the messages waiting, as the message loop would.
 void Pump();
 void Click(TButton *button);

@@ -2,7 +2,6 @@
 // "Сохранить" and "Загрузка" against real files in %APPDATA%\Marvolin, and
 // the faults Wine can make real (a folder in a file's place, a read-only
 // file, a missing file, a dead save's leftover).
-#include "Check.h"
 #include "files/FolderLock.h"
 #include "ListFiles.h"
 #include "files/Paths.h"
@@ -12,6 +11,9 @@
 #include "Unit1.h"
 #include "base/Utf16.h"
 #include "WinTestSupport.h"
+
+#define DOCTEST_CONFIG_IMPLEMENT
+#include <doctest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -86,7 +88,7 @@ void SaveWritesEachListInTheFormat(TForm1 &form)
 void LoadReadsByTheReadingRules(TForm1 &form)
 {
     for (const ReadingRule &rule : ReadingRules()) {
-        std::printf("  row: %s\n", rule.name);
+        INFO(rule.name);
         StartEmpty(form);
         fs::create_directories(Folder());
         WriteBytes(DataFile(1), rule.file);
@@ -234,20 +236,49 @@ void AListFileThatIsTheOtherIsRefused(TForm1 &form)
 
 } // namespace
 
+TEST_CASE("save writes each list in the list file format")
+{
+    SaveWritesEachListInTheFormat(*Form1);
+}
+
+TEST_CASE("load reads by the reading rules")
+{
+    LoadReadsByTheReadingRules(*Form1);
+}
+
+TEST_CASE("the first save of a run keeps a backup")
+{
+    FirstSaveOfARunKeepsABackup(*Form1);
+}
+
+TEST_CASE("failures show their message and keep what was there")
+{
+    FailuresShowTheirMessageAndKeepWhatWasThere(*Form1);
+}
+
+TEST_CASE("a save clears what dead saves left")
+{
+    SaveClearsWhatDeadSavesLeft(*Form1);
+}
+
+TEST_CASE("the old program's lists are found")
+{
+    TheOldProgramsListsAreFound(*Form1);
+}
+
+TEST_CASE("a load waits for another program's save")
+{
+    ALoadWaitsForAnotherProgramsSave(*Form1);
+}
+
+TEST_CASE("a list file that is the other is refused")
+{
+    AListFileThatIsTheOtherIsRefused(*Form1);
+}
+
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
     application.CreateForm(Form1);
-    TForm1 &form = *Form1;
-    return check::Run({
-        {"save writes each list in the list file format", [&] { SaveWritesEachListInTheFormat(form); }},
-        {"load reads by the reading rules", [&] { LoadReadsByTheReadingRules(form); }},
-        {"the first save of a run keeps a backup", [&] { FirstSaveOfARunKeepsABackup(form); }},
-        {"failures show their message and keep what was there",
-         [&] { FailuresShowTheirMessageAndKeepWhatWasThere(form); }},
-        {"a save clears what dead saves left", [&] { SaveClearsWhatDeadSavesLeft(form); }},
-        {"the old program's lists are found", [&] { TheOldProgramsListsAreFound(form); }},
-        {"a load waits for another program's save", [&] { ALoadWaitsForAnotherProgramsSave(form); }},
-        {"a list file that is the other is refused", [&] { AListFileThatIsTheOtherIsRefused(form); }},
-    });
+    return doctest::Context(argc, argv).run();
 }

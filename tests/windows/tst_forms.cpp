@@ -1,7 +1,6 @@
 // The real forms built by the Win32 back end, driven in-process as a user
 // drives them: their layout, tab order, commands, the error box, type-ahead
 // and what a screen reader is told.
-#include "Check.h"
 #include "ListBoxProvider.h"
 #include "ListFiles.h"
 #include "widgets/TApplication.h"
@@ -12,6 +11,9 @@
 #include "base/Utf16.h"
 #include "TypeAheadCases.h"
 #include "WinTestSupport.h"
+
+#define DOCTEST_CONFIG_IMPLEMENT
+#include <doctest.h>
 
 #include <commctrl.h>
 
@@ -68,7 +70,7 @@ void ControlsAreWhereTheLayoutPutsThem(TForm1 &form)
     };
     std::size_t index = 0;
     for (const Place &place : places) {
-        std::printf("  control: %s\n", place.name);
+        INFO(place.name);
         const auto &control = Native(&form)->Controls()[index++];
         CHECK_EQ(control->Name(), std::string(place.name)); // created in this order
         CHECK_EQ(ClassOf(control->Handle()), std::string(place.systemClass));
@@ -80,7 +82,7 @@ void ControlsAreWhereTheLayoutPutsThem(TForm1 &form)
             CHECK_EQ(at.right, place.bounds.right);
             CHECK_EQ(at.bottom, place.bounds.bottom);
         } else {
-            CHECK(at.right > at.left && at.bottom > at.top); // sized to its text
+            CHECK((at.right > at.left && at.bottom > at.top)); // sized to its text
         }
     }
 }
@@ -113,7 +115,8 @@ void TabGoesThroughTheControlsInOrder(TForm1 &form)
     HWND at = Native(form.ListBox1)->Handle();
     for (std::size_t i = 1; i < std::size(order); ++i) {
         at = GetNextDlgTabItem(Native(&form)->Handle(), at, FALSE);
-        CHECK_EQ(Native(&form)->ControlOf(at) ? Native(&form)->ControlOf(at)->Name() : std::string("?"), std::string(order[i]));
+        CHECK_EQ(Native(&form)->ControlOf(at) ? Native(&form)->ControlOf(at)->Name() : std::string("?"),
+                 std::string(order[i]));
     }
 }
 
@@ -207,9 +210,8 @@ void TypingSelectsTheNextEntryStartingWithIt(TForm1 &form)
             else
                 Type(list->Handle(), std::wstring(1, key));
         }
-        // The row's name in what a failure prints.
-        CHECK_EQ(row.name + (": " + std::to_string(list->ItemIndex())),
-                 row.name + (": " + std::to_string(row.selectedAfter)));
+        INFO(row.name);
+        CHECK_EQ(list->ItemIndex(), row.selectedAfter);
     }
 }
 
@@ -246,13 +248,13 @@ void ScreenReadersSeeTheListsAndTheirEntries(TForm1 &form)
     ListBoxProvider &list = Native(form.ListBox1)->Provider();
     VARIANT value{};
     list.GetPropertyValue(uia::kName, &value);
-    CHECK(value.vt == VT_BSTR && Narrow(value.bstrVal) == "В процессе прохождения");
+    CHECK((value.vt == VT_BSTR && Narrow(value.bstrVal) == "В процессе прохождения"));
     VariantClear(&value);
     list.GetPropertyValue(uia::kHelpText, &value);
-    CHECK(value.vt == VT_BSTR && Narrow(value.bstrVal) == "Игры, которые вы проходите");
+    CHECK((value.vt == VT_BSTR && Narrow(value.bstrVal) == "Игры, которые вы проходите"));
     VariantClear(&value);
     list.GetPropertyValue(uia::kControlType, &value);
-    CHECK(value.vt == VT_I4 && value.lVal == uia::kListControlType);
+    CHECK((value.vt == VT_I4 && value.lVal == uia::kListControlType));
 
     IRawElementProviderFragment *first = nullptr, *second = nullptr;
     list.Navigate(NavigateDirection_FirstChild, &first);
@@ -266,10 +268,10 @@ void ScreenReadersSeeTheListsAndTheirEntries(TForm1 &form)
     IRawElementProviderSimple *row = nullptr;
     second->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void **>(&row));
     row->GetPropertyValue(uia::kName, &value);
-    CHECK(value.vt == VT_BSTR && Narrow(value.bstrVal) == "Ведьмак 3");
+    CHECK((value.vt == VT_BSTR && Narrow(value.bstrVal) == "Ведьмак 3"));
     VariantClear(&value);
     row->GetPropertyValue(uia::kControlType, &value);
-    CHECK(value.vt == VT_I4 && value.lVal == uia::kListItemControlType);
+    CHECK((value.vt == VT_I4 && value.lVal == uia::kListItemControlType));
     // Selecting through the screen reader selects the entry.
     ISelectionItemProvider *item = nullptr;
     row->QueryInterface(__uuidof(ISelectionItemProvider), reinterpret_cast<void **>(&item));
@@ -368,7 +370,7 @@ void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
     // name. (How much more fits depends on the fonts: Wine's are not
     // Windows'.)
     CHECK(text.ends_with("\\Marvolin так что если увидите файлы"));
-    CHECK(text.starts_with("C:\\") || text.starts_with("…"));
+    CHECK((text.starts_with("C:\\") || text.starts_with("…")));
     // Nothing cut off at the window's edge.
     RECT client{};
     GetClientRect(Native(&readMe)->Handle(), &client);
@@ -408,29 +410,88 @@ void PastedTextIsOneLineOrRefused(TForm1 &form)
 
 } // namespace
 
+namespace {
+// The application the tests run in, made by main.
+TApplication *theApplication = nullptr;
+} // namespace
+
+TEST_CASE("controls are where the layout puts them")
+{
+    ControlsAreWhereTheLayoutPutsThem(*Form1);
+}
+
+TEST_CASE("windows have their captions, places and sizes")
+{
+    WindowHasItsCaptionPlaceAndSize(*Form1, *Form2);
+}
+
+TEST_CASE("Tab goes through the controls in order")
+{
+    TabGoesThroughTheControlsInOrder(*Form1);
+}
+
+TEST_CASE("commands act on the lists")
+{
+    CommandsActOnTheLists(*Form1);
+}
+
+TEST_CASE("a refused entry shows the error and loses nothing")
+{
+    RefusedAppendShowsTheErrorAndLosesNothing(*Form1);
+}
+
+TEST_CASE("Enter clicks the focused button")
+{
+    EnterClicksTheFocusedButton(*theApplication, *Form1);
+}
+
+TEST_CASE("typing selects the next entry starting with it")
+{
+    TypingSelectsTheNextEntryStartingWithIt(*Form1);
+}
+
+TEST_CASE("a long list reaches every entry")
+{
+    ALongListReachesEveryEntry(*Form1);
+}
+
+TEST_CASE("screen readers see the lists and their entries")
+{
+    ScreenReadersSeeTheListsAndTheirEntries(*Form1);
+}
+
+TEST_CASE("every control has a name of its own")
+{
+    EveryControlHasANameOfItsOwn(*Form1);
+}
+
+TEST_CASE("a title cut off shows whole in its row's tooltip")
+{
+    ATitleCutOffShowsWholeInItsRowsToolTip(*Form1);
+}
+
+TEST_CASE("read me shows and hides")
+{
+    ReadMeShowsAndHides(*Form1, *Form2);
+}
+
+TEST_CASE("the warning names the folder the lists are in")
+{
+    WarningNamesTheFolderTheListsAreIn(*Form2);
+}
+
+TEST_CASE("pasted text is one line, or refused whole")
+{
+    PastedTextIsOneLineOrRefused(*Form1);
+}
+
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
+    theApplication = &application;
     application.CreateForm(Form1);
     application.CreateForm(Form2);
     ShowMainForm(Native(Form1)->Handle(), TShowRequest::Normal);
     Pump();
-    TForm1 &form = *Form1;
-    TForm2 &readMe = *Form2;
-    return check::Run({
-        {"controls are where the layout puts them", [&] { ControlsAreWhereTheLayoutPutsThem(form); }},
-        {"windows have their captions, places and sizes", [&] { WindowHasItsCaptionPlaceAndSize(form, readMe); }},
-        {"Tab goes through the controls in order", [&] { TabGoesThroughTheControlsInOrder(form); }},
-        {"commands act on the lists", [&] { CommandsActOnTheLists(form); }},
-        {"a refused entry shows the error and loses nothing", [&] { RefusedAppendShowsTheErrorAndLosesNothing(form); }},
-        {"Enter clicks the focused button", [&] { EnterClicksTheFocusedButton(application, form); }},
-        {"typing selects the next entry starting with it", [&] { TypingSelectsTheNextEntryStartingWithIt(form); }},
-        {"a long list reaches every entry", [&] { ALongListReachesEveryEntry(form); }},
-        {"screen readers see the lists and their entries", [&] { ScreenReadersSeeTheListsAndTheirEntries(form); }},
-        {"every control has a name of its own", [&] { EveryControlHasANameOfItsOwn(form); }},
-        {"a title cut off shows whole in its row's tooltip", [&] { ATitleCutOffShowsWholeInItsRowsToolTip(form); }},
-        {"read me shows and hides", [&] { ReadMeShowsAndHides(form, readMe); }},
-        {"the warning names the folder the lists are in", [&] { WarningNamesTheFolderTheListsAreIn(readMe); }},
-        {"pasted text is one line, or refused whole", [&] { PastedTextIsOneLineOrRefused(form); }},
-    });
+    return doctest::Context(argc, argv).run();
 }

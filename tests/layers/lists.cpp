@@ -1,0 +1,179 @@
+// The lists' document without any window: saving both lists, loading both
+// or neither, the same cases on Linux and under Wine.
+#include "ListsDocument.h"
+#include "ReadingRules.h"
+#include "base/Exception.h"
+#include "base/Utf16.h"
+
+#include <doctest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifndef _WIN32
+#include <cstdlib>
+#endif
+
+using namespace marvolin;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<std::string>;
+
+fs::path PathOf(const std::string &utf8)
+{
+#ifdef _WIN32
+    return fs::path(Widen(utf8));
+#else
+    return fs::path(utf8);
+#endif
+}
+
+// An empty folder for the lists: a temporary one on Linux, the test prefix's
+// own %APPDATA%\Marvolin on Windows, emptied either way.
+void StartEmpty()
+{
+#ifndef _WIN32
+    static const std::string home = [] {
+        std::string name = (fs::temp_directory_path() / "marvolin-layers-XXXXXX").string();
+        return std::string(mkdtemp(name.data()));
+    }();
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+#endif
+    fs::remove_all(PathOf(ListFolder()));
+}
+
+fs::path FileOf(TListFile list)
+{
+    return PathOf(ListFilePath(list, TFileUse::Save));
+}
+
+void Write(TListFile list, const std::string &bytes)
+{
+    fs::create_directories(FileOf(list).parent_path());
+    std::ofstream(FileOf(list), std::ios::binary) << bytes;
+}
+
+std::string Read(TListFile list)
+{
+    std::ifstream file(FileOf(list), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+Entries EntriesOf(const ListStore &store)
+{
+    Entries entries;
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        entries.emplace_back(store.At(i));
+    return entries;
+}
+
+void Fill(ListStore &store, const Entries &entries)
+{
+    store = ListStore();
+    for (const std::string &entry : entries)
+        REQUIRE(store.Append(entry));
+}
+
+// Loads both lists, taking any number of entries; returns which lists were
+// said to be replaced, in order.
+std::string Load(ListsDocument &lists, std::size_t most = SIZE_MAX)
+{
+    std::string replaced;
+    lists.Load(most, most, [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
+    return replaced;
+}
+
+} // namespace
+
+TEST_CASE("saving writes both lists, one line an entry, each ended by CR LF")
+{
+    StartEmpty();
+    ListsDocument lists;
+    Fill(lists.Entries(TListFile::InProgress), {"A", "", "  Ведьмак 3 "});
+    Fill(lists.Entries(TListFile::Completed), {"Half-Life 2"});
+    lists.Save();
+    CHECK(Read(TListFile::InProgress) == "A\r\n\r\n  Ведьмак 3 \r\n");
+    CHECK(Read(TListFile::Completed) == "Half-Life 2\r\n");
+
+    // Two empty lists give two empty files.
+    Fill(lists.Entries(TListFile::InProgress), {});
+    Fill(lists.Entries(TListFile::Completed), {});
+    lists.Save();
+    CHECK(fs::file_size(FileOf(TListFile::InProgress)) == 0);
+    CHECK(fs::file_size(FileOf(TListFile::Completed)) == 0);
+}
+
+TEST_CASE("loading reads each list by the format's rules")
+{
+    for (const ReadingRule &rule : ReadingRules()) {
+        INFO(rule.name);
+        StartEmpty();
+        Write(TListFile::InProgress, rule.file);
+        Write(TListFile::Completed, "Doom\r\n");
+        ListsDocument lists;
+        CHECK(Load(lists) == "12");
+        CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == rule.entries);
+        CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"Doom"});
+    }
+}
+
+TEST_CASE("a saved pair loads back the same, and loading twice replaces")
+{
+    StartEmpty();
+    ListsDocument lists;
+    Fill(lists.Entries(TListFile::InProgress), {"Portal", "", "Ведьмак 3"});
+    Fill(lists.Entries(TListFile::Completed), {"Doom", "Doom"});
+    lists.Save();
+    Fill(lists.Entries(TListFile::InProgress), {"changed"});
+    Load(lists);
+    Load(lists);
+    CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Portal", "", "Ведьмак 3"});
+    CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"Doom", "Doom"});
+}
+
+TEST_CASE("a file that cannot be read leaves both lists as they were")
+{
+    for (const TListFile missing : {TListFile::InProgress, TListFile::Completed}) {
+        INFO((missing == TListFile::InProgress ? "the first file missing" : "the second file missing"));
+        StartEmpty();
+        Write(TListFile::InProgress, "new 1\r\n");
+        Write(TListFile::Completed, "new 2\r\n");
+        fs::remove(FileOf(missing));
+        ListsDocument lists;
+        Fill(lists.Entries(TListFile::InProgress), {"old 1"});
+        Fill(lists.Entries(TListFile::Completed), {"old 2"});
+        std::string message, replaced;
+        try {
+            lists.Load(SIZE_MAX, SIZE_MAX, [&](TListFile) { replaced += "replaced"; });
+        } catch (const EFOpenError &failure) {
+            message = failure.what();
+        }
+        CHECK(message.rfind("Cannot open file \"" + ListFilePath(missing, TFileUse::Load) + "\". ", 0) == 0);
+        CHECK(replaced.empty());
+        CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"old 1"});
+        CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"});
+    }
+}
+
+TEST_CASE("a list that takes no more entries keeps those before and stops the load")
+{
+    StartEmpty();
+    Write(TListFile::InProgress, "A\r\nB\r\nC\r\n");
+    Write(TListFile::Completed, "X\r\n");
+    ListsDocument lists;
+    Fill(lists.Entries(TListFile::Completed), {"old 2"});
+    std::string message, replaced;
+    try {
+        replaced = "";
+        lists.Load(2, 2, [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
+    } catch (const EOutOfResources &failure) {
+        message = failure.what();
+    }
+    CHECK(message == "Unable to insert a line");
+    CHECK(replaced == "1"); // told, so that its list box shows what it holds
+    CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"A", "B"});
+    CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"});
+}

@@ -1,0 +1,174 @@
+// The rules both back ends share, each against a table: the same cases on
+// Linux and under Wine.
+#include "base/Utf16.h"
+#include "files/SystemError.h"
+#include "rules/Contrast.h"
+#include "rules/ErrorBoxText.h"
+#include "rules/MonitorFit.h"
+#include "rules/OneLine.h"
+#include "rules/Title.h"
+
+#include <doctest.h>
+
+#include <cmath>
+
+using namespace marvolin;
+using namespace std::string_literals;
+
+TEST_CASE("the title is the program file's name")
+{
+    const struct {
+        const char *path, *title;
+    } rows[] = {
+        {"C:\\Games\\MyLists.Exe", "Mylists"},
+        {"/usr/bin/marvolin", "marvolin"},
+        {"/opt/Game.List.v2.exe", "Game"},
+        {"/x/MARVOLIN.EXE", "Marvolin"},
+        {"/x/marVOLIN", "marvolin"},
+        {"/home/u/ИГРЫ.exe", "Игры"},
+        {"/home/u/ЛЁД", "Лёд"},
+        {"C:\\Gry\\ŁÓDŹ.EXE", "Łódź"},
+        {"/x/ΛΙΣΤΑ", "Λιστα"},
+        // Bytes that are not UTF-8 stand for U+FFFD.
+        {"/x/A\xff", "A\xef\xbf\xbd"},
+        {"/home/u/.hidden", ""},
+    };
+    for (const auto &row : rows) {
+        INFO(row.path);
+        CHECK(TitleFromProgramPath(row.path) == row.title);
+    }
+}
+
+TEST_CASE("UTF-8 and UTF-16, both ways")
+{
+    const struct {
+        const char *name;
+        std::string utf8;
+        std::u16string utf16;
+        std::string back;
+    } rows[] = {
+        {"ASCII", "Portal 2", u"Portal 2", "Portal 2"},
+        {"Cyrillic", "Ведьмак", u"Ведьмак", "Ведьмак"},
+        {"outside the basic plane", "\xF0\x9F\x8E\xAE", u"\U0001F3AE", "\xF0\x9F\x8E\xAE"},
+        {"a Windows-1251 byte",
+         "\xC2"
+         "ed",
+         u"\uFFFDed",
+         "\xEF\xBF\xBD"
+         "ed"},
+        {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"cut short", "ab\xE2\x82", u"ab\uFFFD\uFFFD", "ab\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto &row : rows) {
+        INFO(row.name);
+        CHECK(ToUtf16(row.utf8) == row.utf16);
+        CHECK(ToUtf8(ToUtf16(row.utf8)) == row.back);
+        CHECK(IsUtf8(row.utf8) == (row.utf8 == row.back));
+    }
+    // A lone surrogate becomes U+FFFD.
+    CHECK(ToUtf8(u"a\xD800"
+                 u"b") == "a\xEF\xBF\xBD"
+                          "b"s);
+    CHECK(ToUtf8(u"\xDC00") == "\xEF\xBF\xBD"s);
+}
+
+TEST_CASE("the error box's full stop")
+{
+    const struct {
+        const char *message, *shown;
+    } rows[] = {
+        {"Unable to insert a line", "Unable to insert a line."},
+        {"Error 5", "Error 5."},
+        {"Done.", "Done."},
+        {"Failed (disk)", "Failed (disk)"},
+        {"Cannot open \"x\"", "Cannot open \"x\""},
+        {"Trailing ", "Trailing "},
+        {"Ошибка", "Ошибка."},
+        {"", ""},
+        {"a/", "a/."}, // the slash sorts above the dot
+    };
+    for (const auto &row : rows) {
+        INFO(row.message);
+        CHECK(ErrorBoxText(row.message) == row.shown);
+    }
+}
+
+TEST_CASE("the system's error text is trimmed")
+{
+    const struct {
+        const char *text, *trimmed;
+    } rows[] = {
+        {"The system cannot find the file specified.\r\n", "The system cannot find the file specified"},
+        {"Access denied. . ", "Access denied"},
+        {"No such file or directory", "No such file or directory"},
+    };
+    for (const auto &row : rows) {
+        INFO(row.text);
+        CHECK(TrimErrorText(row.text) == row.trimmed);
+    }
+}
+
+TEST_CASE("a pasted text becomes one line")
+{
+    const struct {
+        const char *name;
+        std::u16string pasted, kept;
+    } rows[] = {
+        {"title copied with its line end", u"Portal 2\n", u"Portal 2 "},
+        {"Windows line end is one space", u"Portal\r\n2", u"Portal 2"},
+        {"lone CR", u"A\rB", u"A B"},
+        {"two lines", u"A\n\nB", u"A  B"},
+        {"NUL dropped", std::u16string(u"A\0B", 3), u"AB"},
+        {"tab kept", u"A\tB", u"A\tB"},
+    };
+    for (const auto &row : rows) {
+        INFO(row.name);
+        CHECK(OneLineText(row.pasted) == row.kept);
+    }
+}
+
+TEST_CASE("the contrast of two colours")
+{
+    const struct {
+        const char *name;
+        TColour text, background;
+        double ratio;
+        bool readable;
+    } rows[] = {
+        {"black on white", {0, 0, 0}, {255, 255, 255}, 21.0, true},
+        {"the same colour", {0x2d, 0x2d, 0x2d}, {0x2d, 0x2d, 0x2d}, 1.0, false},
+        {"black on a dark theme", {0, 0, 0}, {0x2d, 0x2d, 0x2d}, 1.5, false},
+        {"red on a dark theme", {255, 0, 0}, {0x2d, 0x2d, 0x2d}, 3.4, true},
+        {"red on the classic face", {255, 0, 0}, {0xf0, 0xf0, 0xf0}, 3.5, true},
+    };
+    for (const auto &row : rows) {
+        INFO(row.name);
+        const double contrast = ContrastRatio(row.text, row.background);
+        CHECK(std::abs(contrast - row.ratio) < 0.1);
+        CHECK((contrast >= kLeastContrast) == row.readable);
+    }
+}
+
+TEST_CASE("a window moves to the active monitor")
+{
+    const TRect left{0, 0, 1920, 1080}, right{1920, 0, 1280, 1024};
+    const struct {
+        const char *name;
+        TRect window, from, to, moved;
+    } rows[] = {
+        {"same offset", {226, 170, 587, 407}, left, right, {2146, 170, 587, 407}},
+        {"pulled back left", {1000, 100, 587, 407}, left, right, {2613, 100, 587, 407}},
+        {"pulled back up", {100, 900, 587, 407}, left, right, {2020, 617, 587, 407}},
+        {"monitor above, negative origin", {10, 10, 100, 100}, left, {0, -768, 1024, 768}, {10, -758, 100, 100}},
+        {"wider than the monitor", {0, 0, 1500, 100}, left, right, {1700, 0, 1500, 100}},
+    };
+    for (const auto &row : rows) {
+        INFO(row.name);
+        const TRect moved = MoveToMonitor(row.window, row.from, row.to);
+        CHECK(moved.left == row.moved.left);
+        CHECK(moved.top == row.moved.top);
+        CHECK(moved.width == row.moved.width);
+        CHECK(moved.height == row.moved.height);
+    }
+}
