@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QWidget>
 
-
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);

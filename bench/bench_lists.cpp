@@ -75,7 +75,10 @@ struct Spread {
 
 QString Describe(const Spread &spread)
 {
-    return QStringLiteral("%1 / %2 / %3").arg(spread.Min(), 0, 'f', 1).arg(spread.Median(), 0, 'f', 1).arg(spread.Max(), 0, 'f', 1);
+    return QStringLiteral("%1 / %2 / %3")
+        .arg(spread.Min(), 0, 'f', 1)
+        .arg(spread.Median(), 0, 'f', 1)
+        .arg(spread.Max(), 0, 'f', 1);
 }
 
 // Pieces of work run in turn, `runs` times each after one untimed round.
@@ -156,8 +159,8 @@ std::uint64_t Where(const char *block, char c)
     const __m128i wanted = _mm_set1_epi8(c);
     std::uint64_t mask = 0;
     for (int part = 3; part >= 0; --part)
-        mask = mask << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(
-                                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * part)), wanted)));
+        mask = mask << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * part)), wanted)));
     return mask;
 }
 
@@ -168,7 +171,8 @@ std::uint64_t Where(const char *block, char c)
 }
 
 // Notes where each line of the text starts; returns how many.
-template <class Find> [[gnu::always_inline]] inline std::size_t IndexLineStarts(const char *text, std::uint32_t *starts, Find where)
+template <class Find>
+[[gnu::always_inline]] inline std::size_t IndexLineStarts(const char *text, std::uint32_t *starts, Find where)
 {
     std::size_t count = 0, start = 0;
     std::uint64_t crBefore = 0;
@@ -278,7 +282,8 @@ private:
 
 QStringList DecodeLines(const std::string &path)
 {
-    return QString::fromUtf8(QByteArray::fromStdString(ReadFile(path))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return QString::fromUtf8(QByteArray::fromStdString(ReadFile(path)))
+        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 // Lets the window paint what changed, as the event loop would after a click,
@@ -459,7 +464,8 @@ void Heading(const QString &text)
 
 void TableHead()
 {
-    std::printf("| measure | Marvolin (min / median / max ms) | compared with | that (min / median / max ms) | ratio of medians |\n"
+    std::printf("| measure | Marvolin (min / median / max ms) | compared with | that (min / median / max ms) | ratio "
+                "of medians |\n"
                 "|---|---:|---|---:|---:|\n");
 }
 
@@ -468,8 +474,8 @@ void Row(const QString &measure, const Spread &ours, const QString &peer = {}, c
     if (peer.isEmpty())
         std::printf("| %s | %s | | | |\n", qPrintable(measure), qPrintable(Describe(ours)));
     else
-        std::printf("| %s | %s | %s | %s | %.2f |\n", qPrintable(measure), qPrintable(Describe(ours)),
-                    qPrintable(peer), qPrintable(Describe(that)), ours.Median() / that.Median());
+        std::printf("| %s | %s | %s | %s | %.2f |\n", qPrintable(measure), qPrintable(Describe(ours)), qPrintable(peer),
+                    qPrintable(Describe(that)), ours.Median() / that.Median());
 }
 
 // A goal's line for the summary: what, ours, the yardstick, the ratio or
@@ -502,7 +508,8 @@ void Benchmark(std::size_t count, int runs)
     WriteFile(ListPath(2), text2);
     const double files = static_cast<double>(text1.size() + text2.size());
     const QString size = QStringLiteral("2 × %L1").arg(static_cast<qulonglong>(count));
-    Heading(QStringLiteral("### %1 entries (titles of 10 to 60 bytes, files %2 MB)").arg(size).arg(files / 1e6, 0, 'f', 1));
+    Heading(
+        QStringLiteral("### %1 entries (titles of 10 to 60 bytes, files %2 MB)").arg(size).arg(files / 1e6, 0, 'f', 1));
     TableHead();
 
     // First and second load, each in a fresh process, in turn with the floor.
@@ -512,7 +519,8 @@ void Benchmark(std::size_t count, int runs)
         floor.push_back(RunChild("--child-floor-load"));
     }
     const Spread firstLoad = Column(ours, 0), floorLoad = Column(floor, 0);
-    Row(QStringLiteral("first load, fresh process"), firstLoad, QStringLiteral("floor: read whole + index line starts"), floorLoad);
+    Row(QStringLiteral("first load, fresh process"), firstLoad, QStringLiteral("floor: read whole + index line starts"),
+        floorLoad);
     const Spread reload = Column(ours, 3), floorReload = Column(floor, 1);
     Row(QStringLiteral("second load, same process"), reload, QStringLiteral("floor, second time"), floorReload);
     if (count >= 1000000) // the goal's sizes; below, fresh pages cost ours and the floor alike a larger share
@@ -624,7 +632,8 @@ void Commands(std::size_t count, int runs)
     TableHead();
     double worst = 0;
     QString worstName;
-    const auto command = [&](const QString &name, const std::function<void()> &prepare, const std::function<void()> &work) {
+    const auto command = [&](const QString &name, const std::function<void()> &prepare,
+                             const std::function<void()> &work) {
         const Spread spread = InTurn(runs, {[&] {
                                          prepare();
                                          return Time([&] {
@@ -657,7 +666,8 @@ void Commands(std::size_t count, int runs)
                                         Flush(*Native(&form));
                                     });
                                 }})[0];
-    Row(QStringLiteral("type-ahead: until an entry added at the end is selected (events handled meanwhile; not one command)"),
+    Row(QStringLiteral(
+            "type-ahead: until an entry added at the end is selected (events handled meanwhile; not one command)"),
         found);
     Goal(QStringLiteral("type-ahead on %1 with the match at the end: key to selection shown ≤ 100 ms").arg(size),
          Ms(found), QStringLiteral("a tenth of a second"), found.Median(), 100);
@@ -666,8 +676,12 @@ void Commands(std::size_t count, int runs)
         const auto pick = [&, at = at](TListBox *list) {
             list->SetItemIndex(at == 0 ? 0 : at == 1 ? middle : list->Count() - 1);
         };
-        command(QStringLiteral(">> %1 entry").arg(where), [&] { pick(form.ListBox1); }, [&] { form.Button3Click(nullptr); });
-        command(QStringLiteral("<< %1 entry").arg(where), [&] { pick(form.ListBox2); }, [&] { form.Button4Click(nullptr); });
+        command(
+            QStringLiteral(">> %1 entry").arg(where), [&] { pick(form.ListBox1); },
+            [&] { form.Button3Click(nullptr); });
+        command(
+            QStringLiteral("<< %1 entry").arg(where), [&] { pick(form.ListBox2); },
+            [&] { form.Button4Click(nullptr); });
         command(
             QStringLiteral("Удалить %1 entry of both").arg(where),
             [&] {
@@ -676,8 +690,8 @@ void Commands(std::size_t count, int runs)
             },
             [&] { form.Button6Click(nullptr); });
     }
-    Goal(QStringLiteral("every command on %1 ≤ 16 ms (slowest run of any)").arg(size), QStringLiteral("%1 ms (%2)").arg(worst, 0, 'f', 1).arg(worstName),
-         QStringLiteral("one frame"), worst, 16);
+    Goal(QStringLiteral("every command on %1 ≤ 16 ms (slowest run of any)").arg(size),
+         QStringLiteral("%1 ms (%2)").arg(worst, 0, 'f', 1).arg(worstName), QStringLiteral("one frame"), worst, 16);
 }
 
 // Peak memory of a fresh process's first and second load, over title
@@ -690,8 +704,9 @@ void Memory()
     // needs 2 bytes for each entry, whose file takes 2 or 3.
     const std::vector<std::pair<std::size_t, std::size_t>> lengths = {{0, 0},   {1, 1},   {3, 3},    {6, 6},
                                                                       {15, 15}, {10, 60}, {200, 200}};
-    std::printf("| entries | empty titles | titles of 1 byte | 3 bytes | 6 bytes | 15 bytes | 10 to 60 bytes | 200 bytes "
-                "|\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf(
+        "| entries | empty titles | titles of 1 byte | 3 bytes | 6 bytes | 15 bytes | 10 to 60 bytes | 200 bytes "
+        "|\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     double worst = 0, worstSecond = 0;
     QString worstCase;
     for (std::size_t count : {10000, 100000, 1000000}) {
@@ -701,7 +716,8 @@ void Memory()
             WriteFile(ListPath(2), MakeListFile(count, 2, shortest, longest));
             const double kib = 1024 / static_cast<double>(FileBytes());
             const std::vector<double> values = RunChild("--child-load");
-            std::printf(" %.2f (%.2f) / %.2f (%.2f) |", values[1] * kib, values[2] * kib, values[4] * kib, values[5] * kib);
+            std::printf(" %.2f (%.2f) / %.2f (%.2f) |", values[1] * kib, values[2] * kib, values[4] * kib,
+                        values[5] * kib);
             // The goals' size; below it a list's few fixed pages weigh more.
             const bool held = shortest >= 3 && count == 1000000;
             if (held && values[1] * kib > worst) {
@@ -716,20 +732,21 @@ void Memory()
         }
         std::printf("\n");
     }
-    Goal(QStringLiteral("peak memory of a first load of 2 × 1,000,000 ≤ 1.5 × the files' bytes (worst case, titles of 3 "
-                        "bytes and more)"),
-         QStringLiteral("%1 ×").arg(worst, 0, 'f', 2), worstCase, worst, 1.5);
+    Goal(
+        QStringLiteral("peak memory of a first load of 2 × 1,000,000 ≤ 1.5 × the files' bytes (worst case, titles of 3 "
+                       "bytes and more)"),
+        QStringLiteral("%1 ×").arg(worst, 0, 'f', 2), worstCase, worst, 1.5);
     const std::vector<double> added = RunChild("--child-add-delete");
     std::printf("\nresident memory of the window: %.1f MB before adding 1,000,000 titles, %.1f MB with them, %.1f MB "
                 "after deleting them all\n",
                 added[0] / 1024, added[1] / 1024, added[2] / 1024);
     Goal(QStringLiteral("memory after adding 1,000,000 titles and deleting them all ≤ 1.1 × before"),
-         QStringLiteral("%1 MB").arg(added[2] / 1024, 0, 'f', 1), QStringLiteral("%1 MB before").arg(added[0] / 1024, 0, 'f', 1),
-         added[2] / added[0], 1.1);
+         QStringLiteral("%1 MB").arg(added[2] / 1024, 0, 'f', 1),
+         QStringLiteral("%1 MB before").arg(added[0] / 1024, 0, 'f', 1), added[2] / added[0], 1.1);
     Goal(QStringLiteral("peak memory of a second load of 2 × 1,000,000 ≤ 1.5 × the files' bytes (worst case, titles of "
                         "3 bytes and more)"),
-         QStringLiteral("%1 ×").arg(worstSecond, 0, 'f', 2), QStringLiteral("the old lists stay until the new are read"),
-         worstSecond, 1.5);
+         QStringLiteral("%1 ×").arg(worstSecond, 0, 'f', 2),
+         QStringLiteral("the old lists stay until the new are read"), worstSecond, 1.5);
 }
 
 } // namespace

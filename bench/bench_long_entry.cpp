@@ -29,7 +29,8 @@ int main(int argc, char *argv[])
             std::size_t written = 0;
             for (std::string_view piece; !(piece = store.NextText(cursor, scratch.data(), scratch.size())).empty();)
                 written += piece.size();
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (written != bytes + 2)
                 return 1;
         }

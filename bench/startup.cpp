@@ -20,7 +20,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -109,11 +108,13 @@ int main(int argc, char *argv[])
     ::rmdir(data);
 
     std::printf("\n### Start-up to the first paint of the main window (Xvfb, %d runs each, in turn)\n\n", runs);
-    std::printf("| measure | Marvolin (min / median / max ms) | compared with | that (min / median / max ms) | ratio of medians |\n"
+    std::printf("| measure | Marvolin (min / median / max ms) | compared with | that (min / median / max ms) | ratio "
+                "of medians |\n"
                 "|---|---:|---|---:|---:|\n");
     for (std::size_t i = 1; i < programs.size(); ++i)
         std::printf("| start-up to first paint | %s | %s | %s | %.2f |\n", spreads[0].Describe().c_str(),
-                    programs[i].first.c_str(), spreads[i].Describe().c_str(), spreads[0].Median() / spreads[i].Median());
+                    programs[i].first.c_str(), spreads[i].Describe().c_str(),
+                    spreads[0].Median() / spreads[i].Median());
     const double ratio = spreads[0].Median() / spreads[1].Median();
     std::printf("@goal|start-up ≤ 1.1 × a bare window with one line of text|%.0f ms (%s)|%.0f ms (%s)|%.2f|1.10|%s\n",
                 spreads[0].Median(), spreads[0].Describe().c_str(), spreads[1].Median(), spreads[1].Describe().c_str(),

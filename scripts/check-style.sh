@@ -1,9 +1,10 @@
 #!/bin/sh
-# Checks that the program's sources are formatted by .clang-format and that
-# every shell script is clean by shellcheck (settings in .shellcheckrc).
+# Checks that the sources, tests and benchmarks are formatted by
+# .clang-format and that every shell script is clean by shellcheck (settings
+# in .shellcheckrc).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh clang-format shellcheck
-git ls-files -z 'src/*.cpp' 'src/*.h' | xargs -0 clang-format --dry-run --Werror
+git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' | xargs -0 clang-format --dry-run --Werror
 git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck
 echo "sources formatted, scripts shellcheck-clean"

@@ -17,10 +17,10 @@ class TListBox;
 class TEdit;
 class TButton;
 } // namespace marvolin
+using marvolin::TButton;
+using marvolin::TEdit;
 using marvolin::TForm1;
 using marvolin::TListBox;
-using marvolin::TEdit;
-using marvolin::TButton;
 
 class QWidget;
 

@@ -64,7 +64,7 @@ void TestErrorBox::failingCommandShowsTheBoxAndTheProgramGoesOn()
     Native(form->Edit2)->setText("Doom");
     ErrorBoxWatcher watcher;
 
-    Click(Native(form->Button2));
+    Click(form->Button2);
 
     QCOMPARE(watcher.boxes.size(), 1u);
     const ShownBox &box = watcher.boxes[0];
@@ -81,7 +81,7 @@ void TestErrorBox::failingCommandShowsTheBoxAndTheProgramGoesOn()
     QVERIFY(!(box.flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(box.flags & Qt::WindowMaximizeButtonHint));
 
-    TypeAndAdd(Native(form->Edit1), "Quake", Native(form->Button1));
+    TypeAndAdd(form->Edit1, "Quake", form->Button1);
     QCOMPARE(form->ListBox1->Count(), 1);
     QVERIFY(Native(form)->isVisible());
 }

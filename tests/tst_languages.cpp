@@ -39,26 +39,28 @@ int SessionAsChild(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(Native(Form1)))
         return 1;
     Say("Qt's direction", QGuiApplication::isRightToLeft() ? "right to left" : "left to right");
-    Say("windows' direction", Native(Form1)->isRightToLeft() || Native(Form2)->isRightToLeft() ? "right to left" : "left to right");
+    Say("windows' direction",
+        Native(Form1)->isRightToLeft() || Native(Form2)->isRightToLeft() ? "right to left" : "left to right");
     const bool inOrder = LeftEdge(Native(Form1->ListBox1)) < LeftEdge(Native(Form1->Button3)) &&
                          LeftEdge(Native(Form1->Button3)) < LeftEdge(Native(Form1->ListBox2)) &&
                          LeftEdge(Native(Form1->Edit1)) < LeftEdge(Native(Form1->Button1)) &&
                          LeftEdge(Native(Form1->Label1)) < LeftEdge(Native(Form1->Label2));
     Say("controls", inOrder ? "as laid out" : "mirrored");
-    Fill(Native(Form1->ListBox1), {"Doom"});
-    ClickRow(Native(Form1->ListBox1), 0);
-    Click(Native(Form1->Button3));
-    Say(">> moved", ListEntries(Native(Form1->ListBox2)) == std::vector<std::string>{"Doom"} ? "to the right" : "elsewhere");
+    Fill(Form1->ListBox1, {"Doom"});
+    ClickRow(Form1->ListBox1, 0);
+    Click(Form1->Button3);
+    Say(">> moved", ListEntries(Form1->ListBox2) == std::vector<std::string>{"Doom"} ? "to the right" : "elsewhere");
     std::unique_ptr<QMenu> menu(Native(Form1->Edit1)->createStandardContextMenu());
     Say("select all", menu->actions().last()->text().section('\t', 0, 0));
     Say("OK button", QCoreApplication::translate("QPlatformTheme", "OK"));
     // What is drawn: each caption, and a list row holding a long Latin title
     // and one in Hebrew (shaped right to left within itself).
-    Fill(Native(Form1->ListBox1), {"Half-Life 2: Episode Two, the Orange Box edition for collectors", "שלום Doom"});
+    Fill(Form1->ListBox1, {"Half-Life 2: Episode Two, the Orange Box edition for collectors", "שלום Doom"});
     Form1->ListBox1->SetItemIndex(-1);
     Native(Form1->Edit1)->setText("Portal 2");
-    for (QWidget *control : std::initializer_list<QWidget *>{Native(Form1->Button3), Native(Form1->Button4), Native(Form1->Button9),
-                                                            Native(Form1->Label1), Native(Form1->Edit1), Native(Form2->Label6)}) {
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{Native(Form1->Button3), Native(Form1->Button4), Native(Form1->Button9),
+                                          Native(Form1->Label1), Native(Form1->Edit1), Native(Form2->Label6)}) {
         const QImage drawn = control->grab().toImage();
         Say(qPrintable("drawn " + control->window()->objectName() + "." + control->objectName()),
             QString::number(qHashBits(drawn.constBits(), static_cast<size_t>(drawn.sizeInBytes()))));
@@ -79,7 +81,7 @@ int OldFilesAsChild(int argc, char *argv[], const char *typed, const char *added
     Native(Form1)->show();
     if (!QTest::qWaitForWindowExposed(Native(Form1)))
         return 1;
-    Click(Native(Form1->Button8));
+    Click(Form1->Button8);
     QStringList shown;
     for (int row = 0; row < Form1->ListBox1->Count(); ++row)
         shown << Native(Form1->ListBox1)->DisplayText(row);
@@ -89,8 +91,8 @@ int OldFilesAsChild(int argc, char *argv[], const char *typed, const char *added
     Native(Form1->ListBox1)->setFocus();
     Type(Native(Form1->ListBox1), QString::fromUtf8(typed));
     Say("typed selects", QString::number(Form1->ListBox1->ItemIndex()));
-    TypeAndAdd(Native(Form1->Edit1), QString::fromUtf8(added), Native(Form1->Button1));
-    Click(Native(Form1->Button7));
+    TypeAndAdd(Form1->Edit1, QString::fromUtf8(added), Form1->Button1);
+    Click(Form1->Button7);
     return 0;
 }
 } // namespace
@@ -109,11 +111,21 @@ void TestLanguages::windowsKeepTheirLayoutInEveryLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("selectAll");
-    QTest::newRow("Russian") << "ru" << "ru_RU.UTF-8" << "Выделить всё";
-    QTest::newRow("English") << "en" << "en_US.UTF-8" << "Select All";
-    QTest::newRow("Hebrew") << "he" << "he_IL.UTF-8" << "<translated>";
-    QTest::newRow("Arabic") << "ar" << "ar_EG.UTF-8" << "<translated>";
-    QTest::newRow("Persian") << "fa" << "fa_IR.UTF-8" << "<translated>";
+    QTest::newRow("Russian") << "ru"
+                             << "ru_RU.UTF-8"
+                             << "Выделить всё";
+    QTest::newRow("English") << "en"
+                             << "en_US.UTF-8"
+                             << "Select All";
+    QTest::newRow("Hebrew") << "he"
+                            << "he_IL.UTF-8"
+                            << "<translated>";
+    QTest::newRow("Arabic") << "ar"
+                            << "ar_EG.UTF-8"
+                            << "<translated>";
+    QTest::newRow("Persian") << "fa"
+                             << "fa_IR.UTF-8"
+                             << "<translated>";
 }
 
 void TestLanguages::windowsKeepTheirLayoutInEveryLanguage()
@@ -158,18 +170,18 @@ void TestLanguages::listsFromTheOldProgramReadRight_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("selected");
     const QByteArray witcher1251("\xc2\xe5\xe4\xfc\xec\xe0\xea 3"); // Ведьмак 3, Windows-1251
-    QTest::newRow("Russian, Windows-1251") << "ru_RU.UTF-8" << QByteArray("Doom\r\n" + witcher1251 + "\r\n")
-                                           << "Doom|Ведьмак 3"
-                                           << "в"
-                                           << "1";
+    QTest::newRow("Russian, Windows-1251")
+        << "ru_RU.UTF-8" << QByteArray("Doom\r\n" + witcher1251 + "\r\n") << "Doom|Ведьмак 3"
+        << "в"
+        << "1";
     QTest::newRow("Ukrainian, Windows-1251") << "uk_UA.UTF-8" << QByteArray("\xb2\xe3\xf0\xe8\r\n") // Ігри
                                              << "Ігри"
                                              << "і"
                                              << "0";
-    QTest::newRow("German, Windows-1252") << "de_DE.UTF-8" << QByteArray("Doom\r\nCaf\xe9 Racer\r\n")
-                                          << "Doom|Café Racer"
-                                          << "c"
-                                          << "1";
+    QTest::newRow("German, Windows-1252")
+        << "de_DE.UTF-8" << QByteArray("Doom\r\nCaf\xe9 Racer\r\n") << "Doom|Café Racer"
+        << "c"
+        << "1";
     QTest::newRow("no language: Windows-1251") << "C" << QByteArray(witcher1251 + "\r\n") << "Ведьмак 3"
                                                << "В"
                                                << "0";

@@ -74,8 +74,8 @@ std::string AsUserWithoutRoot(const std::function<std::string()> &work, const st
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (::geteuid() == 0 && (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 ||
-                                 ::setuid(kNobody) != 0))
+        if (::geteuid() == 0 &&
+            (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             ::_exit(2);
         const std::string said = work();
         const bool written = ::write(pipeFds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
@@ -241,9 +241,9 @@ void TestListFiles::cleanup()
 
 void TestListFiles::saveWritesEachListInTheFileFormat()
 {
-    Fill(Native(form->ListBox1), {"A", "", "  Ведьмак 3 "});
-    Fill(Native(form->ListBox2), {"Doom"});
-    Click(Native(form->Button7));
+    Fill(form->ListBox1, {"A", "", "  Ведьмак 3 "});
+    Fill(form->ListBox2, {"Doom"});
+    Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1)), "A\r\n\r\n  Ведьмак 3 \r\n"s);
     QCOMPARE(ReadBytes(DataFile(2)), "Doom\r\n"s);
     // Nothing else is left in the folder: no temporary files.
@@ -257,7 +257,7 @@ void TestListFiles::savingEmptyListsGivesEmptyFiles()
 {
     QDir().mkpath(folder());
     WriteBytes(DataFile(1), "old\r\n");
-    Click(Native(form->Button7));
+    Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1)), ""s);
     QCOMPARE(ReadBytes(DataFile(2)), ""s);
 }
@@ -277,28 +277,29 @@ void TestListFiles::loadReplacesBothListsByTheReadingRules()
     QDir().mkpath(folder());
     WriteBytes(DataFile(1), file);
     WriteBytes(DataFile(2), "Doom\r\n");
-    Fill(Native(form->ListBox1), {"old", "entries"});
-    Fill(Native(form->ListBox2), {"gone"});
+    Fill(form->ListBox1, {"old", "entries"});
+    Fill(form->ListBox2, {"gone"});
 
-    Click(Native(form->Button8));
+    Click(form->Button8);
 
-    QCOMPARE(ListEntries(Native(form->ListBox1)), entries);
-    QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{"Doom"}));
+    QCOMPARE(ListEntries(form->ListBox1), entries);
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"Doom"}));
     QVERIFY(Native(form->ListBox1)->viewport()->updatesEnabled());
 }
 
 void TestListFiles::aNotepadUnicodeListLoadsWhole()
 {
     // Notepad's "Unicode": UTF-16 little-endian with its byte order mark.
-    const std::string notepad("\xff\xfe" "D\0o\0o\0m\0\r\0\n\0\x12\x04\x35\x04\r\0\n\0"s);
+    const std::string notepad("\xff\xfe"
+                              "D\0o\0o\0m\0\r\0\n\0\x12\x04\x35\x04\r\0\n\0"s);
     QDir().mkpath(folder());
     WriteBytes(DataFile(1), notepad);
     WriteBytes(DataFile(2), "\xef\xbb\xbfQuake\r\n"); // UTF-8 with its mark
-    Click(Native(form->Button8));
-    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"Doom", "Ве"}));
-    QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{"Quake"}));
+    Click(form->Button8);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"Doom", "Ве"}));
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"Quake"}));
     // A save writes the program's own format; the first keeps the old file.
-    Click(Native(form->Button7));
+    Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1)), "Doom\r\nВе\r\n"s);
     QCOMPARE(ReadBytes(DataFile(2)), "Quake\r\n"s);
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), notepad);
@@ -308,31 +309,31 @@ void TestListFiles::savedListsComeBackExactly()
 {
     const Entries inProgress{"Ведьмак 3", "", "  spaced  ", "\xff\xfe not UTF-8", "Ведьмак 3"};
     const Entries completed{"", ""};
-    Fill(Native(form->ListBox1), inProgress);
-    Fill(Native(form->ListBox2), completed);
-    Click(Native(form->Button7));
-    Fill(Native(form->ListBox1), {"changed"});
-    Fill(Native(form->ListBox2), {});
+    Fill(form->ListBox1, inProgress);
+    Fill(form->ListBox2, completed);
+    Click(form->Button7);
+    Fill(form->ListBox1, {"changed"});
+    Fill(form->ListBox2, {});
 
-    Click(Native(form->Button8));
+    Click(form->Button8);
 
-    QCOMPARE(ListEntries(Native(form->ListBox1)), inProgress);
-    QCOMPARE(ListEntries(Native(form->ListBox2)), completed);
+    QCOMPARE(ListEntries(form->ListBox1), inProgress);
+    QCOMPARE(ListEntries(form->ListBox2), completed);
     // And saved again, the files are byte for byte the same.
     const std::string first = ReadBytes(DataFile(1));
-    Click(Native(form->Button7));
+    Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1)), first);
 }
 
 void TestListFiles::loadingTwiceGivesTheSameLists()
 {
-    Fill(Native(form->ListBox1), {"A", "B"});
-    Fill(Native(form->ListBox2), {"C"});
-    Click(Native(form->Button7));
-    Click(Native(form->Button8));
-    Click(Native(form->Button8));
-    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"A", "B"}));
-    QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{"C"}));
+    Fill(form->ListBox1, {"A", "B"});
+    Fill(form->ListBox2, {"C"});
+    Click(form->Button7);
+    Click(form->Button8);
+    Click(form->Button8);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B"}));
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"C"}));
 }
 
 void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
@@ -355,18 +356,17 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
     const Entries before1{"A"};
     const Entries before2{"B"};
     const std::string missing = "<missing>", folder = "<folder>", other = "<not a regular file>";
-    QTest::newRow("load without any list file")
-        << ""
-        << "Button8"
-        << "Cannot open file \"%1/database1.txt\". No such file or directory." << before1 << before2 << missing
-        << missing;
+    QTest::newRow("load without any list file") << ""
+                                                << "Button8"
+                                                << "Cannot open file \"%1/database1.txt\". No such file or directory."
+                                                << before1 << before2 << missing << missing;
     // Both lists or neither: the in-progress list is not replaced either,
     // so that a later save cannot write a pair from two different saves.
     QTest::newRow("load without the completed list's file")
         << "1"
         << "Button8"
-        << "Cannot open file \"%1/database2.txt\". No such file or directory." << before1 << before2
-        << "one\r\n"s << missing;
+        << "Cannot open file \"%1/database2.txt\". No such file or directory." << before1 << before2 << "one\r\n"s
+        << missing;
     QTest::newRow("load a folder") << "dir1"
                                    << "Button8"
                                    << "Cannot open file \"%1/database1.txt\". Is a directory." << before1 << before2
@@ -386,27 +386,26 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
                                        << before2 << other << missing;
     QTest::newRow("load a device") << "device1"
                                    << "Button8"
-                                   << "Cannot open file \"%1/database1.txt\". Not a regular file." << before1
-                                   << before2 << other << missing;
+                                   << "Cannot open file \"%1/database1.txt\". Not a regular file." << before1 << before2
+                                   << other << missing;
     QTest::newRow("load a socket") << "socket1 2"
                                    << "Button8"
-                                   << "Cannot open file \"%1/database1.txt\". Not a regular file." << before1
-                                   << before2 << other << "two\r\n"s;
+                                   << "Cannot open file \"%1/database1.txt\". Not a regular file." << before1 << before2
+                                   << other << "two\r\n"s;
     QTest::newRow("load, completed list's file a named pipe")
         << "1 fifo2"
         << "Button8"
-        << "Cannot open file \"%1/database2.txt\". Not a regular file." << before1 << before2 << "one\r\n"s
-        << other;
+        << "Cannot open file \"%1/database2.txt\". Not a regular file." << before1 << before2 << "one\r\n"s << other;
     // A pipe, device or socket is never replaced by a plain file (the
     // device is /dev/zero, through a link).
     QTest::newRow("save over a named pipe")
         << "fifo1 2"
         << "Button7"
         << "Cannot create file \"%1/database1.txt\". Not a regular file." << before1 << before2 << other << "two\r\n"s;
-    QTest::newRow("save over a device")
-        << "device1"
-        << "Button7"
-        << "Cannot create file \"%1/database1.txt\". Not a regular file." << before1 << before2 << other << missing;
+    QTest::newRow("save over a device") << "device1"
+                                        << "Button7"
+                                        << "Cannot create file \"%1/database1.txt\". Not a regular file." << before1
+                                        << before2 << other << missing;
     QTest::newRow("save, second file a socket")
         << "1 socket2"
         << "Button7"
@@ -424,19 +423,21 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone_data()
     QTest::newRow("load a link to itself")
         << "loop1"
         << "Button8"
-        << "Cannot open file \"%1/database1.txt\". Too many levels of symbolic links." << before1 << before2
-        << missing << missing;
+        << "Cannot open file \"%1/database1.txt\". Too many levels of symbolic links." << before1 << before2 << missing
+        << missing;
     // One file under both names would lose the in-progress list's changes.
     QTest::newRow("save, both names one file (a link)")
         << "1 link2"
         << "Button7"
-        << "Cannot create file \"%1/database2.txt\". It is the same file as \"%1/database1.txt\"" << before1
-        << before2 << "one\r\n"s << "one\r\n"s;
+        << "Cannot create file \"%1/database2.txt\". It is the same file as \"%1/database1.txt\"" << before1 << before2
+        << "one\r\n"s
+        << "one\r\n"s;
     QTest::newRow("save, both names one file (hard links)")
         << "1 hardlink2"
         << "Button7"
-        << "Cannot create file \"%1/database2.txt\". It is the same file as \"%1/database1.txt\"" << before1
-        << before2 << "one\r\n"s << "one\r\n"s;
+        << "Cannot create file \"%1/database2.txt\". It is the same file as \"%1/database1.txt\"" << before1 << before2
+        << "one\r\n"s
+        << "one\r\n"s;
     QTest::newRow("save where the folder is a file")
         << "blocked"
         << "Button7"
@@ -479,16 +480,16 @@ void TestListFiles::failuresShowTheirMessageAndKeepWhatWasDone()
                 WriteBytes(DataFile(step.toInt()), step == "1" ? "one\r\n" : "two\r\n");
         }
     }
-    Fill(Native(form->ListBox1), {"A"});
-    Fill(Native(form->ListBox2), {"B"});
+    Fill(form->ListBox1, {"A"});
+    Fill(form->ListBox2, {"B"});
     ErrorBoxWatcher watcher;
 
     Click(Native(form)->findChild<QtButton *>(command));
 
     QCOMPARE(watcher.boxes.size(), 1u);
     QCOMPARE(watcher.boxes[0].text, message.arg(folder()));
-    QCOMPARE(ListEntries(Native(form->ListBox1)), inProgressAfter);
-    QCOMPARE(ListEntries(Native(form->ListBox2)), completedAfter);
+    QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
+    QCOMPARE(ListEntries(form->ListBox2), completedAfter);
     QCOMPARE(Describe(DataFile(1)), file1After);
     QCOMPARE(Describe(DataFile(2)), file2After);
     // A failed save leaves no temporary file behind, and loading creates nothing.
@@ -557,8 +558,8 @@ void TestListFiles::killedInTheMiddleOfASaveKeepsWholeLists()
     // What the killed saves left never stands in the way of the next: it is
     // gone, but for an empty file a save killed before its first byte left
     // (young, it may be a live save's, and it takes no room).
-    Fill(Native(form->ListBox1), {"Doom"});
-    Click(Native(form->Button7));
+    Fill(form->ListBox1, {"Doom"});
+    Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1)), "Doom\r\n"s);
     for (const QString &left : FilesIn(folder()).filter(".tmp"))
         QCOMPARE(ReadBytes(folder() + "/" + left), ""s);
@@ -595,7 +596,7 @@ void TestListFiles::saveClearsWhatKilledSavesLeft()
     QVERIFY(liveSave.open(QIODevice::ReadOnly));
     QCOMPARE(::flock(liveSave.handle(), LOCK_EX), 0);
 
-    Click(Native(form->Button7));
+    Click(form->Button7);
 
     for (const QString &path : {dead, deadLongAgo, emptyLongAgo})
         QVERIFY2(!QFile::exists(path), qPrintable(path));
@@ -621,10 +622,10 @@ void TestListFiles::leftoversOfAKilledSaveDoNotFillTheDisk()
     const std::string after = ListText("new", 40000);
     WriteBytes(lists + "/database1.txt", before);
     WriteBytes(lists + "/database1.txt.31337.tmp", after);
-    Fill(Native(form->ListBox1), SplitLines(after));
+    Fill(form->ListBox1, SplitLines(after));
     ErrorBoxWatcher watcher;
 
-    Click(Native(form->Button7));
+    Click(form->Button7);
 
     QCOMPARE(watcher.boxes.size(), 0u);
     QCOMPARE(ReadBytes(lists + "/database1.txt"), after);
@@ -668,7 +669,7 @@ void TestListFiles::saveKeepsWhatTheUserSetUp()
         WriteBytes(real, "Doom\r\n");
         QCOMPARE(::chmod(real.toLocal8Bit().constData(), static_cast<mode_t>(mode)), 0);
     }
-    Fill(Native(form->ListBox1), {"Doom", "Quake"});
+    Fill(form->ListBox1, {"Doom", "Quake"});
 
     QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
 
@@ -715,9 +716,11 @@ void TestListFiles::aFileThatCannotBeReplacedIsFoundBeforeAnyIs()
     WriteBytes(DataFile(2), "two\r\n");
     if (QProcess::execute("chattr", {flag, DataFile(2)}) != 0)
         QSKIP("this file system keeps no such flags");
-    const auto unset = qScopeGuard([&] { QProcess::execute("chattr", {QString(flag).replace('+', '-'), DataFile(2)}); });
-    Fill(Native(form->ListBox1), {"A"});
-    Fill(Native(form->ListBox2), {"B"});
+    const auto unset = qScopeGuard([&] {
+        QProcess::execute("chattr", {QString(flag).replace('+', '-'), DataFile(2)});
+    });
+    Fill(form->ListBox1, {"A"});
+    Fill(form->ListBox2, {"B"});
 
     QCOMPARE(SaveAndReadErrorBoxes(*form),
              "Cannot create file \"" + DataFile(2).toStdString() + "\". Operation not permitted.");
@@ -735,12 +738,11 @@ void TestListFiles::aBindMountedListFileSaysWhatStandsInTheWay()
     WriteBytes(elsewhere.path() + "/games.txt", "one\r\n");
     WriteBytes(DataFile(1), "");
     const QByteArray file = DataFile(1).toLocal8Bit();
-    if (::geteuid() != 0 ||
-        ::mount((elsewhere.path() + "/games.txt").toLocal8Bit().constData(), file.constData(), nullptr, MS_BIND,
-                nullptr) != 0)
+    if (::geteuid() != 0 || ::mount((elsewhere.path() + "/games.txt").toLocal8Bit().constData(), file.constData(),
+                                    nullptr, MS_BIND, nullptr) != 0)
         QSKIP("bind-mounting a file needs root");
     const auto unmount = qScopeGuard([&] { ::umount(file.constData()); });
-    Fill(Native(form->ListBox1), {"A"});
+    Fill(form->ListBox1, {"A"});
 
     QCOMPARE(SaveAndReadErrorBoxes(*form),
              "Cannot create file \"" + file.toStdString() + "\". Is a mount point, which cannot be replaced.");
@@ -773,7 +775,7 @@ void TestListFiles::anotherUsersTrapInASharedFolderIsNotFollowed()
     else
         WriteBytes(DataFile(1), "theirs\r\n");
     QCOMPARE(::lchown(trap.constData(), kNobody, kNobody), 0);
-    Fill(Native(form->ListBox1), {"A"});
+    Fill(form->ListBox1, {"A"});
 
     QCOMPARE(SaveAndReadErrorBoxes(*form), "Cannot create file \"" + trap.toStdString() + "\". Permission denied.");
 
@@ -801,8 +803,8 @@ void TestListFiles::aLoadWaitsForAnotherProgramsSave()
     QDir().mkpath(folder());
     WriteBytes(DataFile(1), "old\r\n");
     WriteBytes(DataFile(2), "old\r\n");
-    Fill(Native(form->ListBox1), {"A"});
-    Fill(Native(form->ListBox2), {"B"});
+    Fill(form->ListBox1, {"A"});
+    Fill(form->ListBox2, {"B"});
     int ready[2];
     QCOMPARE(::pipe(ready), 0);
     const pid_t other = ::fork();
@@ -821,7 +823,7 @@ void TestListFiles::aLoadWaitsForAnotherProgramsSave()
 
     const std::string said = [&] {
         ErrorBoxWatcher watcher;
-        Click(Native(form->Button8));
+        Click(form->Button8);
         return watcher.boxes.empty() ? std::string() : watcher.boxes[0].text.toStdString();
     }();
     ::waitpid(other, nullptr, 0);
@@ -830,12 +832,12 @@ void TestListFiles::aLoadWaitsForAnotherProgramsSave()
 
     if (message.isEmpty()) {
         QCOMPARE(said, ""s);
-        QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"new"}));
-        QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{"new"}));
+        QCOMPARE(ListEntries(form->ListBox1), (Entries{"new"}));
+        QCOMPARE(ListEntries(form->ListBox2), (Entries{"new"}));
     } else {
         QCOMPARE(said, message.arg(folder()).toStdString());
-        QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"A"}));
-        QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{"B"}));
+        QCOMPARE(ListEntries(form->ListBox1), (Entries{"A"}));
+        QCOMPARE(ListEntries(form->ListBox2), (Entries{"B"}));
     }
 }
 
@@ -846,8 +848,8 @@ void TestListFiles::saveKeepsTheOwner()
     QDir().mkpath(folder());
     WriteBytes(DataFile(1), "Doom\r\n");
     Chown(DataFile(1), kNobody);
-    Fill(Native(form->ListBox1), {"Quake"});
-    Click(Native(form->Button7));
+    Fill(form->ListBox1, {"Quake"});
+    Click(form->Button7);
     QCOMPARE(QFileInfo(DataFile(1)).ownerId(), kNobody);
     QCOMPARE(QFileInfo(DataFile(1)).groupId(), kNobody);
     QCOMPARE(ReadBytes(DataFile(1)), "Quake\r\n"s);
@@ -865,7 +867,7 @@ void TestListFiles::saveKeepsTheGroupWhereItCannotKeepTheOwner()
     WriteBytes(DataFile(1), "Doom\r\n");
     QCOMPARE(::chown(DataFile(1).toLocal8Bit().constData(), 0, kShared), 0);
     QCOMPARE(::chmod(DataFile(1).toLocal8Bit().constData(), 0664), 0);
-    Fill(Native(form->ListBox1), {"Quake"});
+    Fill(form->ListBox1, {"Quake"});
 
     QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }, {kShared}), ""s);
 
@@ -932,7 +934,7 @@ void TestListFiles::whatRenamingWouldLoseIsKeptByWritingOver()
     }
     struct stat before {};
     QCOMPARE(::stat(file.constData(), &before), 0);
-    Fill(Native(form->ListBox1), {"Quake"});
+    Fill(form->ListBox1, {"Quake"});
 
     QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), ""s);
 
@@ -953,10 +955,10 @@ void TestListFiles::whatRenamingWouldLoseIsKeptByWritingOver()
                                         0, ::getxattr(file.constData(), "user.origin", value, sizeof value)))),
                  "steam"s);
     if (setup == "acl")
-        QCOMPARE(std::string(value, static_cast<std::size_t>(std::max<ssize_t>(
-                                        0, ::getxattr(file.constData(), "system.posix_acl_access", value,
-                                                      sizeof value)))),
-                 acl);
+        QCOMPARE(
+            std::string(value, static_cast<std::size_t>(std::max<ssize_t>(
+                                   0, ::getxattr(file.constData(), "system.posix_acl_access", value, sizeof value)))),
+            acl);
     QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
 }
 
@@ -968,10 +970,10 @@ void TestListFiles::aListFileWithALongNameIsSavedAndBackedUp()
     const QString longName = QString(236, 'g') + ".txt";
     WriteBytes(folder() + "/" + longName, "Doom\r\n");
     QVERIFY(QFile::link(longName, DataFile(1)));
-    Fill(Native(form->ListBox1), {"Quake"});
+    Fill(form->ListBox1, {"Quake"});
 
     QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
-    Fill(Native(form->ListBox1), {"Quake", "Heretic"});
+    Fill(form->ListBox1, {"Quake", "Heretic"});
     QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
 
     QCOMPARE(ReadBytes(folder() + "/" + longName), "Quake\r\nHeretic\r\n"s);
@@ -1025,7 +1027,7 @@ void TestListFiles::killedAtEachRenameOfAFirstSaveKeepsWholeLists()
                                  generation(DataFile(2), "this run 2\r\n", "last run 2\r\n")};
     QCOMPARE(found, (std::vector<int>{rename >= 2, rename >= 3, rename >= 4, 0}));
 
-    Fill(Native(form->ListBox1), {"next"});
+    Fill(form->ListBox1, {"next"});
     QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
     QCOMPARE(ReadBytes(DataFile(1)), "next\r\n"s);
     QCOMPARE(ReadBytes(DataFile(2)), ""s);
@@ -1048,7 +1050,7 @@ void TestListFiles::backupIsACopyWhereNoLinkCanBeMade()
             error = errno;
     if (error != EMLINK)
         QSKIP("this file system does not limit hard links");
-    Fill(Native(form->ListBox1), {"Quake"});
+    Fill(form->ListBox1, {"Quake"});
 
     QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
 
@@ -1063,21 +1065,21 @@ void TestListFiles::backupHoldsTheListFromBeforeThisRun()
     QDir().mkpath(folder());
     WriteBytes(DataFile(1), "from the last run\r\n");
     WriteBytes(DataFile(2), "completed before\r\n");
-    Fill(Native(form->ListBox1), {"first save"});
-    Click(Native(form->Button7));
+    Fill(form->ListBox1, {"first save"});
+    Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "from the last run\r\n"s);
     QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
 
     // Later saves of the same run leave the backups alone.
-    Fill(Native(form->ListBox1), {"second save"});
-    Click(Native(form->Button7));
+    Fill(form->ListBox1, {"second save"});
+    Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1)), "second save\r\n"s);
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "from the last run\r\n"s);
     QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
 
     // A list saved by another program meanwhile is what the next save backs up.
     WriteBytes(DataFile(1), "edited by hand\r\n");
-    Click(Native(form->Button7));
+    Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "edited by hand\r\n"s);
     QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
 
@@ -1091,7 +1093,7 @@ void TestListFiles::backupHoldsTheListFromBeforeThisRun()
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     QCOMPARE(::futimens(fd, times), 0);
     ::close(fd);
-    Click(Native(form->Button7));
+    Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), sameSize + "\r\n");
 }
 
@@ -1137,7 +1139,7 @@ void TestListFiles::userWithoutRootMeetsTheReasonForAFailedSave()
     if (setup == "folder")
         QCOMPARE(::chmod(parent.constData(), 0555), 0);
     const auto restore = qScopeGuard([&] { ::chmod(parent.constData(), 0755); });
-    Fill(Native(form->ListBox1), {"Quake"});
+    Fill(form->ListBox1, {"Quake"});
 
     const QString expected = message.contains("%1") ? message.arg(folder()) : message;
     QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), expected.toStdString());
@@ -1161,8 +1163,8 @@ void TestListFiles::pathsThatAreNotUtf8AreUsedByteForByte()
         ::rmdir((home + "/marvolin").constData());
         ::rmdir(home.constData());
     });
-    Fill(Native(form->ListBox1), {"Doom"});
-    Click(Native(form->Button7));
+    Fill(form->ListBox1, {"Doom"});
+    Click(form->Button7);
     struct stat info {};
     QCOMPARE(::stat((home + "/marvolin/database1.txt").constData(), &info), 0);
     QCOMPARE(info.st_size, 6);
@@ -1218,27 +1220,27 @@ void TestListFiles::refusedEntryWhileLoadingKeepsTheEntriesBefore()
     QDir().mkpath(folder());
     WriteBytes(DataFile(1), "A\r\nB\r\nC\r\n");
     WriteBytes(DataFile(2), "D\r\n");
-    Fill(Native(form->ListBox2), {"kept"});
+    Fill(form->ListBox2, {"kept"});
     form->ListBox1->SetMaxCount(2);
     ErrorBoxWatcher watcher;
 
-    Click(Native(form->Button8));
+    Click(form->Button8);
 
     QCOMPARE(watcher.boxes.size(), 1u);
     QCOMPARE(watcher.boxes[0].text, "Unable to insert a line.");
-    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"A", "B"}));
-    QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{"kept"}));
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B"}));
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"kept"}));
     QVERIFY(Native(form->ListBox1)->viewport()->updatesEnabled());
 }
 
 void TestListFiles::entriesNeverHoldALineBreak()
 {
-    Fill(Native(form->ListBox1), {"A"});
+    Fill(form->ListBox1, {"A"});
     QCOMPARE(form->ListBox1->AddString("B\r\nC"), -1);
     QCOMPARE(form->ListBox1->AddString("D\nE"), -1);
     QCOMPARE(form->ListBox1->AddString("F\rG"), -1);
     QCOMPARE(form->ListBox1->AddString("tab\tkept"), 1);
-    Click(Native(form->Button7));
+    Click(form->Button7);
     QCOMPARE(ReadBytes(DataFile(1)), "A\r\ntab\tkept\r\n"s);
 }
 
@@ -1248,14 +1250,14 @@ void TestListFiles::manyDeletionsLeaveTheOtherEntriesIntact()
     Entries entries;
     for (int i = 0; i < 60000; ++i)
         entries.push_back("Game number " + std::to_string(i) + std::string(i % 40, '.'));
-    Fill(Native(form->ListBox1), entries);
+    Fill(form->ListBox1, entries);
     for (int i = 0; i < 45000; ++i)
         form->ListBox1->DeleteString(i % 3 == 0 ? 0 : form->ListBox1->Count() - 1);
     Entries expected(entries.begin() + 15000, entries.begin() + 30000);
-    QCOMPARE(ListEntries(Native(form->ListBox1)), expected);
-    Click(Native(form->Button7));
-    Click(Native(form->Button8));
-    QCOMPARE(ListEntries(Native(form->ListBox1)), expected);
+    QCOMPARE(ListEntries(form->ListBox1), expected);
+    Click(form->Button7);
+    Click(form->Button8);
+    QCOMPARE(ListEntries(form->ListBox1), expected);
 }
 
 int main(int argc, char *argv[])

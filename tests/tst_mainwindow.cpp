@@ -275,7 +275,8 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("refused");
     const QString longest(TEdit::kMaxLength, u'ж');
-    QTest::newRow("line breaks become spaces") << "" << "Portal 2\r\nHalf-Life\n"
+    QTest::newRow("line breaks become spaces") << ""
+                                               << "Portal 2\r\nHalf-Life\n"
                                                << "Ctrl+V"
                                                << "Portal 2 Half-Life " << false;
     QTest::newRow("longest title") << "" << longest << "Ctrl+V" << longest << false;
@@ -289,7 +290,8 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused_data()
                                                      << "Portal" << true;
     QTest::newRow("too long, from the edit menu") << "Portal" << longest << "menu"
                                                   << "Portal" << true;
-    QTest::newRow("short, from the edit menu") << "Portal" << " 2"
+    QTest::newRow("short, from the edit menu") << "Portal"
+                                               << " 2"
                                                << "menu"
                                                << "Portal 2" << false;
     QTest::newRow("many megabytes") << "Portal" << QString(50'000'000, u'x') << "Ctrl+V"
@@ -303,7 +305,7 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused()
     QFETCH(QString, way);
     QFETCH(QString, after);
     QFETCH(bool, refused);
-    QtEdit *edit = Native(Native(form->Edit1));
+    QtEdit *edit = Native(form->Edit1);
     edit->setText(before);
     edit->setFocus();
     edit->end(false);
@@ -332,15 +334,15 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused()
     QCOMPARE(watcher.boxes.size(), refused ? 1u : 0u);
     if (refused)
         QCOMPARE(watcher.boxes[0].text.toStdString(), ErrorBoxText(TEdit::TooLongMessage()));
-    Click(Native(form->Button1));
-    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{after.toStdString()}));
+    Click(form->Button1);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{after.toStdString()}));
 }
 
 void TestMainWindow::addingTheSameTitleTwiceGivesTwoEntries()
 {
-    TypeAndAdd(Native(form->Edit1), "Portal", Native(form->Button1));
-    TypeAndAdd(Native(form->Edit1), "Portal", Native(form->Button1));
-    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"Portal", "Portal"}));
+    TypeAndAdd(form->Edit1, "Portal", form->Button1);
+    TypeAndAdd(form->Edit1, "Portal", form->Button1);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"Portal", "Portal"}));
 }
 
 void TestMainWindow::moveAppendsTheSelectedEntryToTheOtherList_data()
@@ -372,17 +374,17 @@ void TestMainWindow::moveAppendsTheSelectedEntryToTheOtherList()
     QFETCH(int, selectedCompleted);
     QFETCH(Entries, inProgressAfter);
     QFETCH(Entries, completedAfter);
-    Fill(Native(form->ListBox1), inProgress);
-    Fill(Native(form->ListBox2), completed);
+    Fill(form->ListBox1, inProgress);
+    Fill(form->ListBox2, completed);
     if (selectedInProgress >= 0)
-        ClickRow(Native(form->ListBox1), selectedInProgress);
+        ClickRow(form->ListBox1, selectedInProgress);
     if (selectedCompleted >= 0)
-        ClickRow(Native(form->ListBox2), selectedCompleted);
+        ClickRow(form->ListBox2, selectedCompleted);
 
-    Click(right ? Native(form->Button3) : Native(form->Button4));
+    Click(right ? form->Button3 : form->Button4);
 
-    QCOMPARE(ListEntries(Native(form->ListBox1)), inProgressAfter);
-    QCOMPARE(ListEntries(Native(form->ListBox2)), completedAfter);
+    QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
+    QCOMPARE(ListEntries(form->ListBox2), completedAfter);
 }
 
 void TestMainWindow::keysSelectEntries_data()
@@ -413,7 +415,7 @@ void TestMainWindow::keysSelectEntries()
     Entries titles;
     for (int i = 0; i < 100; ++i)
         titles.push_back("Game " + std::to_string(i));
-    QtListBox *list = Native(Native(form->ListBox1));
+    QtListBox *list = Native(form->ListBox1);
     Fill(list, titles);
     list->setFocus();
     const QMetaEnum names = QMetaEnum::fromType<Qt::Key>();
@@ -424,13 +426,13 @@ void TestMainWindow::keysSelectEntries()
     QCOMPARE(list->ItemIndex(), pages * page + row);
     QVERIFY(list->viewport()->rect().contains(list->RowRect(list->ItemIndex())));
     // The selected entry is the one a command takes.
-    Click(Native(form->Button3));
-    QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{titles[static_cast<std::size_t>(pages * page + row)]}));
+    Click(form->Button3);
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{titles[static_cast<std::size_t>(pages * page + row)]}));
 }
 
 void TestMainWindow::draggingWithTheButtonHeldMovesTheSelection()
 {
-    QtListBox *list = Native(Native(form->ListBox1));
+    QtListBox *list = Native(form->ListBox1);
     Fill(list, {"A", "B", "C", "D", "E", "F"});
     QWidget *rows = list->viewport();
     QTest::mousePress(rows, Qt::LeftButton, {}, list->RowRect(1).center());
@@ -451,13 +453,13 @@ void TestMainWindow::longListScrollsToTheSelectedEntry()
     Entries titles;
     for (int i = 0; i < 1000; ++i)
         titles.push_back("Game " + std::to_string(i));
-    Fill(Native(form->ListBox1), titles);
+    Fill(form->ListBox1, titles);
     Native(form->ListBox1)->setFocus();
     QTest::keyClick(Native(form->ListBox1), Qt::Key_End);
     QVERIFY(Native(form->ListBox1)->viewport()->rect().contains(Native(form->ListBox1)->RowRect(999)));
-    ClickRow(Native(form->ListBox1), 998);
-    Click(Native(form->Button3));
-    QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{"Game 998"}));
+    ClickRow(form->ListBox1, 998);
+    Click(form->Button3);
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"Game 998"}));
     QTest::keyClick(Native(form->ListBox1), Qt::Key_Home);
     QCOMPARE(Native(form->ListBox1)->RowRect(0).top(), 0);
     QCOMPARE(Native(form->ListBox1)->DisplayText(0), "Game 0");
@@ -481,31 +483,32 @@ void TestMainWindow::deleteRemovesTheSelectedEntryOfEachList()
     QFETCH(int, selectedCompleted);
     QFETCH(Entries, inProgressAfter);
     QFETCH(Entries, completedAfter);
-    Fill(Native(form->ListBox1), {"A", "B"});
-    Fill(Native(form->ListBox2), {"X", "Y"});
+    Fill(form->ListBox1, {"A", "B"});
+    Fill(form->ListBox2, {"X", "Y"});
     if (selectedInProgress >= 0)
-        ClickRow(Native(form->ListBox1), selectedInProgress);
+        ClickRow(form->ListBox1, selectedInProgress);
     if (selectedCompleted >= 0)
-        ClickRow(Native(form->ListBox2), selectedCompleted);
+        ClickRow(form->ListBox2, selectedCompleted);
 
-    Click(Native(form->Button6));
+    Click(form->Button6);
 
-    QCOMPARE(ListEntries(Native(form->ListBox1)), inProgressAfter);
-    QCOMPARE(ListEntries(Native(form->ListBox2)), completedAfter);
+    QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
+    QCOMPARE(ListEntries(form->ListBox2), completedAfter);
     // One click removes at most one entry from each list.
-    Click(Native(form->Button6));
-    QCOMPARE(ListEntries(Native(form->ListBox1)), inProgressAfter);
-    QCOMPARE(ListEntries(Native(form->ListBox2)), completedAfter);
+    Click(form->Button6);
+    QCOMPARE(ListEntries(form->ListBox1), inProgressAfter);
+    QCOMPARE(ListEntries(form->ListBox2), completedAfter);
 }
 
 void TestMainWindow::enterAndDoubleClickRunNoCommand()
 {
-    Fill(Native(form->ListBox1), {"A"});
+    Fill(form->ListBox1, {"A"});
     Native(form->Edit1)->setFocus();
     QTest::keyClicks(Native(form->Edit1), "Doom");
     QTest::keyClick(Native(form->Edit1), Qt::Key_Return);
-    QTest::mouseDClick(Native(form->ListBox1)->viewport(), Qt::LeftButton, {}, Native(form->ListBox1)->RowRect(0).center());
-    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"A"}));
+    QTest::mouseDClick(Native(form->ListBox1)->viewport(), Qt::LeftButton, {},
+                       Native(form->ListBox1)->RowRect(0).center());
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A"}));
     QCOMPARE(form->ListBox2->Count(), 0);
     QCOMPARE(Native(form->Edit1)->text(), "Doom");
 }
@@ -521,12 +524,12 @@ void TestMainWindow::refusedAppendShowsTheErrorAndLosesNothing_data()
 void TestMainWindow::refusedAppendShowsTheErrorAndLosesNothing()
 {
     QFETCH(QString, command);
-    Fill(Native(form->ListBox1), {"A", "B"});
-    Fill(Native(form->ListBox2), {"X", "Y"});
+    Fill(form->ListBox1, {"A", "B"});
+    Fill(form->ListBox2, {"X", "Y"});
     form->ListBox1->SetMaxCount(2);
     form->ListBox2->SetMaxCount(2);
-    ClickRow(Native(form->ListBox1), 0);
-    ClickRow(Native(form->ListBox2), 1);
+    ClickRow(form->ListBox1, 0);
+    ClickRow(form->ListBox2, 1);
     Native(form->Edit1)->setText("Doom");
     ErrorBoxWatcher watcher;
 
@@ -534,19 +537,19 @@ void TestMainWindow::refusedAppendShowsTheErrorAndLosesNothing()
 
     QCOMPARE(watcher.boxes.size(), 1u);
     QCOMPARE(watcher.boxes[0].text, "Unable to insert a line.");
-    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"A", "B"}));
-    QCOMPARE(ListEntries(Native(form->ListBox2)), (Entries{"X", "Y"}));
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B"}));
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"X", "Y"}));
     QCOMPARE(Native(form->Edit1)->text(), "Doom");
     // The program goes on: the next command works.
     form->ListBox1->SetMaxCount(INT_MAX);
-    Click(Native(form->Button1));
-    QCOMPARE(ListEntries(Native(form->ListBox1)), (Entries{"A", "B", "Doom"}));
+    Click(form->Button1);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"A", "B", "Doom"}));
 }
 
 void TestMainWindow::screenReadersSeeTheEntries()
 {
-    Fill(Native(form->ListBox1), {"Doom", "Ведьмак 3"});
-    ClickRow(Native(form->ListBox1), 1);
+    Fill(form->ListBox1, {"Doom", "Ведьмак 3"});
+    ClickRow(form->ListBox1, 1);
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(Native(form->ListBox1));
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
@@ -558,7 +561,8 @@ void TestMainWindow::screenReadersSeeTheEntries()
     QVERIFY(!list->child(0)->state().selected);
     QCOMPARE(list->indexOfChild(list->child(1)), 1);
     QCOMPARE(QAccessible::queryAccessibleInterface(Native(form->Button7))->text(QAccessible::Name), "Сохранить");
-    QCOMPARE(QAccessible::queryAccessibleInterface(Native(form->Label1))->text(QAccessible::Name), "В процессе прохождения");
+    QCOMPARE(QAccessible::queryAccessibleInterface(Native(form->Label1))->text(QAccessible::Name),
+             "В процессе прохождения");
 }
 
 void TestMainWindow::everyControlHasANameOfItsOwn_data()
@@ -617,7 +621,8 @@ void TestMainWindow::everyControlHasANameOfItsOwn()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    QObject *object = control == "TForm1" ? static_cast<QObject *>(Native(form)) : Native(form)->findChild<QWidget *>(control);
+    QObject *object =
+        control == "TForm1" ? static_cast<QObject *>(Native(form)) : Native(form)->findChild<QWidget *>(control);
     QAccessibleInterface *read = QAccessible::queryAccessibleInterface(object);
     QVERIFY(read);
     QCOMPARE(read->text(QAccessible::Name), name);
@@ -652,8 +657,8 @@ void TestMainWindow::enterClicksTheFocusedButton()
     QFETCH(int, key);
     QFETCH(Entries, inProgress);
     QFETCH(Entries, completed);
-    Fill(Native(form->ListBox1), {"A"});
-    ClickRow(Native(form->ListBox1), 0);
+    Fill(form->ListBox1, {"A"});
+    ClickRow(form->ListBox1, 0);
     Native(form->Edit1)->setText("Doom");
     auto *focused = Native(form)->findChild<QtButton *>(button);
     focused->setFocus();
@@ -661,8 +666,8 @@ void TestMainWindow::enterClicksTheFocusedButton()
 
     QTest::keyClick(focused, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 
-    QCOMPARE(ListEntries(Native(form->ListBox1)), inProgress);
-    QCOMPARE(ListEntries(Native(form->ListBox2)), completed);
+    QCOMPARE(ListEntries(form->ListBox1), inProgress);
+    QCOMPARE(ListEntries(form->ListBox2), completed);
     for (auto *any : Native(form)->findChildren<QPushButton *>())
         QVERIFY(!any->isDefault());
 }
@@ -682,11 +687,11 @@ void TestMainWindow::focusedListShowsWhereTheKeyboardIs()
     QFETCH(Entries, entries);
     QFETCH(int, selected);
     QFETCH(int, cueRow);
-    QtListBox *list = Native(Native(form->ListBox1));
+    QtListBox *list = Native(form->ListBox1);
     Fill(list, entries);
     if (selected >= 0) {
         ClickRow(list, selected);
-        Click(Native(form->Button6)); // deletes it: nothing is selected now
+        Click(form->Button6); // deletes it: nothing is selected now
     }
     QCOMPARE(list->ItemIndex(), -1);
     Native(form->Edit1)->setFocus();
@@ -753,9 +758,10 @@ void TestMainWindow::aTitleCutOffShowsWholeInItsTooltip()
 {
     QFETCH(QString, title);
     QFETCH(QString, tooltip);
-    QtListBox *list = Native(Native(form->ListBox1));
+    QtListBox *list = Native(form->ListBox1);
     Fill(list, {"first", title.toStdString()});
-    QHelpEvent hover(QEvent::ToolTip, list->RowRect(1).center(), list->viewport()->mapToGlobal(list->RowRect(1).center()));
+    QHelpEvent hover(QEvent::ToolTip, list->RowRect(1).center(),
+                     list->viewport()->mapToGlobal(list->RowRect(1).center()));
     QApplication::sendEvent(list->viewport(), &hover);
     QCOMPARE(list->ToolTipText(1), tooltip);
     QTRY_COMPARE(QToolTip::isVisible(), !tooltip.isEmpty());
@@ -782,7 +788,7 @@ void TestMainWindow::aRowShowsAsMuchOfItsTitleAsFits()
 {
     QFETCH(std::string, title);
     QFETCH(bool, cut);
-    QtListBox *list = Native(Native(form->ListBox1));
+    QtListBox *list = Native(form->ListBox1);
     Fill(list, {title});
     const int width = list->RowRect(0).width() - 2; // a row's text starts 2 pixels in
     const QFontMetrics metrics = list->viewport()->fontMetrics();
@@ -807,7 +813,7 @@ void TestMainWindow::typingInAHugeListSearchesBetweenEvents()
 {
     QFETCH(QString, meanwhile);
     QFETCH(int, selectedAfter);
-    QtListBox *list = Native(Native(form->ListBox1));
+    QtListBox *list = Native(form->ListBox1);
     std::string text;
     for (int i = 0; i < 1499999; ++i)
         text += "Game " + std::to_string(i) + "\r\n";

@@ -90,7 +90,7 @@ void TestReadMe::labelsReadAsTheLayoutSays()
     QFETCH(int, height);
     QFETCH(bool, italic);
     QFETCH(QColor, colour);
-    Click(Native(main->Button9));
+    Click(main->Button9);
     QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
     auto *label = Native(readMe)->findChild<QtLabel *>(QTest::currentDataTag());
     QVERIFY(label);
@@ -124,7 +124,7 @@ void TestReadMe::windowAndButtonAreWhereTheLayoutPutsThem()
 void TestReadMe::startsHiddenAndReadMeShowsIt()
 {
     QVERIFY(!Native(readMe)->isVisible());
-    Click(Native(main->Button9));
+    Click(main->Button9);
     QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
     QCOMPARE(Native(readMe)->frameGeometry(), QRect(226, 170, 587, 407));
     QVERIFY(Native(main)->isVisible());
@@ -141,11 +141,11 @@ void TestReadMe::startsHiddenAndReadMeShowsIt()
 
 void TestReadMe::readMeWhileShownDoesNothing()
 {
-    Click(Native(main->Button9));
+    Click(main->Button9);
     QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
     Native(main)->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), Native(main));
-    Click(Native(main->Button9));
+    Click(main->Button9);
     QApplication::processEvents();
     QCOMPARE(QApplication::activeWindow(), Native(main)); // not brought forward
 }
@@ -160,7 +160,7 @@ void TestReadMe::hidesByItsButtonAndByClosingAndComesBackInPlace_data()
 void TestReadMe::hidesByItsButtonAndByClosingAndComesBackInPlace()
 {
     QFETCH(bool, byClosing);
-    Click(Native(main->Button9));
+    Click(main->Button9);
     QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
     Native(readMe)->move(300, 250);
     const QRect place = Native(readMe)->frameGeometry();
@@ -169,12 +169,12 @@ void TestReadMe::hidesByItsButtonAndByClosingAndComesBackInPlace()
     if (byClosing)
         Native(readMe)->close();
     else
-        Click(Native(readMe->Button1));
+        Click(readMe->Button1);
 
     QVERIFY(window);
     QVERIFY(!Native(readMe)->isVisible());
     QVERIFY(Native(main)->isVisible());
-    Click(Native(main->Button9));
+    Click(main->Button9);
     QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
     QCOMPARE(Native(readMe)->frameGeometry(), place);
 }
@@ -199,7 +199,7 @@ void TestReadMe::opensOnTheMonitorOfTheActiveWindow()
     QTRY_COMPARE(Native(main)->screen(), QGuiApplication::screens().at(1));
     QTRY_COMPARE(QApplication::activeWindow(), Native(main));
 
-    Click(Native(main->Button9));
+    Click(main->Button9);
 
     QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
     QCOMPARE(Native(readMe)->frameGeometry(), QRect(placeOnRightMonitor, QSize(587, 407)));
@@ -208,12 +208,12 @@ void TestReadMe::opensOnTheMonitorOfTheActiveWindow()
 
 void TestReadMe::mainWindowWorksWhileItIsShown()
 {
-    Click(Native(main->Button9));
+    Click(main->Button9);
     QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
-    TypeAndAdd(Native(main->Edit1), "Doom", Native(main->Button1));
-    ClickRow(Native(main->ListBox1), 0);
-    Click(Native(main->Button3));
-    QCOMPARE(ListEntries(Native(main->ListBox2)), (Entries{"Doom"}));
+    TypeAndAdd(main->Edit1, "Doom", main->Button1);
+    ClickRow(main->ListBox1, 0);
+    Click(main->Button3);
+    QCOMPARE(ListEntries(main->ListBox2), (Entries{"Doom"}));
     QVERIFY(Native(readMe)->isVisible());
 }
 
@@ -229,7 +229,7 @@ void TestReadMe::screenReadersTellItsExitFromTheProgramsExit()
 
 void TestReadMe::fixedColoursStayReadableOnADarkTheme()
 {
-    Click(Native(main->Button9));
+    Click(main->Button9);
     QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
     const QPalette light = QApplication::palette();
     const QColor black(0, 0, 0), red(255, 0, 0);
@@ -268,7 +268,8 @@ void TestReadMe::warningNamesTheFolderTheListsAreIn_data()
         << "<unset>"
         << "~/…/marvolin так что если увидите файлы";
     QTest::newRow("a folder name too long for the window, left out")
-        << "/home/u" << "/home/u/" + QString(60, u'д') << "~/…/marvolin так что если увидите файлы";
+        << "/home/u"
+        << "/home/u/" + QString(60, u'д') << "~/…/marvolin так что если увидите файлы";
 }
 
 void TestReadMe::warningNamesTheFolderTheListsAreIn()
@@ -288,7 +289,7 @@ void TestReadMe::warningNamesTheFolderTheListsAreIn()
         qputenv("XDG_DATA_HOME", dataHome.toUtf8());
 
     readMe->ShowListFolder(ListFolderForDisplay());
-    Click(Native(main->Button9));
+    Click(main->Button9);
     QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
 
     const QString text = Native(readMe->Label6)->text();
@@ -300,7 +301,8 @@ void TestReadMe::warningNamesTheFolderTheListsAreIn()
     // Same label, font and colour; nothing cut off at the window's edge.
     QCOMPARE(Native(readMe->Label6)->pos(), QPoint(40, 200));
     QCOMPARE(Native(readMe->Label6)->font(), Native(readMe->Label5)->font());
-    QCOMPARE(Native(readMe->Label6)->palette().color(QPalette::WindowText), Native(readMe->Label5)->palette().color(QPalette::WindowText));
+    QCOMPARE(Native(readMe->Label6)->palette().color(QPalette::WindowText),
+             Native(readMe->Label5)->palette().color(QPalette::WindowText));
     QCOMPARE(Native(readMe->Label6)->width(), Native(readMe->Label6)->fontMetrics().horizontalAdvance(text));
     QVERIFY(Native(readMe->Label6)->geometry().right() < Native(readMe)->width());
 }

@@ -45,8 +45,10 @@ int LayoutAsChild(int argc, char *argv[])
     Say("in-progress list", Rect(Native(Form1->ListBox1)->geometry()));
     Say("Read me!", Rect(Native(Form1->Button9)->geometry()));
     Say("row height", QString::number(Native(Form1->ListBox1)->ItemHeight()));
-    Say("outer size", QStringLiteral("%1x%2").arg(Native(Form1)->OuterSize().width()).arg(Native(Form1)->OuterSize().height()));
-    const bool sized = Native(Form1->Label1)->width() == QFontMetrics(Native(Form1)->font()).horizontalAdvance(Native(Form1->Label1)->text());
+    Say("outer size",
+        QStringLiteral("%1x%2").arg(Native(Form1)->OuterSize().width()).arg(Native(Form1)->OuterSize().height()));
+    const bool sized = Native(Form1->Label1)->width() ==
+                       QFontMetrics(Native(Form1)->font()).horizontalAdvance(Native(Form1->Label1)->text());
     Say("heading", sized ? "sized to its text" : "not sized to its text");
     return 0;
 }

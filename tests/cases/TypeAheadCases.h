@@ -10,8 +10,8 @@ namespace cases {
 // its legacy code page (not UTF-8; its bytes read alike in Windows-1251 and
 // Windows-1252 up to the last letter).
 inline constexpr std::array kTypeAheadEntries = {
-    "Doom",    "Diablo",    "quake",     "ведьмак",           "Ведьмак 3", "dune",
-    "Вертолёт", "Сталкер",   "Сталкер 2", "Старкрафт", "Caf\xE9 Racer",
+    "Doom",     "Diablo",  "quake",     "ведьмак",   "Ведьмак 3",     "dune",
+    "Вертолёт", "Сталкер", "Сталкер 2", "Старкрафт", "Caf\xE9 Racer",
 };
 
 struct TypeAheadCase {

@@ -31,20 +31,20 @@ void UseTheCommands(bool exitByButton)
 {
     Expect(QTest::qWaitForWindowExposed(Native(Form1)), "the main window did not appear");
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
-    TypeAndAdd(Native(Form1->Edit1), QStringLiteral("Ведьмак 3"), Native(Form1->Button1));
-    TypeAndAdd(Native(Form1->Edit1), QStringLiteral("Doom"), Native(Form1->Button1));
-    ClickRow(Native(Form1->ListBox1), 0);
-    Click(Native(Form1->Button3));
-    Expect(ListEntries(Native(Form1->ListBox2)) == std::vector<std::string>{"Ведьмак 3"}, ">> did not move the entry");
-    Click(Native(Form1->Button7));
-    Fill(Native(Form1->ListBox1), {});
-    Click(Native(Form1->Button8));
-    Expect(ListEntries(Native(Form1->ListBox1)) == std::vector<std::string>{"Doom"}, "the saved list did not load");
-    Click(Native(Form1->Button9));
+    TypeAndAdd(Form1->Edit1, QStringLiteral("Ведьмак 3"), Form1->Button1);
+    TypeAndAdd(Form1->Edit1, QStringLiteral("Doom"), Form1->Button1);
+    ClickRow(Form1->ListBox1, 0);
+    Click(Form1->Button3);
+    Expect(ListEntries(Form1->ListBox2) == std::vector<std::string>{"Ведьмак 3"}, ">> did not move the entry");
+    Click(Form1->Button7);
+    Fill(Form1->ListBox1, {});
+    Click(Form1->Button8);
+    Expect(ListEntries(Form1->ListBox1) == std::vector<std::string>{"Doom"}, "the saved list did not load");
+    Click(Form1->Button9);
     Expect(QTest::qWaitForWindowExposed(Native(Form2)), "the read-me window did not appear");
     std::fflush(stdout);
     if (exitByButton)
-        Click(Native(Form1->Button5));
+        Click(Form1->Button5);
     else
         Native(Form1)->close();
 }
