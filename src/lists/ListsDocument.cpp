@@ -61,8 +61,9 @@ void ListsDocument::Save() const
     for (const TListFile list : kBoth) {
         const ListStore &entries = lists_[Index(list)];
         ListStore::TextCursor &cursor = cursors[Index(list)];
-        save.Add(ListFilePath(list, TFileUse::Save),
-                 [&entries, &cursor](char *scratch, std::size_t room) { return entries.NextText(cursor, scratch, room); });
+        save.Add(ListFilePath(list, TFileUse::Save), [&entries, &cursor](char *scratch, std::size_t room) {
+            return entries.NextText(cursor, scratch, room);
+        });
     }
     save.Commit();
 }
