@@ -6,6 +6,7 @@
 #include "rules/ErrorBoxText.h"
 #include "rules/MonitorFit.h"
 #include "rules/OneLine.h"
+#include "rules/ShownText.h"
 #include "rules/Title.h"
 
 #include <doctest.h>
@@ -170,5 +171,31 @@ TEST_CASE("a window moves to the active monitor")
         CHECK(moved.top == row.moved.top);
         CHECK(moved.width == row.moved.width);
         CHECK(moved.height == row.moved.height);
+    }
+}
+
+TEST_CASE("a row's text: UTF-8 or the legacy code page, cut with an ellipsis")
+{
+    const auto legacy = [](std::string_view bytes) { return u"legacy:" + ToUtf16(std::to_string(bytes.size())); };
+    CHECK(ShownAsText("Ведьмак", legacy) == u"Ведьмак");
+    CHECK(ShownAsText("\xc2\xe5\xe4\xfc\xec\xe0\xea", legacy) == u"legacy:7"); // Windows-1251
+    CHECK(ShownAsText("", legacy) == u"");
+
+    const struct {
+        const char *name;
+        std::u16string text;
+        std::size_t most;
+        bool more;
+        std::u16string shown;
+    } rows[] = {
+        {"fits", u"Doom", 10, false, u"Doom"},
+        {"cut", u"Half-Life", 4, false, u"Half…"},
+        {"fits, but the entry goes on", u"Doom", 10, true, u"Doom…"},
+        {"a pair beyond the basic plane is not split", u"ab\U0001F3AE", 3, false, u"ab…"},
+        {"exactly as long", u"abc", 3, false, u"abc"},
+    };
+    for (const auto &row : rows) {
+        INFO(row.name);
+        CHECK(WithEllipsis(row.text, row.most, row.more) == row.shown);
     }
 }

@@ -27,9 +27,6 @@ namespace marvolin {
 
 namespace {
 constexpr int kTextIndent = 2;
-// A tooltip shows at most this many characters of an entry.
-constexpr qsizetype kMaxToolTipCharacters = 1000;
-
 } // namespace
 
 namespace {
@@ -206,30 +203,23 @@ QRect QtListBox::RowRect(int row) const
 
 namespace {
 
-// An entry's bytes as text: UTF-8 where they are valid; else they are the
-// old program's, in the legacy code page of the user's language.
-QString Decoded(std::string_view entry)
+// Qt's string of a text the rules made.
+QString FromUtf16(const std::u16string &text)
 {
-    const QByteArrayView bytes(entry.data(), static_cast<qsizetype>(entry.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder legacy(LegacyEncodingName());
-    return legacy.isValid() ? legacy.decode(bytes) : text;
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The text cut to at most `most` units, never inside a character, and "…"
-// after it where it was cut or the entry goes on past it.
-QString WithEllipsis(QString text, qsizetype most, bool more)
+// An entry's shown bytes as text: UTF-8 where they are valid; else they are
+// the old program's, in the legacy code page of the user's language.
+std::u16string Decoded(std::string_view entry)
 {
-    if (text.size() > most) {
-        text.truncate(text.at(most - 1).isHighSurrogate() ? most - 1 : most);
-        more = true;
-    }
-    if (more)
-        text += u'…';
-    return text;
+    return ShownAsText(entry, [](std::string_view bytes) {
+        QStringDecoder legacy(LegacyEncodingName());
+        const QString text = legacy.isValid()
+                                 ? legacy.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))
+                                 : QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
+    });
 }
 
 } // namespace
@@ -237,13 +227,13 @@ QString WithEllipsis(QString text, qsizetype most, bool more)
 QString QtListBox::DisplayText(int row) const
 {
     // No further than a row can show: a huge entry is not scanned whole.
-    return Decoded(Shown(*store_, row, kMaxShownBytes).bytes);
+    return FromUtf16(Decoded(Shown(*store_, row, kMaxShownBytes).bytes));
 }
 
 QString QtListBox::RowText(int row, int width) const
 {
     const ShownBytes shown = Shown(*store_, row, RowBytes(width));
-    return WithEllipsis(Decoded(shown.bytes), static_cast<qsizetype>(RowCharacters(width)), shown.more);
+    return FromUtf16(WithEllipsis(Decoded(shown.bytes), RowCharacters(width), shown.more));
 }
 
 int QtListBox::CaretRow() const
@@ -393,7 +383,9 @@ QString QtListBox::ToolTipText(int row) const
     if (viewport()->fontMetrics().horizontalAdvance(text) <= viewport()->width() - kTextIndent &&
         !Shown(*store_, row, kMaxShownBytes).more)
         return {};
-    return WithEllipsis(text, kMaxToolTipCharacters, false);
+    return FromUtf16(WithEllipsis(
+        std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())),
+        kMaxToolTipCharacters, false));
 }
 
 bool QtListBox::viewportEvent(QEvent *event)

@@ -18,7 +18,6 @@ namespace {
 constexpr int kTextIndent = 2;
 // A tooltip shows at most this many characters of an entry, wrapped at
 // this width.
-constexpr std::size_t kMaxToolTipCharacters = 1000;
 constexpr int kToolTipWidth = 600;
 // Keys typed within this long of each other add to the searched text.
 constexpr DWORD kSearchKeyInterval = 1000;
@@ -170,36 +169,25 @@ void WinListBox::Changed()
 
 namespace {
 
-// An entry's bytes as text: UTF-8 where they are valid; else they are the
-// old program's, in the system's ANSI code page.
-std::wstring Decoded(std::string_view entry)
+// The system's string of a text the rules made.
+std::wstring Wide(const std::u16string &text)
 {
-    const int shown = static_cast<int>(entry.size());
-    if (shown == 0)
-        return {};
-    for (const UINT codePage : {UINT{CP_UTF8}, UINT{CP_ACP}}) {
-        const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-        const int length = MultiByteToWideChar(codePage, flags, entry.data(), shown, nullptr, 0);
-        if (length > 0) {
-            std::wstring text(static_cast<std::size_t>(length), L'\0');
-            MultiByteToWideChar(codePage, flags, entry.data(), shown, text.data(), length);
-            return text;
-        }
-    }
-    return {};
+    return {text.begin(), text.end()};
 }
 
-// The text cut to at most `most` units, never inside a character, and "…"
-// after it where it was cut or the entry goes on past it.
-std::wstring WithEllipsis(std::wstring text, std::size_t most, bool more)
+// An entry's shown bytes as text: UTF-8 where they are valid; else they are
+// the old program's, in the system's ANSI code page.
+std::u16string Decoded(std::string_view entry)
 {
-    if (text.size() > most) {
-        text.resize(IS_HIGH_SURROGATE(text[most - 1]) ? most - 1 : most);
-        more = true;
-    }
-    if (more)
-        text += L'\u2026';
-    return text;
+    return ShownAsText(entry, [](std::string_view bytes) {
+        std::u16string text;
+        const int size = static_cast<int>(bytes.size());
+        if (const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0); length > 0) {
+            text.resize(static_cast<std::size_t>(length));
+            MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()), length);
+        }
+        return text;
+    });
 }
 
 } // namespace
@@ -207,13 +195,13 @@ std::wstring WithEllipsis(std::wstring text, std::size_t most, bool more)
 std::wstring WinListBox::DisplayText(int row) const
 {
     // No further than a row can show: a huge entry is not scanned whole.
-    return Decoded(Shown(*store_, row, kMaxShownBytes).bytes);
+    return Wide(Decoded(Shown(*store_, row, kMaxShownBytes).bytes));
 }
 
 std::wstring WinListBox::RowText(int row, int width) const
 {
     const ShownBytes shown = Shown(*store_, row, RowBytes(width));
-    return WithEllipsis(Decoded(shown.bytes), RowCharacters(width), shown.more);
+    return Wide(WithEllipsis(Decoded(shown.bytes), RowCharacters(width), shown.more));
 }
 
 std::wstring WinListBox::ToolTipText(int row) const
@@ -231,7 +219,7 @@ std::wstring WinListBox::ToolTipText(int row) const
     ReleaseDC(handle_, dc);
     if (size.cx <= client.right - kTextIndent && !Shown(*store_, row, kMaxShownBytes).more)
         return {};
-    return WithEllipsis(text, kMaxToolTipCharacters, false);
+    return Wide(WithEllipsis(std::u16string(text.begin(), text.end()), kMaxToolTipCharacters, false));
 }
 
 void WinListBox::Draw(const DRAWITEMSTRUCT &item) const
