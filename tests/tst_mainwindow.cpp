@@ -1,6 +1,7 @@
 // The main window as a user meets it: its layout, and the list commands
 // driven by real clicks and typing.
 #include "TestSupport.h"
+#include "MainWindowLayout.h"
 #include "TypeAheadCases.h"
 
 #include "Unit1.h"
@@ -98,25 +99,9 @@ void TestMainWindow::controlsAreWhereTheLayoutPutsThem_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QRect>("bounds");
     QTest::addColumn<QString>("caption");
-    const auto row = [](const char *name, const char *kind, QRect bounds, const QString &caption = {}) {
-        QTest::newRow(name) << kind << bounds << caption;
-    };
-    row("Label1", "TLabel", {8, 32, 128, 13}, "В процессе прохождения");
-    row("Label2", "TLabel", {344, 32, 64, 13}, "Пройденные");
-    row("Label3", "TLabel", {16, 320, 56, 13}, "www.marvolin.example");
-    row("ListBox1", "TListBox", {8, 48, 273, 265});
-    row("Edit1", "TEdit", {8, 8, 201, 21});
-    row("Button1", "TButton", {224, 8, 57, 25}, "Добавить");
-    row("Edit2", "TEdit", {344, 8, 201, 21});
-    row("Button2", "TButton", {560, 8, 57, 25}, "Добавить");
-    row("ListBox2", "TListBox", {344, 48, 273, 265});
-    row("Button3", "TButton", {288, 128, 49, 33}, ">>");
-    row("Button4", "TButton", {288, 184, 49, 33}, "<<");
-    row("Button5", "TButton", {632, 272, 73, 33}, "Выход");
-    row("Button6", "TButton", {632, 216, 73, 33}, "Удалить");
-    row("Button7", "TButton", {632, 48, 73, 41}, "Сохранить");
-    row("Button8", "TButton", {632, 96, 73, 41}, "Загрузка");
-    row("Button9", "TButton", {632, 144, 73, 65}, "Read me!");
+    for (const cases::ControlPlace &place : cases::kMainWindowControls)
+        QTest::newRow(place.name) << place.kind << QRect(place.left, place.top, place.width, place.height)
+                                  << QString::fromUtf8(place.caption);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "base/Utf16.h"
+#include "MainWindowLayout.h"
 #include "TypeAheadCases.h"
 #include "WinTestSupport.h"
 
@@ -41,48 +42,30 @@ std::string ClassOf(HWND window)
     return Narrow(name);
 }
 
-struct Place {
-    const char *name;
-    const char *systemClass;
-    RECT bounds; // left, top, right, bottom at 96 dpi
-    const char *caption;
-};
+// The system's window class of each of the layer's controls.
+std::string SystemClassOf(std::string_view kind)
+{
+    return kind == "TLabel" ? "Static" : kind == "TListBox" ? "ListBox" : kind == "TEdit" ? "Edit" : "Button";
+}
 
 void ControlsAreWhereTheLayoutPutsThem(TForm1 &form)
 {
-    const Place places[] = {
-        {"Label1", "Static", {8, 32, 0, 0}, "В процессе прохождения"},
-        {"Label2", "Static", {344, 32, 0, 0}, "Пройденные"},
-        {"Label3", "Static", {16, 320, 0, 0}, "www.marvolin.example"},
-        {"ListBox1", "ListBox", {8, 48, 281, 313}, ""},
-        {"Edit1", "Edit", {8, 8, 209, 29}, ""},
-        {"Button1", "Button", {224, 8, 281, 33}, "Добавить"},
-        {"Edit2", "Edit", {344, 8, 545, 29}, ""},
-        {"Button2", "Button", {560, 8, 617, 33}, "Добавить"},
-        {"ListBox2", "ListBox", {344, 48, 617, 313}, ""},
-        {"Button3", "Button", {288, 128, 337, 161}, ">>"},
-        {"Button4", "Button", {288, 184, 337, 217}, "<<"},
-        {"Button5", "Button", {632, 272, 705, 305}, "Выход"},
-        {"Button6", "Button", {632, 216, 705, 249}, "Удалить"},
-        {"Button7", "Button", {632, 48, 705, 89}, "Сохранить"},
-        {"Button8", "Button", {632, 96, 705, 137}, "Загрузка"},
-        {"Button9", "Button", {632, 144, 705, 209}, "Read me!"},
-    };
     std::size_t index = 0;
-    for (const Place &place : places) {
+    for (const cases::ControlPlace &place : cases::kMainWindowControls) {
         INFO(place.name);
         const auto &control = Native(&form)->Controls()[index++];
         CHECK_EQ(control->Name(), std::string(place.name)); // created in this order
-        CHECK_EQ(ClassOf(control->Handle()), std::string(place.systemClass));
+        CHECK_EQ(ClassOf(control->Handle()), SystemClassOf(place.kind));
         CHECK_EQ(control->WindowText(), std::string(place.caption));
         const RECT at = PlaceInForm(control->Handle());
-        CHECK_EQ(at.left, place.bounds.left);
-        CHECK_EQ(at.top, place.bounds.top);
-        if (place.bounds.right != 0) {
-            CHECK_EQ(at.right, place.bounds.right);
-            CHECK_EQ(at.bottom, place.bounds.bottom);
+        CHECK_EQ(at.left, place.left);
+        CHECK_EQ(at.top, place.top);
+        if (std::string_view(place.kind) != "TLabel") {
+            CHECK_EQ(at.right, place.left + place.width);
+            CHECK_EQ(at.bottom, place.top + place.height);
         } else {
-            CHECK((at.right > at.left && at.bottom > at.top)); // sized to its text
+            // Sized to its text, in the face Windows has for it.
+            CHECK((at.right > at.left && at.bottom > at.top));
         }
     }
 }

@@ -86,7 +86,8 @@ TEST_CASE("every vector width splits alike")
         files.emplace_back("NUL" + where, before + std::string(1, '\0') + "w\r\n");
         files.emplace_back("text ends" + where, before);
     }
-    for (const auto &[name, file] : files) {
+    for (const auto &row : files) {
+        const std::string &name = row.first, &file = row.second;
         INFO(name);
         const Entries expected = ReferenceTextToList(file);
         for (const Entries &split : SplitEveryWay(file))
@@ -150,8 +151,9 @@ TEST_CASE("byte order marks are read as their encoding")
         rows.emplace_back("UTF-16 " + order + ", beyond the basic plane", Utf16(u"\U0001F3AE Game\r\n", bigEndian),
                           Entries{"\U0001F3AE Game"});
     }
-    for (const auto &[name, file, entries] : rows) {
-        INFO(name);
+    for (const auto &row : rows) {
+        const auto &[name, file, entries] = row;
+        INFO(std::get<0>(row)); // clang cannot capture a structured binding
         LargeBytes text = ListStore::NewTextBuffer(file.size());
         std::memcpy(text.get(), file.data(), file.size());
         const std::size_t size = ToListText(text, file.size());
