@@ -4,8 +4,11 @@
 set -eu
 cd "$(dirname "$0")"
 rsvg-convert -w 48 -h 48 marvolin.svg -o marvolin-48.png
-rsvg-convert -w 32 -h 32 marvolin.svg -o marvolin-32.png
-# The program file's icon on Windows: one 32 x 32 image in 16 colours, its
-# transparency kept as the icon's mask.
-convert marvolin-32.png -channel A -threshold 50% +channel +dither -colors 16 marvolin.ico
-rm marvolin-32.png
+# The program file's icon on Windows, for the shell at every size it asks
+# (16 to 48 at 32 bits per pixel, 256 as PNG); the windows take its 48 x 48.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for size in 16 24 32 256; do
+    rsvg-convert -w $size -h $size marvolin.svg -o "$work/$size.png"
+done
+/usr/bin/convert "$work/16.png" "$work/24.png" "$work/32.png" marvolin-48.png "$work/256.png" marvolin.ico

@@ -398,6 +398,57 @@ namespace {
 TApplication *theApplication = nullptr;
 } // namespace
 
+TEST_CASE("both windows show the program's icon at 48 x 48, 32 bits a pixel")
+{
+    for (TForm *form : {static_cast<TForm *>(Form1), static_cast<TForm *>(Form2)}) {
+        const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(Native(form)->Handle(), GCLP_HICON));
+        ICONINFO info{};
+        REQUIRE(GetIconInfo(icon, &info));
+        BITMAP picture{};
+        GetObjectW(info.hbmColor, sizeof picture, &picture);
+        CHECK_EQ(picture.bmWidth, 48);
+        CHECK_EQ(picture.bmHeight, 48);
+        CHECK_EQ(picture.bmBitsPixel, 32);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+}
+
+TEST_CASE("the program file's icon has every size the shell asks for")
+{
+    // The icon group's directory, as the resource compiler stores it.
+#pragma pack(push, 2)
+    struct Entry {
+        BYTE width, height, colours, reserved;
+        WORD planes, bitsPerPixel;
+        DWORD bytes;
+        WORD id;
+    };
+#pragma pack(pop)
+    HRSRC found = FindResourceW(nullptr, L"MAINICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    REQUIRE(found);
+    const auto *group = static_cast<const WORD *>(LockResource(LoadResource(nullptr, found)));
+    const auto *entries = reinterpret_cast<const Entry *>(group + 3);
+    std::vector<int> sizes;
+    for (WORD i = 0; i < group[2]; ++i) {
+        sizes.push_back(entries[i].width == 0 ? 256 : entries[i].width);
+        CHECK_EQ(entries[i].bitsPerPixel, 32);
+    }
+    CHECK(sizes == std::vector<int>{16, 24, 32, 48, 256});
+}
+
+TEST_CASE("the program declares what Windows needs to hand it paths past 260 characters")
+{
+    // Wine takes long paths whatever the manifest says: only Windows 10 and
+    // later (with long paths enabled) confirm what this declares.
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
+    REQUIRE(found);
+    const std::string manifest(static_cast<const char *>(LockResource(LoadResource(nullptr, found))),
+                               SizeofResource(nullptr, found));
+    CHECK(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
+                        "</longPathAware>") != std::string::npos);
+}
+
 TEST_CASE("controls are where the layout puts them")
 {
     ControlsAreWhereTheLayoutPutsThem(*Form1);

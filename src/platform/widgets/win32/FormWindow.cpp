@@ -20,6 +20,8 @@ namespace {
 constexpr const wchar_t *kFormClass = L"MarvolinForm";
 // Controls' IDs start above IDOK and IDCANCEL, which the dialog keys send.
 constexpr int kFirstControlId = 100;
+// The size of the windows' icon, as the layouts give it.
+constexpr int kIconSize = 48;
 // The layouts name the classic Windows UI font.
 constexpr const wchar_t *kFontFace = L"MS Sans Serif";
 
@@ -30,8 +32,11 @@ void RegisterFormClass(WNDPROC procedure)
         type.cbSize = sizeof type;
         type.lpfnWndProc = procedure;
         type.hInstance = GetModuleHandleW(nullptr);
-        type.hIcon = LoadIconW(type.hInstance, L"MAINICON");
-        type.hIconSm = type.hIcon;
+        // Every window shows the 48 x 48, 32-bit picture of the program's
+        // icon; the title bar and the taskbar take the small one.
+        type.hIcon = static_cast<HICON>(LoadImageW(type.hInstance, L"MAINICON", IMAGE_ICON, kIconSize, kIconSize, 0));
+        type.hIconSm = static_cast<HICON>(LoadImageW(type.hInstance, L"MAINICON", IMAGE_ICON,
+                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
         type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         type.lpszClassName = kFormClass;
