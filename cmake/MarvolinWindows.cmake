@@ -15,7 +15,8 @@ if(MAKENSIS)
     set(MARVOLIN_SETUP ${PROJECT_BINARY_DIR}/marvolin-${PROJECT_VERSION}-setup.exe)
     add_custom_command(OUTPUT ${MARVOLIN_SETUP}
         COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DEXE=$<TARGET_FILE:marvolin>
-                -DICON=${MARVOLIN_RESOURCES}/marvolin.ico -DOUTFILE=${MARVOLIN_SETUP}
+                -DICON=${MARVOLIN_RESOURCES}/marvolin.ico -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+                -DOUTFILE=${MARVOLIN_SETUP}
                 ${PROJECT_SOURCE_DIR}/packaging/windows/marvolin.nsi
         DEPENDS marvolin ${PROJECT_SOURCE_DIR}/packaging/windows/marvolin.nsi
         COMMENT "Windows installer")

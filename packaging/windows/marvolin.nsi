@@ -1,11 +1,14 @@
 ; The Windows installer: a per-user install without administrator rights
 ; into %LOCALAPPDATA%\Programs\Marvolin, a Start-menu entry, and an
-; uninstaller listed in the user's installed programs. /S installs and
-; uninstalls silently. makensis gets VERSION, EXE (the program file), ICON
-; and OUTFILE from the build.
+; uninstaller listed in the user's installed programs with its size. Its
+; pages are the ones users know (licence, folder, progress, a finish page
+; that can start Marvolin), in Russian, or in English where Windows is not
+; Russian. /S installs and uninstalls silently. makensis gets VERSION, EXE
+; (the program file), ICON, LICENSE and OUTFILE from the build.
 ; The 64-bit program gets a 64-bit installer.
 Target amd64-unicode
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
 
 Name "Marvolin"
 OutFile "${OUTFILE}"
@@ -21,11 +24,21 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "GPL-3.0-or-later"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin"
+; The program's windows are of this class, however many are open.
+!define WINDOW_CLASS "MarvolinForm"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\marvolin.exe"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The first is the one for any language but these.
+!insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
+
+LangString Running ${LANG_ENGLISH} "Marvolin is running. Leave it (save your lists first), then click Retry."
+LangString Running ${LANG_RUSSIAN} "Marvolin запущена. Выйдите из неё (сначала сохраните списки) и нажмите «Повтор»."
 
 Function .onInit
     SetShellVarContext current
@@ -35,9 +48,30 @@ Function un.onInit
     SetShellVarContext current
 FunctionEnd
 
+; A running Marvolin holds its lists unsaved and its program file open: it
+; is never closed behind the user's back. The user is asked to leave it; a
+; silent run that finds it fails with exit code 2 and changes nothing.
+!macro WaitUntilMarvolinIsLeft
+    retry:
+        FindWindow $0 "${WINDOW_CLASS}"
+        StrCmp $0 0 done
+        IfSilent 0 +3
+            SetErrorLevel 2
+            Quit
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" IDRETRY retry
+        SetErrorLevel 2
+        Quit
+    done:
+!macroend
+
 Section
+    !insertmacro WaitUntilMarvolinIsLeft
     SetOutPath "$INSTDIR"
+    ClearErrors
     File "/oname=marvolin.exe" "${EXE}"
+    IfErrors 0 +3
+        SetErrorLevel 2
+        Abort
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     CreateShortCut "$SMPROGRAMS\Marvolin.lnk" "$INSTDIR\marvolin.exe" "" "$INSTDIR\marvolin.exe" 0
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Marvolin"
@@ -49,10 +83,14 @@ Section
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    ; The size "Programs and Features" shows, in KiB.
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 ; The user's lists in %APPDATA%\Marvolin are theirs: uninstalling keeps them.
 Section "Uninstall"
+    !insertmacro WaitUntilMarvolinIsLeft
     Delete "$INSTDIR\marvolin.exe"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"

@@ -1,8 +1,9 @@
 # The Windows program as a new user meets it, under Wine: installed by its
 # installer (silently, per user), started from its Start-menu entry, two
 # games added, one moved with ">>", saved, left; started again, loaded and
-# saved: both lists come back, in %APPDATA%\Marvolin. The old program's
-# files in C:\Windows load too. Uninstalling leaves only the user's lists.
+# saved: both lists come back, in %APPDATA%\Marvolin. Installing again
+# while it runs fails and changes nothing. The old program's files in
+# C:\Windows load too. Uninstalling leaves only the user's lists.
 # (Latin titles: xdotool's typing of Cyrillic under Wine is unreliable.)
 # Arguments: the installer, then the program file (for the lib's checks).
 SETUP=$1
@@ -34,6 +35,9 @@ wineserver -w
 [ -f "$START_MENU/Marvolin.lnk" ] || fail "no Start-menu entry in $START_MENU"
 wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin' /v UninstallString >/dev/null 2>&1 ||
     fail "not listed among the user's installed programs"
+size=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin' /v EstimatedSize 2>/dev/null |
+    tr -d '\r' | awk '/EstimatedSize/ {print $3}')
+[ -n "$size" ] && [ $((size)) -gt 100 ] || fail "no size in the installed programs' list: '$size'"
 
 start_window_manager
 # Started from the Start-menu entry.
@@ -45,6 +49,13 @@ click "$MAIN" "${ROW1_0[@]}"; click "$MAIN" "${RIGHT[@]}"
 click "$MAIN" "${SAVE[@]}"
 expect_output "$(printf 'Portal\r\n' | od -c)" "in progress, saved" sh -c "od -c '$LISTS/database1.txt'"
 expect_output "$(printf 'Half-Life 2\r\n' | od -c)" "completed, saved" sh -c "od -c '$LISTS/database2.txt'"
+# Installing again while it runs: a silent install fails with exit code 2
+# and leaves the running program's file as it was.
+before=$(stat -c %Y.%s "$INSTALLED/marvolin.exe")
+code=0
+wine "$(winepath -w "$SETUP")" /S || code=$?
+[ "$code" -eq 2 ] || fail "a silent install over a running Marvolin exited with $code, not 2"
+[ "$(stat -c %Y.%s "$INSTALLED/marvolin.exe")" = "$before" ] || fail "the running program's file was replaced"
 click "$MAIN" "${EXIT[@]}"
 wait_no_window '^Marvolin$'
 
