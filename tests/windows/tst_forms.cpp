@@ -5,6 +5,7 @@
 #include "ListFiles.h"
 #include "widgets/TApplication.h"
 #include "Application.h"
+#include "FontChoice.h"
 #include "Native.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -447,6 +448,45 @@ TEST_CASE("the program declares what Windows needs to hand it paths past 260 cha
                                SizeofResource(nullptr, found));
     CHECK(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
                         "</longPathAware>") != std::string::npos);
+}
+
+TEST_CASE("every control's text is drawn in a face that has it, at the layout's size and style")
+{
+    // The character height, weight and slant each control's layout gives
+    // (96 dots per inch, at which the tests run), and its text.
+    const struct {
+        TForm *form;
+        const char *name;
+        int height;
+        bool bold, italic;
+    } rows[] = {
+        {Form1, "Label1", -11, false, false},  {Form1, "ListBox1", -11, false, false},
+        {Form1, "Edit1", -11, false, false},   {Form1, "Button7", -11, false, false},
+        {Form2, "Label1", -19, true, true},    {Form2, "Label5", -24, true, true},
+        {Form2, "Label6", -24, true, true},    {Form2, "Label8", -19, true, false},
+        {Form2, "Button1", -11, false, false},
+    };
+    // Titles are Russian, and a row cuts a long one with "…".
+    const std::wstring titles = L"Ведьмак 3: Дикая Охота — Ёлка…";
+    for (const auto &row : rows) {
+        INFO(row.name);
+        const WinControl *control = nullptr;
+        for (const auto &each : Native(row.form)->Controls())
+            if (each->Name() == row.name)
+                control = each.get();
+        REQUIRE(control);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
+        const std::wstring text = Widen(control->WindowText()) + titles;
+        HDC dc = CreateCompatibleDC(nullptr);
+        const HGDIOBJ before = SelectObject(dc, font);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, before);
+        DeleteDC(dc);
+        // The classic face where it draws all of it, else its twin.
+        INFO("face: " << Narrow(face));
+        CHECK(DrawsAsAsked(font, row.height, row.bold, row.italic, text));
+    }
 }
 
 TEST_CASE("controls are where the layout puts them")

@@ -2,6 +2,8 @@
 // messages it passes on to them.
 #include "FormWindow.h"
 
+#include "FontChoice.h"
+
 #include "rules/DesignMetrics.h"
 #include "widgets/ErrorBox.h"
 #include "rules/MonitorFit.h"
@@ -22,8 +24,11 @@ constexpr const wchar_t *kFormClass = L"MarvolinForm";
 constexpr int kFirstControlId = 100;
 // The size of the windows' icon, as the layouts give it.
 constexpr int kIconSize = 48;
-// The layouts name the classic Windows UI font.
-constexpr const wchar_t *kFontFace = L"MS Sans Serif";
+// A cut text ends in it.
+constexpr const wchar_t *kEllipsis = L"\u2026";
+// What a title may hold, besides the captions: the program's own language
+// (Russian), and "…" where a row cuts it.
+constexpr const wchar_t *kTitleCharacters = L"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя\u2026";
 
 void RegisterFormClass(WNDPROC procedure)
 {
@@ -74,16 +79,14 @@ FormWindow::~FormWindow()
     controls_.clear();
     if (handle_)
         DestroyWindow(handle_);
-    for (HFONT font : fonts_)
-        DeleteObject(font);
+    for (const FontUse &use : fonts_)
+        DeleteObject(use.font);
 }
 
-HFONT FormWindow::MakeFont(int height, bool bold, bool italic)
+HFONT FormWindow::MakeFont(int height, bool bold, bool italic, std::wstring text)
 {
-    HFONT font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, kFontFace);
-    fonts_.push_back(font);
-    return font;
+    fonts_.push_back({MakeUiFont(height, bold, italic, text), height, bold, italic, std::move(text)});
+    return fonts_.back().font;
 }
 
 void FormWindow::Build(const TFormLayout &layout)
@@ -94,12 +97,21 @@ void FormWindow::Build(const TFormLayout &layout)
     handle_ = CreateWindowExW(0, kFormClass, Widen(layout.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               layout.left, layout.top, layout.width, layout.height, nullptr, nullptr,
                               GetModuleHandleW(nullptr), this);
-    HFONT formFont = MakeFont(layout.fontHeight, false, false);
+    // What each font draws: its controls' captions, "…" where a text is cut,
+    // and in the form's font the titles a user types, the program's own
+    // Cyrillic among them.
+    std::wstring formText = kTitleCharacters;
+    for (std::size_t i = 0; i < layout.count; ++i)
+        if (layout.controls[i].fontHeight == 0)
+            formText += Widen(layout.controls[i].caption);
+    HFONT formFont = MakeFont(layout.fontHeight, false, false, formText);
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont), FALSE);
     for (std::size_t i = 0; i < layout.count; ++i) {
         const TControlLayout &control = layout.controls[i];
         const bool ownFont = control.fontHeight != 0;
-        HFONT font = ownFont ? MakeFont(control.fontHeight, control.bold, control.italic) : formFont;
+        HFONT font =
+            ownFont ? MakeFont(control.fontHeight, control.bold, control.italic, Widen(control.caption) + kEllipsis)
+                    : formFont;
         controls_.push_back(MakeControl(control.kind));
         controls_.back()->Create(handle_, control, font, kFirstControlId + static_cast<int>(i));
     }
@@ -141,17 +153,16 @@ void FormWindow::ApplyDesignMetrics(int dotsPerInch)
     if (dotsPerInch == kDesignPixelsPerInch)
         return;
     // Fonts first, by density; then, by the new text height, the layout.
-    for (HFONT &font : fonts_) {
-        LOGFONTW description{};
-        GetObjectW(font, sizeof description, &description);
-        description.lfHeight = ScaleInt(description.lfHeight, dotsPerInch, kDesignPixelsPerInch);
-        DeleteObject(font);
-        font = CreateFontIndirectW(&description);
+    // The face is chosen again: the classic one may lack the new size.
+    for (FontUse &use : fonts_) {
+        DeleteObject(use.font);
+        use.height = ScaleInt(use.height, dotsPerInch, kDesignPixelsPerInch);
+        use.font = MakeUiFont(use.height, use.bold, use.italic, use.text);
     }
-    HFONT formFont = fonts_.front();
+    HFONT formFont = fonts_.front().font;
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont), FALSE);
     for (std::size_t i = 0, own = 1; i < controls_.size(); ++i) {
-        HFONT font = layout_->controls[i].fontHeight != 0 ? fonts_[own++] : formFont;
+        HFONT font = layout_->controls[i].fontHeight != 0 ? fonts_[own++].font : formFont;
         SendMessageW(controls_[i]->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
     HDC screen = GetDC(handle_);

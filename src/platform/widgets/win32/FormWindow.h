@@ -40,7 +40,8 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     WinControl *Find(std::string_view name) const;
-    HFONT MakeFont(int height, bool bold, bool italic);
+    // A font for the form or a control, and the text it must draw.
+    HFONT MakeFont(int height, bool bold, bool italic, std::wstring text);
     void ApplyDesignMetrics(int dotsPerInch);
     void FitClientToControls();
 
@@ -48,7 +49,14 @@ private:
     HWND handle_ = nullptr;
     const TFormLayout *layout_ = nullptr;
     std::vector<std::unique_ptr<WinControl>> controls_;
-    std::vector<HFONT> fonts_;
+    struct FontUse {
+        HFONT font;
+        int height; // the character height asked for, negative, scaled
+        bool bold, italic;
+        std::wstring text; // every character it must draw
+    };
+    std::vector<FontUse> fonts_; // the form's first, then the controls' own
+
     HWND lastFocus_ = nullptr;
     RECT outer_{}; // the stored place and outer size, scaled
     bool main_ = false;
