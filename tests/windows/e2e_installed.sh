@@ -37,7 +37,9 @@ wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvoli
     fail "not listed among the user's installed programs"
 size=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin' /v EstimatedSize 2>/dev/null |
     tr -d '\r' | awk '/EstimatedSize/ {print $3}')
-[ -n "$size" ] && [ $((size)) -gt 100 ] || fail "no size in the installed programs' list: '$size'"
+if [ -z "$size" ] || [ $((size)) -le 100 ]; then
+    fail "no size in the installed programs' list: '$size'"
+fi
 
 start_window_manager
 # Started from the Start-menu entry.
