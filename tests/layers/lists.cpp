@@ -177,3 +177,18 @@ TEST_CASE("a list that takes no more entries keeps those before and stops the lo
     CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"A", "B"});
     CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"});
 }
+
+TEST_CASE("a Windows-1251 list whose first title starts with \"яю\" loads and saves back as it was")
+{
+    // FF FE is also UTF-16's mark; read as UTF-16 the two titles became one
+    // of garbage, and the next save wrote it.
+    StartEmpty();
+    const std::string old = "\xff\xfe\xed\xe8\xea\r\n\xc4\xf3\xec\r\n"; // "яюник", "Дум"
+    Write(TListFile::InProgress, old);
+    Write(TListFile::Completed, "");
+    ListsDocument lists;
+    Load(lists);
+    CHECK(lists.Entries(TListFile::InProgress).Count() == 2);
+    lists.Save();
+    CHECK(Read(TListFile::InProgress) == old);
+}

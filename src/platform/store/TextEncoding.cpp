@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace marvolin {
 
@@ -41,7 +42,7 @@ char *PutUtf8(char *out, std::uint32_t code)
 std::size_t FromUtf16(LargeBytes &text, std::size_t size, bool bigEndian)
 {
     const auto *in = reinterpret_cast<const unsigned char *>(text.get()) + 2;
-    const std::size_t units = (size - 2) / 2; // an odd last byte is no character
+    const std::size_t units = (size - 2) / 2;
     const auto unit = [in, bigEndian](std::size_t i) -> std::uint32_t {
         return bigEndian ? in[2 * i] << 8 | in[2 * i + 1] : in[2 * i + 1] << 8 | in[2 * i];
     };
@@ -68,9 +69,15 @@ std::size_t ToListText(LargeBytes &text, std::size_t size)
         std::memmove(text.get(), text.get() + sizeof kUtf8Mark, size - sizeof kUtf8Mark);
         return size - sizeof kUtf8Mark;
     }
-    if (StartsWith(text.get(), size, kLittleEndian, 2))
+    // FF FE and FE FF are also "яю" and "юя" at the start of a Windows-1251
+    // file: the text is UTF-16 only if it reads as UTF-16, whole units and no
+    // line ended by the single bytes CR LF. Otherwise it is the old program's
+    // text, and converting it would destroy its titles.
+    const bool readsAsUtf16 =
+        size % 2 == 0 && std::string_view(text.get() + 2, size - 2).find("\r\n") == std::string_view::npos;
+    if (readsAsUtf16 && StartsWith(text.get(), size, kLittleEndian, 2))
         return FromUtf16(text, size, false);
-    if (StartsWith(text.get(), size, kBigEndian, 2))
+    if (readsAsUtf16 && StartsWith(text.get(), size, kBigEndian, 2))
         return FromUtf16(text, size, true);
     return size;
 }

@@ -135,7 +135,16 @@ TEST_CASE("byte order marks are read as their encoding")
                u"B",
                false),
          {"A\uFFFDB"}},
-        {"UTF-16, an odd last byte", Utf16(u"AB", false) + "\x43", {"AB"}},
+        // The old program's Windows-1251 titles that start with "яю" or "юя",
+        // or a text of an odd length, only look like UTF-16: kept as bytes.
+        {"Windows-1251, the first title starting with яю",
+         "\xff\xfe\xed\xe8\xea\r\nDoom\r\n",
+         {"\xff\xfe\xed\xe8\xea", "Doom"}},
+        {"Windows-1251, the first title starting with юя", "\xfe\xff\r\n", {"\xfe\xff"}},
+        {"an odd length is not UTF-16",
+         Utf16(u"AB", false) + "\x43",
+         {"\xff\xfe"
+          "A"}},
         {"UTF-16, NUL ends the text", Utf16(u"A\r\nB\0C"s, false), {"A", "B"}},
         {"only a UTF-16 mark", "\xff\xfe", {}},
         {"no mark: the bytes as they are",
