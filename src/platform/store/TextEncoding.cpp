@@ -73,11 +73,12 @@ std::size_t ToListText(LargeBytes &text, std::size_t size)
     // file: the text is UTF-16 only if it reads as UTF-16, whole units and no
     // line ended by the single bytes CR LF. Otherwise it is the old program's
     // text, and converting it would destroy its titles.
-    const bool readsAsUtf16 =
-        size % 2 == 0 && std::string_view(text.get() + 2, size - 2).find("\r\n") == std::string_view::npos;
-    if (readsAsUtf16 && StartsWith(text.get(), size, kLittleEndian, 2))
+    const auto readsAsUtf16 = [&text, size] {
+        return size % 2 == 0 && std::string_view(text.get() + 2, size - 2).find("\r\n") == std::string_view::npos;
+    };
+    if (StartsWith(text.get(), size, kLittleEndian, 2) && readsAsUtf16())
         return FromUtf16(text, size, false);
-    if (readsAsUtf16 && StartsWith(text.get(), size, kBigEndian, 2))
+    if (StartsWith(text.get(), size, kBigEndian, 2) && readsAsUtf16())
         return FromUtf16(text, size, true);
     return size;
 }

@@ -147,6 +147,7 @@ TEST_CASE("byte order marks are read as their encoding")
           "A"}},
         {"UTF-16, NUL ends the text", Utf16(u"A\r\nB\0C"s, false), {"A", "B"}},
         {"only a UTF-16 mark", "\xff\xfe", {}},
+        {"one byte of a mark", "\xff", {"\xff"}},
         {"no mark: the bytes as they are",
          "\xef\xbb"
          "A",
