@@ -8,13 +8,22 @@
 #include "files/FolderLock.h"
 #include "store/TextEncoding.h"
 
+#include <filesystem>
 #include <utility>
 
 namespace marvolin {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr TListFile kBoth[] = {TListFile::InProgress, TListFile::Completed};
+
+// A path of the program's (UTF-8) as the standard library takes it.
+fs::path PathOf(const std::string &utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 // A list file's whole text, in the form the store reads.
 FileText ReadListText(const std::string &path)
@@ -33,8 +42,13 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
     // Both files are read before either list changes, so a later save never
     // writes a pair of lists from two different saves.
     FileText texts[2];
-    for (const TListFile list : kBoth)
-        texts[Index(list)] = ReadListText(ListFilePath(list, TFileUse::Load));
+    bool old = false;
+    for (const TListFile list : kBoth) {
+        const std::string path = ListFilePath(list, TFileUse::Load);
+        texts[Index(list)] = ReadListText(path);
+        old = old || path != ListFilePath(list, TFileUse::Save);
+    }
+    oldProgramsListsLoaded_ = oldProgramsListsLoaded_ || old;
     const std::size_t most[2] = {mostInProgress, mostCompleted};
     for (const TListFile list : kBoth) {
         ListStore &entries = lists_[Index(list)];
@@ -52,9 +66,26 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
     }
 }
 
-void ListsDocument::Save() const
+void ListsDocument::KeepOldProgramsLists() const
+{
+    if (oldProgramsListsLoaded_)
+        return;
+    for (const TListFile list : kBoth) {
+        const std::string here = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
+        if (old == here)
+            continue; // saved here before, or no old list
+        std::error_code error;
+        fs::create_directories(PathOf(ListFolder()), error);
+        fs::copy_file(PathOf(old), PathOf(here + ".bak"), fs::copy_options::overwrite_existing, error);
+        if (error)
+            throw EFCreateError("Cannot create file \"" + here + ".bak\". " + error.message());
+    }
+}
+
+void ListsDocument::Save()
 {
     const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
+    KeepOldProgramsLists();
     // Both files or neither: each is written whole before either is replaced.
     FileBatch save;
     ListStore::TextCursor cursors[2];

@@ -24,8 +24,11 @@ public:
     // EOutOfResources (the completed list then stays as it was).
     // `replaced` is told of each list replaced, as it is.
     void Load(std::size_t mostInProgress, std::size_t mostCompleted, const std::function<void(TListFile)> &replaced);
-    // Saves both lists: both files are replaced, or neither.
-    void Save() const;
+    // Saves both lists: both files are replaced, or neither. The first save
+    // where the lists live now, while the old Windows program's lists were
+    // never loaded, keeps those as its backups (<file>.bak), so that the
+    // lists a user had before installing stay within reach.
+    void Save();
 
     // How many bytes a load would read and a save write (for the busy
     // cursor).
@@ -35,7 +38,12 @@ public:
 private:
     static std::size_t Index(TListFile list) { return list == TListFile::InProgress ? 0 : 1; }
 
+    // Keeps the old program's lists as backups where this save goes, when
+    // none were saved there and they were not loaded.
+    void KeepOldProgramsLists() const;
+
     ListStore lists_[2];
+    bool oldProgramsListsLoaded_ = false;
 };
 
 } // namespace marvolin

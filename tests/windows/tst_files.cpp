@@ -4,6 +4,7 @@
 // file, a missing file, a dead save's leftover).
 #include "files/FolderLock.h"
 #include "ListFiles.h"
+#include "ListsDocument.h"
 #include "files/Paths.h"
 #include "ReadingRules.h"
 #include "files/SystemError.h"
@@ -204,6 +205,35 @@ void TheOldProgramsListsAreFound(TForm1 &form)
     }
 }
 
+void TheFirstSaveKeepsTheOldProgramsListsAsBackups(TForm1 &form)
+{
+    // A user who installs Marvolin and saves before loading: the old
+    // program's lists stay within reach as that save's backups; once they
+    // were loaded, a save writes them where they live now. (A run of its
+    // own each: the lists' document of a fresh start.)
+    const std::wstring windows = Widen(WindowsFolder());
+    for (const bool loadedFirst : {false, true}) {
+        INFO((loadedFirst ? "loaded, then saved" : "saved without loading"));
+        StartEmpty(form);
+        WriteBytes(windows + L"\\database1.txt", "Doom\r\nQuake\r\n");
+        WriteBytes(windows + L"\\database2.txt", "Half-Life\r\n");
+        ListsDocument lists;
+        if (loadedFirst)
+            lists.Load(SIZE_MAX, SIZE_MAX, [](TListFile) {});
+        REQUIRE(lists.Entries(TListFile::InProgress).Append("Portal"));
+        lists.Save();
+        CHECK_EQ(ReadBytes(DataFile(1)), std::string(loadedFirst ? "Doom\r\nQuake\r\nPortal\r\n" : "Portal\r\n"));
+        if (loadedFirst) {
+            CHECK(!fs::exists(DataFile(1) + L".bak"));
+        } else {
+            CHECK_EQ(ReadBytes(DataFile(1) + L".bak"), std::string("Doom\r\nQuake\r\n"));
+            CHECK_EQ(ReadBytes(DataFile(2) + L".bak"), std::string("Half-Life\r\n"));
+        }
+        DeleteFileW((windows + L"\\database1.txt").c_str());
+        DeleteFileW((windows + L"\\database2.txt").c_str());
+    }
+}
+
 void SaveClearsWhatDeadSavesLeft(TForm1 &form)
 {
     StartEmpty(form);
@@ -264,6 +294,11 @@ TEST_CASE("a save clears what dead saves left")
 TEST_CASE("the old program's lists are found")
 {
     TheOldProgramsListsAreFound(*Form1);
+}
+
+TEST_CASE("the first save after installing keeps the old program's lists as its backups")
+{
+    TheFirstSaveKeepsTheOldProgramsListsAsBackups(*Form1);
 }
 
 TEST_CASE("a load waits for another program's save")
