@@ -906,6 +906,12 @@ void TestListFiles::whatRenamingWouldLoseIsKeptByWritingOver()
     const QString secondName = dataHome.path() + "/second-name.txt";
     const auto removeSecondName = qScopeGuard([&] { QFile::remove(secondName); });
     std::string acl;
+    // Where the lists' folder takes no new files, the save's record and new
+    // files go to the user's state folder.
+    QTemporaryDir state;
+    Chown(state.path(), kNobody);
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    const auto noState = qScopeGuard([] { qunsetenv("XDG_STATE_HOME"); });
     if (setup == "read-only folder")
         QCOMPARE(::chmod(folder().toLocal8Bit().constData(), 0555), 0);
     if (setup == "hard link")
@@ -960,6 +966,7 @@ void TestListFiles::whatRenamingWouldLoseIsKeptByWritingOver()
                                    0, ::getxattr(file.constData(), "system.posix_acl_access", value, sizeof value)))),
             acl);
     QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
+    QCOMPARE(FilesIn(state.path() + "/marvolin"), QStringList());
 }
 
 void TestListFiles::aListFileWithALongNameIsSavedAndBackedUp()
@@ -983,13 +990,14 @@ void TestListFiles::aListFileWithALongNameIsSavedAndBackedUp()
 
 void TestListFiles::killedAtEachRenameOfAFirstSaveKeepsWholeLists_data()
 {
-    // A run's first save renames the two backups into place, then the two
-    // lists; the kill comes as the Nth rename begins.
+    // A run's first save renames its commit record into place, then the two
+    // backups, then the two lists; the kill comes as the Nth rename begins.
     QTest::addColumn<int>("rename");
-    QTest::newRow("before the first backup's") << 1;
-    QTest::newRow("between the backups'") << 2;
-    QTest::newRow("before the first list's") << 3;
-    QTest::newRow("between the lists'") << 4;
+    QTest::newRow("before the record's") << 1;
+    QTest::newRow("before the first backup's") << 2;
+    QTest::newRow("between the backups'") << 3;
+    QTest::newRow("before the first list's") << 4;
+    QTest::newRow("between the lists'") << 5;
 }
 
 void TestListFiles::killedAtEachRenameOfAFirstSaveKeepsWholeLists()
@@ -1012,20 +1020,22 @@ void TestListFiles::killedAtEachRenameOfAFirstSaveKeepsWholeLists()
                            QCoreApplication::applicationFilePath(), kChildSaveForeverArgument, source.path()});
     QVERIFY(child.waitForFinished(30000));
 
-    // Every file whole, of one save or the one before. Two names cannot
-    // change in one step: only a kill that falls between two renames,
-    // microseconds apart, leaves one name of each save; the next save
-    // writes both again.
+    // Every file whole, of one save or the one before; once the record is
+    // in place, the next start finishes the save: all four are new.
     // 1 for the newer, 0 for the older, -1 for anything else.
-    const auto generation = [&](const QString &path, const char *newer, const char *older) {
-        const std::string bytes = ReadBytes(path);
-        return bytes == newer ? 1 : bytes == older ? 0 : -1;
+    const auto generations = [&] {
+        const auto generation = [&](const QString &path, const char *newer, const char *older) {
+            const std::string bytes = ReadBytes(path);
+            return bytes == newer ? 1 : bytes == older ? 0 : -1;
+        };
+        return std::vector<int>{generation(DataFile(1) + ".bak", "last run 1\r\n", "run before 1\r\n"),
+                                generation(DataFile(2) + ".bak", "last run 2\r\n", "run before 2\r\n"),
+                                generation(DataFile(1), "this run 1\r\n", "last run 1\r\n"),
+                                generation(DataFile(2), "this run 2\r\n", "last run 2\r\n")};
     };
-    const std::vector<int> found{generation(DataFile(1) + ".bak", "last run 1\r\n", "run before 1\r\n"),
-                                 generation(DataFile(2) + ".bak", "last run 2\r\n", "run before 2\r\n"),
-                                 generation(DataFile(1), "this run 1\r\n", "last run 1\r\n"),
-                                 generation(DataFile(2), "this run 2\r\n", "last run 2\r\n")};
-    QCOMPARE(found, (std::vector<int>{rename >= 2, rename >= 3, rename >= 4, 0}));
+    QCOMPARE(generations(), (std::vector<int>{rename >= 3, rename >= 4, rename >= 5, 0}));
+    form = ShowMainWindow();
+    QCOMPARE(generations(), std::vector<int>(4, rename >= 2));
 
     Fill(form->ListBox1, {"next"});
     QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
@@ -1206,7 +1216,9 @@ void TestListFiles::shortWriteKeepsThePreviousFile()
     child.start();
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(child.readAllStandardOutput().trimmed(), "Stream write error.");
+    // The file, and the reason the system gave.
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput().trimmed()),
+             QStringLiteral("Stream write error in file \"%1\". File too large.").arg(DataFile(1)));
     QCOMPARE(ReadBytes(DataFile(1)), previous);
     QCOMPARE(ReadBytes(DataFile(2)), "kept\r\n"s);
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList({"database1.txt", "database2.txt"}));

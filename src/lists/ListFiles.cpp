@@ -34,6 +34,15 @@ std::string ListFolder()
     return file.substr(0, file.find_last_of("/\\"));
 }
 
+std::vector<std::string> RecordFolders()
+{
+#ifdef _WIN32
+    return {ListFolder(), LocalDataFolder() + "\\Marvolin"};
+#else
+    return {ListFolder(), UserStateFolder() + "/marvolin"};
+#endif
+}
+
 std::string ListFolderForDisplay()
 {
     const std::string folder = ListFolder();

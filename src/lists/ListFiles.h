@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace marvolin {
 
@@ -16,6 +17,11 @@ std::string ListFilePath(TListFile list, TFileUse use);
 // The folder the lists are in, locked by a save exclusively and by a load
 // shared, so that two running Marvolins never mix a pair of lists.
 std::string ListFolder();
+
+// Where a save's commit record goes: the lists' folder, or where the user
+// may not make files there, the user's state folder ($XDG_STATE_HOME/
+// marvolin on Linux, %LOCALAPPDATA%\Marvolin on Windows).
+std::vector<std::string> RecordFolders();
 
 // The folder the lists are saved in, as the user would look for it: the
 // home folder as "~" on Linux.

@@ -4,6 +4,7 @@
 
 #include "base/Exception.h"
 #include "files/FileBatch.h"
+#include "files/FileMessages.h"
 #include "files/FileRead.h"
 #include "files/FolderLock.h"
 #include "store/TextEncoding.h"
@@ -33,37 +34,60 @@ FileText ReadListText(const std::string &path)
     return text;
 }
 
+std::vector<std::string> SavePaths()
+{
+    return {ListFilePath(TListFile::InProgress, TFileUse::Save), ListFilePath(TListFile::Completed, TFileUse::Save)};
+}
+
 } // namespace
+
+void ListsDocument::Recover()
+{
+    if (!FileBatch::HasRecord(RecordFolders()))
+        return;
+    const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
+    FileBatch::Recover(RecordFolders(), SavePaths());
+}
 
 void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
                          const std::function<void(TListFile)> &replaced)
 {
+    Recover();
     const FolderLock loading(ListFolder(), FolderLock::Use::Reading);
-    // Both files are read before either list changes, so a later save never
-    // writes a pair of lists from two different saves.
+    // Both files are read, and both lists made, before either list changes:
+    // a later save never writes a pair of lists from two different saves.
     FileText texts[2];
     bool old = false;
+    std::string paths[2];
     for (const TListFile list : kBoth) {
-        const std::string path = ListFilePath(list, TFileUse::Load);
-        texts[Index(list)] = ReadListText(path);
-        old = old || path != ListFilePath(list, TFileUse::Save);
+        paths[Index(list)] = ListFilePath(list, TFileUse::Load);
+        texts[Index(list)] = ReadListText(paths[Index(list)]);
+        old = old || paths[Index(list)] != ListFilePath(list, TFileUse::Save);
+    }
+    const std::size_t most[2] = {mostInProgress, mostCompleted};
+    ListStore loaded[2];
+    std::size_t taken = 0; // lists whose entries all fit, then the one that did not
+    bool refused = false;
+    for (const TListFile list : kBoth) {
+        ListStore &entries = loaded[Index(list)];
+        ++taken;
+        if (entries.AppendText(std::move(texts[Index(list)].bytes), texts[Index(list)].size, most[Index(list)]))
+            continue;
+        // Memory ran out before the list's limit: neither list changes.
+        if (entries.Count() < most[Index(list)])
+            throw EFOpenError(OpenErrorMessage(paths[Index(list)], kNotEnoughMemory));
+        refused = true;
+        break;
     }
     oldProgramsListsLoaded_ = oldProgramsListsLoaded_ || old;
-    const std::size_t most[2] = {mostInProgress, mostCompleted};
-    for (const TListFile list : kBoth) {
-        ListStore &entries = lists_[Index(list)];
-        // Whatever the list then holds is shown, after a failure too.
-        const struct Told {
-            const std::function<void(TListFile)> &replaced;
-            TListFile list;
-            ~Told() { replaced(list); }
-        } told{replaced, list};
-        // The old entries go before the new ones are indexed, so that a
-        // reload holds two lists' texts but not two indexes.
-        entries = ListStore();
-        if (!entries.AppendText(std::move(texts[Index(list)].bytes), texts[Index(list)].size, most[Index(list)]))
-            throw EOutOfResources("Unable to insert a line");
+    for (std::size_t i = 0; i < taken; ++i) {
+        lists_[i] = std::move(loaded[i]);
+        replaced(kBoth[i]);
     }
+    // A list refused an entry: it keeps those before it, the next list is
+    // not replaced.
+    if (refused)
+        throw EOutOfResources("Unable to insert a line");
 }
 
 void ListsDocument::KeepOldProgramsLists() const
@@ -78,16 +102,17 @@ void ListsDocument::KeepOldProgramsLists() const
         fs::create_directories(PathOf(ListFolder()), error);
         fs::copy_file(PathOf(old), PathOf(here + ".bak"), fs::copy_options::overwrite_existing, error);
         if (error)
-            throw EFCreateError("Cannot create file \"" + here + ".bak\". " + error.message());
+            throw EFCreateError(CreateErrorMessage(here + ".bak", error.message()));
     }
 }
 
 void ListsDocument::Save()
 {
+    Recover();
     const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
     KeepOldProgramsLists();
-    // Both files or neither: each is written whole before either is replaced.
-    FileBatch save;
+    // Both files or neither, whenever the save is stopped.
+    FileBatch save(RecordFolders());
     ListStore::TextCursor cursors[2];
     for (const TListFile list : kBoth) {
         const ListStore &entries = lists_[Index(list)];

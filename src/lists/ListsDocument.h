@@ -17,9 +17,12 @@ public:
     ListStore &Entries(TListFile list) { return lists_[Index(list)]; }
     const ListStore &Entries(TListFile list) const { return lists_[Index(list)]; }
 
+    // Finishes a save that was stopped after its commit record (killed, or
+    // the power failed): load and save do it first, the program at start.
+    void Recover();
     // Replaces both lists with the entries of their files. Both files are
-    // read before either list changes: when either cannot be read, both
-    // lists stay as they were. A list takes at most `most` entries of its
+    // read, and both lists made, before either list changes: when either
+    // cannot be read or memory runs out, both lists stay as they were. A list takes at most `most` entries of its
     // file; one that would take more keeps those before and raises
     // EOutOfResources (the completed list then stays as it was).
     // `replaced` is told of each list replaced, as it is.

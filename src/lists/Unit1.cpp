@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "base/Exception.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/TApplication.h"
 #include "Unit2.h"
@@ -53,6 +54,13 @@ TForm1::TForm1()
     Loaded();
     ListBox1->Show(Lists.Entries(TListFile::InProgress));
     ListBox2->Show(Lists.Entries(TListFile::Completed));
+    // A save stopped after its commit record is finished at once, so the
+    // files are whole for any program that reads them. What stands in the
+    // way is said by the next load or save, which tries again.
+    try {
+        Lists.Recover();
+    } catch (const Exception &) {
+    }
     BindClick(Button1, this, &TForm1::Button1Click);
     BindClick(Button2, this, &TForm1::Button2Click);
     BindClick(Button3, this, &TForm1::Button3Click);

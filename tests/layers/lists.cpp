@@ -1,6 +1,7 @@
 // The lists' document without any window: saving both lists, loading both
 // or neither, the same cases on Linux and under Wine.
 #include "ListsDocument.h"
+#include "ListsFolder.h"
 #include "ReadingRules.h"
 #include "base/Exception.h"
 #include "base/Utf16.h"
@@ -16,44 +17,15 @@
 #endif
 
 using namespace marvolin;
+using namespace marvolin::testing;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Entries = std::vector<std::string>;
-
-fs::path PathOf(const std::string &utf8)
-{
-#ifdef _WIN32
-    return fs::path(Widen(utf8));
-#else
-    return fs::path(utf8);
-#endif
-}
-
-// An empty folder for the lists: a temporary one on Linux, the test prefix's
-// own %APPDATA%\Marvolin on Windows, emptied either way.
-void StartEmpty()
-{
-#ifndef _WIN32
-    static const std::string home = [] {
-        std::string name = (fs::temp_directory_path() / "marvolin-layers-XXXXXX").string();
-        return std::string(mkdtemp(name.data()));
-    }();
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-#endif
-    fs::remove_all(PathOf(ListFolder()));
-}
-
-fs::path FileOf(TListFile list)
-{
-    return PathOf(ListFilePath(list, TFileUse::Save));
-}
 
 void Write(TListFile list, const std::string &bytes)
 {
-    fs::create_directories(FileOf(list).parent_path());
-    std::ofstream(FileOf(list), std::ios::binary) << bytes;
+    WriteBytes(FileOf(list), bytes);
 }
 
 std::string Read(TListFile list)

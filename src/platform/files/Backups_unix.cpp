@@ -1,14 +1,10 @@
-// The run's backups on Unix: which files the run wrote, and "<file>.bak".
+// Which files this run wrote, on Unix: their backups are not taken again.
 #include "Backups_unix.h"
-
-#include "Descriptor_unix.h"
-#include "FilePlaces_unix.h"
-#include "Leftovers.h"
 
 #include <ctime>
 #include <map>
 
-#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace marvolin {
 
@@ -47,26 +43,6 @@ std::map<std::string, FileIdentity> &WrittenThisRun()
     return files;
 }
 
-// Copies a file's bytes and, where the file system keeps modes, its mode:
-// the backup where a hard link cannot be made (a file system without hard
-// links, or a file with as many links as it may have).
-int CopyFile(const std::string &from, const std::string &to)
-{
-    const Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (source.get() < 0 || ::fstat(source.get(), &info) != 0)
-        return errno;
-    const Descriptor copy(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (copy.get() < 0)
-        return errno;
-    if (const int error = CopyAll(source.get(), copy.get()))
-        return error;
-    if (::fchmod(copy.get(), info.st_mode & 07777) != 0) {
-        // A file system without modes (FAT) keeps none.
-    }
-    return ::fsync(copy.get()) == 0 ? 0 : errno;
-}
-
 } // namespace
 
 bool IsWrittenThisRun(const std::string &path, const struct stat &info)
@@ -78,34 +54,6 @@ bool IsWrittenThisRun(const std::string &path, const struct stat &info)
 void RememberWritten(const std::string &path, const struct stat &info)
 {
     WrittenThisRun().insert_or_assign(path, FileIdentity(info));
-}
-
-int MakeBackup(const std::string &target, bool copy, std::string &temporary)
-{
-    const std::string backup = target + ".bak";
-    RemoveLeftovers(FolderOf(backup), NameOf(backup));
-    temporary = TemporaryName(backup);
-    int error = copy ? EPERM : ::link(target.c_str(), temporary.c_str()) == 0 ? 0 : errno;
-    if (error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == EXDEV)
-        error = CopyFile(target, temporary);
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        temporary.clear();
-    }
-    return error;
-}
-
-int PutBackupInPlace(const std::string &temporary, const std::string &target)
-{
-    if (::rename(temporary.c_str(), (target + ".bak").c_str()) == 0) {
-        // Renaming a link over another link of the same file does nothing:
-        // so when a killed save left the backup a link to the file.
-        ::unlink(temporary.c_str());
-        return 0;
-    }
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return error;
 }
 
 } // namespace marvolin

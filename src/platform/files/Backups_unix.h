@@ -15,13 +15,4 @@ namespace marvolin {
 bool IsWrittenThisRun(const std::string &path, const struct stat &info);
 void RememberWritten(const std::string &path, const struct stat &info);
 
-// Makes the backup of the file at `target` under a temporary name beside
-// "<target>.bak": a hard link where one can be made, else (or when the file
-// is to be written over, `copy`) a flushed copy. Returns
-// 0 or the error; nothing is left behind on failure. PutBackupInPlace then
-// renames it over the older backup, so that the backups of a batch are
-// replaced back to back, as a pair.
-int MakeBackup(const std::string &target, bool copy, std::string &temporary);
-int PutBackupInPlace(const std::string &temporary, const std::string &target);
-
 } // namespace marvolin

@@ -1,9 +1,7 @@
-// The run's backups on Windows: which files the run wrote, and "<file>.bak".
+// Which files this run wrote, on Windows: their backups are not taken again.
 #include "Backups_win.h"
 
 #include "Handle_win.h"
-#include "Leftovers.h"
-#include "base/PathParts.h"
 #include "base/Utf16.h"
 
 #include <map>
@@ -65,24 +63,6 @@ void RememberWritten(const std::wstring &path)
     BY_HANDLE_FILE_INFORMATION info{};
     if (IdentityOf(path, info))
         WrittenThisRun().insert_or_assign(path, FileIdentity(info));
-}
-
-DWORD KeepBackup(const std::wstring &target)
-{
-    const std::wstring backup = target + L".bak";
-    const std::string narrowBackup = Narrow(backup);
-    RemoveLeftovers(FolderOf(narrowBackup), NameOf(narrowBackup));
-    const std::wstring temporary = Widen(TemporaryName(narrowBackup));
-    DWORD error = 0;
-    if (!CreateHardLinkW(temporary.c_str(), target.c_str(), nullptr) &&
-        !CopyFileW(target.c_str(), temporary.c_str(), TRUE))
-        error = GetLastError();
-    if (error == 0 &&
-        !MoveFileExW(temporary.c_str(), backup.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = GetLastError();
-    if (error != 0)
-        DeleteFileW(temporary.c_str());
-    return error;
 }
 
 } // namespace marvolin

@@ -13,9 +13,4 @@ namespace marvolin {
 bool IsWrittenThisRun(const std::wstring &path);
 void RememberWritten(const std::wstring &path);
 
-// Keeps the file at `target` as "<target>.bak", replacing an older backup
-// in one step: a hard link where the file system has them, else a copy.
-// Returns 0 or the Win32 error; nothing is left behind on failure.
-DWORD KeepBackup(const std::wstring &target);
-
 } // namespace marvolin

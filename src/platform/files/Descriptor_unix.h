@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileMessages.h"
+#include "files/FileMessages.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // The failure messages of the file layer.
-#include "FileMessages.h"
+#include "files/FileMessages.h"
 
 #include "files/Paths.h"
 
@@ -13,6 +13,12 @@ std::string CreateErrorMessage(const std::string &path, const std::string &reaso
 std::string OpenErrorMessage(const std::string &path, const std::string &reason)
 {
     return "Cannot open file \"" + FullPath(path) + "\". " + reason;
+}
+
+std::string WriteErrorMessage(const std::string &path, const std::string &reason)
+{
+    std::string message = std::string(kWriteError) + " in file \"" + FullPath(path) + '"';
+    return reason.empty() ? message : message + ". " + reason;
 }
 
 std::string FlushErrorMessage(const std::string &folder, const std::string &reason)

@@ -14,6 +14,17 @@ namespace marvolin {
 namespace {
 // As many links as the kernel follows in one path before it gives up.
 constexpr int kMaxLinkHops = 40;
+
+// Root running for another user (their HOME) makes folders in that user's
+// home: they are that user's, not root's, or the user could never save.
+void GiveToOwnerOfParent(const std::string &made)
+{
+    struct stat parent {};
+    if (::geteuid() == 0 && ::stat(FolderOf(made).c_str(), &parent) == 0 && parent.st_uid != 0)
+        if (::chown(made.c_str(), parent.st_uid, parent.st_gid) != 0) {
+            // Left root's; the user's own save then says why it cannot.
+        }
+}
 } // namespace
 
 bool OthersMayReplaceIn(const std::string &folder, uid_t owner)
@@ -51,6 +62,7 @@ int MakeFolders(const std::string &folder)
         for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
             const std::string made = folder.substr(0, end);
             if (::mkdir(made.c_str(), 0700) == 0) {
+                GiveToOwnerOfParent(made);
                 // A new folder is on disk only once its parent's entry is.
                 if (!SyncFolder(FolderOf(made)))
                     return errno;

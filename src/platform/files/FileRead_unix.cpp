@@ -4,7 +4,7 @@
 
 #include "Descriptor_unix.h"
 #include "base/Exception.h"
-#include "FileMessages.h"
+#include "files/FileMessages.h"
 #include "files/SystemError.h"
 
 #include <fcntl.h>

@@ -3,7 +3,7 @@
 #include "files/FileRead.h"
 
 #include "base/Exception.h"
-#include "FileMessages.h"
+#include "files/FileMessages.h"
 #include "Handle_win.h"
 #include "files/SystemError.h"
 #include "base/Utf16.h"

@@ -3,7 +3,7 @@
 #include "files/FolderLock.h"
 
 #include "base/Exception.h"
-#include "FileMessages.h"
+#include "files/FileMessages.h"
 #include "files/SystemError.h"
 
 #include <cerrno>

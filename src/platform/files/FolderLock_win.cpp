@@ -4,7 +4,7 @@
 #include "files/FolderLock.h"
 
 #include "base/Exception.h"
-#include "FileMessages.h"
+#include "files/FileMessages.h"
 #include "files/Paths.h"
 #include "base/Utf16.h"
 

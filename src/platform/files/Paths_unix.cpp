@@ -41,6 +41,13 @@ std::string UserDataFolder()
     return WithoutTrailingSlashes(HomeFolder()) + "/.local/share";
 }
 
+std::string UserStateFolder()
+{
+    if (const char *state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
+        return WithoutTrailingSlashes(state);
+    return WithoutTrailingSlashes(HomeFolder()) + "/.local/state";
+}
+
 std::string FullPath(const std::string &path)
 {
     if (path.starts_with('/'))

@@ -2,24 +2,31 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace marvolin {
 
-// Replaces several files as one. Add writes each file's bytes to a temporary
-// file beside it and flushes them to disk; Commit then puts them all in place
-// back to back, so that a crash leaves all files old or all new but in the
-// instant between two renames. A batch that is destroyed uncommitted leaves
-// every file as it was. Failures are raised as EFCreateError and EWriteError.
+// Replaces several files as one: all old or all new, whenever the program
+// is killed or the power fails. Add writes each file's bytes to a new file
+// (beside it, or where that cannot be, in the record's folder) and flushes
+// them. Commit then writes a small commit record naming what goes where and
+// flushes it: from that instant the batch happens. Its steps follow (the
+// backups, files written over, files renamed into place), and the record
+// goes last. A batch stopped before its record leaves every file as it was;
+// one stopped after is finished by Recover, which every later load and save
+// runs first. Failures are raised as EFCreateError and EWriteError, naming
+// the file and the system's reason.
 //
 // What users set up around a file survives: a symbolic link stays a link and
 // its target is replaced in the target's own folder, the file keeps its
-// permissions and (where the process may set them) its owner and group, and
-// a file the user may not write is not replaced, nor is anything that is
-// not a regular file. The first time a process replaces a file, the file it
-// replaces is kept as "<file>.bak" beside it.
+// permissions, owner, group, attributes and other names (it is written
+// over where renaming would lose them), a file the user may not write is
+// not replaced, nor is anything that is not a regular file. The first time
+// a process replaces a file, the file it replaces is kept as "<file>.bak"
+// beside it, in the same commit.
 class FileBatch {
 public:
     // Hands a file's bytes over a piece at a time: returns the next bytes,
@@ -27,7 +34,9 @@ public:
     // and nothing once all are given.
     using FillText = std::function<std::string_view(char *scratch, std::size_t room)>;
 
-    FileBatch();
+    // The record goes to the first of `recordFolders` where files can be
+    // made; each is looked in by Recover.
+    explicit FileBatch(std::vector<std::string> recordFolders);
     ~FileBatch();
     FileBatch(const FileBatch &) = delete;
     FileBatch &operator=(const FileBatch &) = delete;
@@ -35,9 +44,17 @@ public:
     void Add(const std::string &path, const FillText &fill);
     void Commit();
 
+    // Finishes a batch of `paths` that reached its record and was stopped.
+    // A record naming anything but those files, their backups and their
+    // batch's own new files is not followed. Returns whether one was found.
+    static bool Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths);
+    // Whether any of the folders holds a record (to take the lock for it).
+    static bool HasRecord(const std::vector<std::string> &recordFolders);
+
 private:
-    struct Pending; // a file written, not yet in place: each platform's own
-    std::vector<Pending> pending_;
+    struct Pending;
+    std::vector<std::string> recordFolders_;
+    std::vector<std::unique_ptr<Pending>> pending_;
 };
 
 } // namespace marvolin

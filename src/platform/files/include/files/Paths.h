@@ -12,6 +12,12 @@ namespace marvolin {
 // folder (%APPDATA%).
 std::string UserDataFolder();
 
+#ifndef _WIN32
+// Where programs keep what they need from one run to the next that is not
+// the user's data: $XDG_STATE_HOME when absolute, else ~/.local/state.
+std::string UserStateFolder();
+#endif
+
 // The path as the error messages show it: made absolute, in native form.
 std::string FullPath(const std::string &path);
 

@@ -9,6 +9,9 @@ namespace marvolin {
 // full path in quotation marks, then the system's reason.
 std::string CreateErrorMessage(const std::string &path, const std::string &reason);
 std::string OpenErrorMessage(const std::string &path, const std::string &reason);
+// A write the system cut short: the seed's words, then the file and the
+// system's reason where it gave one (empty where a short write is all it said).
+std::string WriteErrorMessage(const std::string &path, const std::string &reason);
 // The files were put in place, but their folder's entries may not be on
 // disk yet.
 std::string FlushErrorMessage(const std::string &folder, const std::string &reason);
@@ -25,6 +28,12 @@ inline constexpr const char *kNotRegularFile = "Not a regular file";
 inline constexpr const char *kInUse = "Another program is using it; try again in a moment";
 // A file mounted over its name cannot be replaced by renaming another.
 inline constexpr const char *kMountPoint = "Is a mount point, which cannot be replaced";
+
+// A list whose entries do not fit in the memory left.
+inline constexpr const char *kNotEnoughMemory = "There is not enough memory to hold its entries";
+// A commit record that names files other than the lists and their own:
+// not this program's, or tampered with, and not followed.
+inline constexpr const char *kNotOurRecord = "It names files that are not the lists' own; it was left as it is";
 
 // Bytes that must be put together before they are written are, in pieces
 // of this size: large enough that the calls cost nothing beside the

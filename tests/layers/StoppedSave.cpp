@@ -1,0 +1,102 @@
+// A save killed at a chosen step, in a process of its own.
+#include "StoppedSave.h"
+
+#include "ListsDocument.h"
+#include "base/Utf16.h"
+#include "files/SaveSteps.h"
+
+#include <cstdlib>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace marvolin::testing {
+
+namespace {
+
+constexpr const char *kArgument = "--stopped-save";
+
+void Fill(ListStore &store, const std::string &text)
+{
+    store = ListStore();
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        store.Append(text.substr(at, end - at));
+}
+
+[[noreturn]] void KillThisProcess()
+{
+#ifdef _WIN32
+    TerminateProcess(GetCurrentProcess(), 97);
+#else
+    ::raise(SIGKILL);
+#endif
+    std::abort();
+}
+
+} // namespace
+
+bool RunStoppedSave(const StoppedSave &save)
+{
+    const std::string later = save.laterSave ? "later" : "first", step = std::to_string(save.stopAt);
+#ifdef _WIN32
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command =
+        L"\"" + std::wstring(self) + L"\" " + Widen(kArgument) + L" " + Widen(later) + L" " + Widen(step);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        std::abort();
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (code != 0 && code != 97)
+        std::abort();
+    return code == 97;
+#else
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/proc/self/exe", "tst_layers", kArgument, later.c_str(), step.c_str(), nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        std::abort();
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+#endif
+}
+
+int StoppedSaveChild(const std::vector<std::string> &arguments)
+{
+    if (arguments.size() != 4 || arguments[1] != kArgument)
+        return -1;
+    const bool laterSave = arguments[2] == "later";
+    const int stopAt = std::atoi(arguments[3].c_str());
+    ListsDocument lists;
+    const auto save = [&](const std::string(&texts)[2]) {
+        Fill(lists.Entries(TListFile::InProgress), texts[0]);
+        Fill(lists.Entries(TListFile::Completed), texts[1]);
+        lists.Save();
+    };
+    if (laterSave)
+        save(kMiddle);
+    int steps = 0;
+    WatchSaveSteps([&](const SaveStep &) {
+        if (++steps == stopAt)
+            KillThisProcess();
+    });
+    save(kNew);
+    return 0;
+}
+
+} // namespace marvolin::testing

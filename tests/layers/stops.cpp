@@ -1,0 +1,300 @@
+// A save stopped at any of its steps, by a kill or by a power loss: the
+// next start leaves both lists old or both new, and their backups a pair.
+// The same table on Linux and under Wine (whose file system is Linux's:
+// the durability of Windows's own is not tried here).
+#include "ListsDocument.h"
+#include "ListsFolder.h"
+#include "StoppedSave.h"
+#include "base/Exception.h"
+#include "base/PathParts.h"
+#include "files/SaveSteps.h"
+
+#include <doctest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace marvolin;
+using namespace marvolin::testing;
+
+namespace {
+
+const std::string kOld[2] = {"old 1\r\nСтарый\r\n", "old 2\r\n"};
+const std::string kOlder[2] = {"older 1\r\n", "older 2\r\n"};
+
+struct Generation {
+    const std::string *lists;
+    const std::string *backups;
+};
+
+fs::path BackupOf(TListFile list)
+{
+    return fs::path(FileOf(list)).concat(".bak");
+}
+
+// Another name of the in-progress list, outside its folder: a save must
+// write the list over rather than replace it.
+fs::path SecondName()
+{
+    return PathOf(ListFolder()).parent_path() / "second-name.txt";
+}
+
+void SetUp(bool writeOver)
+{
+    StartEmpty();
+    fs::remove(SecondName());
+    for (const TListFile list : {TListFile::InProgress, TListFile::Completed}) {
+        const int i = list == TListFile::InProgress ? 0 : 1;
+        WriteBytes(FileOf(list), kOld[i]);
+        WriteBytes(BackupOf(list), kOlder[i]);
+    }
+    if (writeOver)
+        fs::create_hard_link(FileOf(TListFile::InProgress), SecondName());
+}
+
+bool Holds(const Generation &generation)
+{
+    return ReadBytes(FileOf(TListFile::InProgress)) == generation.lists[0] &&
+           ReadBytes(FileOf(TListFile::Completed)) == generation.lists[1] &&
+           ReadBytes(BackupOf(TListFile::InProgress)) == generation.backups[0] &&
+           ReadBytes(BackupOf(TListFile::Completed)) == generation.backups[1];
+}
+
+// What the folder holds, for a failure's message.
+std::string Describe()
+{
+    std::string said;
+    for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
+        said += entry.path().filename().string() + ": " + ReadBytes(entry.path()) + "|";
+    return said;
+}
+
+// Every file the user may open is whole, of one generation or the other.
+bool EachWhole(const Generation &before, const Generation &after)
+{
+    const auto either = [](const fs::path &path, const std::string &one, const std::string &other) {
+        const std::string bytes = ReadBytes(path);
+        return bytes == one || bytes == other;
+    };
+    return either(FileOf(TListFile::InProgress), before.lists[0], after.lists[0]) &&
+           either(FileOf(TListFile::Completed), before.lists[1], after.lists[1]) &&
+           either(BackupOf(TListFile::InProgress), before.backups[0], after.backups[0]) &&
+           either(BackupOf(TListFile::Completed), before.backups[1], after.backups[1]);
+}
+
+// What a power loss keeps: a model of a file system, fed the save's steps.
+// A file's bytes are on disk once it is flushed; a folder's entries once
+// the folder is. Between flushes, the folder's changes reach the disk in
+// order, any number of them (as a journalling file system writes them).
+class Disk {
+public:
+    explicit Disk(const std::vector<std::string> &existing)
+    {
+        for (const std::string &path : existing)
+            if (fs::exists(PathOf(path))) {
+                const int file = NewFile(ReadBytes(PathOf(path)));
+                files_[file].flushed = files_[file].bytes;
+                durable_[path] = current_[path] = file;
+            }
+    }
+    void SecondName(const std::string &path, const std::string &of) { durable_[path] = current_[path] = current_[of]; }
+
+    void Take(const SaveStep &step)
+    {
+        const std::string path(step.path), other(step.other);
+        using Kind = SaveStep::Kind;
+        switch (step.kind) {
+        case Kind::Write:
+            files_[current_.at(path)].bytes.append(step.bytes);
+            return;
+        case Kind::FlushFile:
+            files_[current_.at(path)].flushed = files_[current_.at(path)].bytes;
+            return;
+        case Kind::WriteOver:
+            files_[current_.at(other)].bytes = files_[current_.at(other)].flushed = files_[current_.at(path)].bytes;
+            return;
+        case Kind::FlushFolder:
+            std::erase_if(pending_, [&](const Change &change) {
+                if (FolderOf(change.to.empty() ? change.from : change.to) != path)
+                    return false;
+                Apply(durable_, change);
+                return true;
+            });
+            return;
+        case Kind::Create:
+            Record({path, "", NewFile("")});
+            return;
+        case Kind::Copy: {
+            const int copy = NewFile(files_[current_.at(path)].bytes);
+            files_[copy].flushed = files_[copy].bytes;
+            Record({"", other, copy});
+            return;
+        }
+        case Kind::Link:
+            Record({"", other, current_.at(path)});
+            return;
+        case Kind::Rename:
+        case Kind::Replace:
+            Record({path, other, current_.at(path)});
+            return;
+        case Kind::Remove:
+            Record({path, "", -1});
+            return;
+        }
+    }
+
+    // The folders as they might stand after a power loss now: the first
+    // `changes` of the changes not yet flushed reached the disk.
+    std::size_t Unflushed() const { return pending_.size(); }
+    std::map<std::string, std::string> AfterPowerLoss(std::size_t changes) const
+    {
+        std::map<std::string, int> names = durable_;
+        for (std::size_t i = 0; i < changes; ++i)
+            Apply(names, pending_[i]);
+        std::map<std::string, std::string> files;
+        for (const auto &[name, file] : names)
+            files[name] = files_[file].flushed;
+        return files;
+    }
+
+private:
+    struct File {
+        std::string bytes, flushed;
+    };
+    // A change of names: `from` goes, `to` names `file` (either may be none).
+    struct Change {
+        std::string from, to;
+        int file;
+    };
+    int NewFile(const std::string &bytes)
+    {
+        files_.push_back({bytes, ""});
+        return static_cast<int>(files_.size() - 1);
+    }
+    static void Apply(std::map<std::string, int> &names, const Change &change)
+    {
+        if (!change.from.empty() && change.to.empty() && change.file >= 0) {
+            names[change.from] = change.file; // created
+            return;
+        }
+        if (!change.from.empty())
+            names.erase(change.from);
+        if (!change.to.empty())
+            names[change.to] = change.file;
+    }
+    void Record(const Change &change)
+    {
+        Apply(current_, change);
+        pending_.push_back(change);
+    }
+
+    std::vector<File> files_;
+    std::map<std::string, int> current_, durable_;
+    std::vector<Change> pending_;
+};
+
+void Recreate(const std::map<std::string, std::string> &files)
+{
+    fs::remove_all(PathOf(ListFolder()));
+    fs::create_directories(PathOf(ListFolder()));
+    for (const auto &[name, bytes] : files)
+        if (name.starts_with(ListFolder()))
+            WriteBytes(PathOf(name), bytes);
+}
+
+struct Way {
+    const char *name;
+    bool writeOver;
+    bool laterSave;
+};
+constexpr Way kWays[] = {
+    {"renamed into place, the run's first save", false, false},
+    {"renamed into place, a later save", false, true},
+    {"written over (a second name), the run's first save", true, false},
+    {"written over (a second name), a later save", true, true},
+};
+
+} // namespace
+
+TEST_CASE("a save killed at any of its steps is finished, or undone, at the next start")
+{
+    for (const Way &way : kWays) {
+        INFO(std::string(way.name));
+        // A first save backs up the lists it replaces; a later one of the
+        // run leaves the backups the first took.
+        const Generation before = way.laterSave ? Generation{kMiddle, kOld} : Generation{kOld, kOlder};
+        const Generation after{kNew, kOld};
+        bool killed = true;
+        for (int step = 1; killed; ++step) {
+            INFO("killed at step " << step);
+            SetUp(way.writeOver);
+            killed = RunStoppedSave({way.laterSave, step});
+            CHECK_MESSAGE(EachWhole(before, after), Describe());
+
+            ListsDocument next; // the next start
+            next.Recover();
+            CHECK_MESSAGE((Holds(before) || Holds(after)), Describe());
+            if (!killed)
+                CHECK(Holds(after));
+            if (way.writeOver)
+                CHECK(ReadBytes(SecondName()) == ReadBytes(FileOf(TListFile::InProgress)));
+            // Nothing the stopped save left stays in the way of the next, but
+            // for an empty file (a save's own, made but not yet locked, looks
+            // the same: it goes once it is old).
+            next.Save();
+            std::set<std::string> names;
+            for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
+                if (fs::file_size(entry.path()) > 0 || !entry.path().string().ends_with(".tmp"))
+                    names.insert(entry.path().filename().string());
+            std::string found;
+            for (const std::string &name : names)
+                found += name + " ";
+            CHECK(found == "database1.txt database1.txt.bak database2.txt database2.txt.bak ");
+        }
+    }
+}
+
+TEST_CASE("a power loss at any step of a save leaves both lists old or both new at the next start")
+{
+    for (const Way &way : kWays) {
+        if (way.laterSave)
+            continue; // a later save takes the same steps, less the backups
+        INFO(std::string(way.name));
+        SetUp(way.writeOver);
+        std::vector<std::string> paths;
+        for (const TListFile list : {TListFile::InProgress, TListFile::Completed})
+            for (const std::string suffix : {"", ".bak"})
+                paths.push_back(ListFilePath(list, TFileUse::Save) + suffix);
+        Disk disk(paths);
+        if (way.writeOver)
+            disk.SecondName("<second name>", paths[0]);
+        // Every state a power loss could leave at every step of the save.
+        std::vector<std::map<std::string, std::string>> states;
+        WatchSaveSteps([&](const SaveStep &step) {
+            for (std::size_t changes = 0; changes <= disk.Unflushed(); ++changes)
+                states.push_back(disk.AfterPowerLoss(changes));
+            disk.Take(step);
+        });
+        ListsDocument lists;
+        for (const TListFile list : {TListFile::InProgress, TListFile::Completed}) {
+            ListStore &store = lists.Entries(list);
+            const std::string &text = kNew[list == TListFile::InProgress ? 0 : 1];
+            for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+                store.Append(text.substr(at, end - at));
+        }
+        lists.Save();
+        WatchSaveSteps({});
+        for (std::size_t changes = 0; changes <= disk.Unflushed(); ++changes)
+            states.push_back(disk.AfterPowerLoss(changes));
+        CHECK(states.size() > 20);
+
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            INFO("state " << i);
+            Recreate(states[i]);
+            ListsDocument next; // the next start
+            next.Recover();
+            CHECK_MESSAGE((Holds({kOld, kOlder}) || Holds({kNew, kOld})), Describe());
+        }
+    }
+}
