@@ -187,6 +187,9 @@ private slots:
     void aBindMountedListFileSaysWhatStandsInTheWay();
     void anotherUsersTrapInASharedFolderIsNotFollowed_data();
     void anotherUsersTrapInASharedFolderIsNotFollowed();
+    void aListFolderAnotherUserMadeIsNotUsed_data();
+    void aListFolderAnotherUserMadeIsNotUsed();
+    void rootSavingForAnotherUserLeavesTheirFilesTheirs();
     void aLoadWaitsForAnotherProgramsSave_data();
     void aLoadWaitsForAnotherProgramsSave();
     void saveKeepsTheGroupWhereItCannotKeepTheOwner();
@@ -783,6 +786,85 @@ void TestListFiles::anotherUsersTrapInASharedFolderIsNotFollowed()
     if (!link)
         QCOMPARE(ReadBytes(DataFile(1)), "theirs\r\n"s);
     QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
+}
+
+void TestListFiles::aListFolderAnotherUserMadeIsNotUsed_data()
+{
+    // The user's data folder is a shared one (sticky, as /tmp is), where
+    // another user made the lists' folder first and put in it, under the
+    // first list's name, a link to a file of the user's.
+    QTest::addColumn<int>("mode");
+    QTest::newRow("a folder anyone may write") << 01777;
+    QTest::newRow("a folder only its owner may write") << 0755;
+}
+
+void TestListFiles::aListFolderAnotherUserMadeIsNotUsed()
+{
+    QFETCH(int, mode);
+    if (::geteuid() != 0)
+        QSKIP("acting as two other users needs root");
+    constexpr uid_t kOther = 12345;
+    const QString shared = dataHome.path() + "/shared", notes = dataHome.path() + "/notes.txt";
+    const QString lists = shared + "/marvolin";
+    QVERIFY(QDir().mkpath(lists));
+    QCOMPARE(::chmod(shared.toLocal8Bit().constData(), 01777), 0);
+    WriteBytes(notes, "the user's notes\r\n");
+    Chown(notes, kNobody);
+    QCOMPARE(::symlink(notes.toLocal8Bit().constData(), (lists + "/database1.txt").toLocal8Bit().constData()), 0);
+    QCOMPARE(::lchown((lists + "/database1.txt").toLocal8Bit().constData(), kOther, kOther), 0);
+    Chown(lists, kOther);
+    QCOMPARE(::chmod(lists.toLocal8Bit().constData(), static_cast<mode_t>(mode)), 0);
+    qputenv("XDG_DATA_HOME", shared.toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+        QDir(shared).removeRecursively();
+    });
+    Fill(form->ListBox1, {"Doom"});
+    Fill(form->ListBox2, {"Quake"});
+
+    // Nothing is read or written there; the message names the folder and its owner.
+    const std::string expected =
+        "Cannot open file \"" + lists.toStdString() +
+        "\". The folder belongs to another user, \"12345\"; lists are kept only in a folder of your own.";
+    QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), expected);
+    QCOMPARE(AsUserWithoutRoot([&] {
+                 ErrorBoxWatcher watcher;
+                 Click(form->Button8);
+                 const bool kept = ListEntries(form->ListBox1) == std::vector<std::string>{"Doom"};
+                 return (watcher.boxes.empty() ? std::string() : watcher.boxes[0].text.toStdString()) +
+                        (kept ? "" : " (the list changed)");
+             }),
+             expected);
+    QCOMPARE(ReadBytes(notes), "the user's notes\r\n"s);
+    QCOMPARE(FilesIn(lists), QStringList({"database1.txt"}));
+}
+
+void TestListFiles::rootSavingForAnotherUserLeavesTheirFilesTheirs()
+{
+    if (::geteuid() != 0)
+        QSKIP("saving as root for another user needs root");
+    // Root runs Marvolin with another user's home, the data folder not made yet.
+    const QString home = dataHome.path() + "/home";
+    QVERIFY(QDir().mkpath(home));
+    Chown(home, kNobody);
+    qunsetenv("XDG_DATA_HOME");
+    const QByteArray rootsHome = qgetenv("HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", rootsHome);
+        qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+        QDir(home).removeRecursively();
+    });
+    Fill(form->ListBox1, {"Doom"});
+    QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);
+
+    for (const char *made : {"/.local", "/.local/share", "/.local/share/marvolin",
+                             "/.local/share/marvolin/database1.txt", "/.local/share/marvolin/database2.txt"})
+        QVERIFY2(QFileInfo(home + made).ownerId() == kNobody, made);
+    // And the user's own next save replaces them.
+    Fill(form->ListBox1, {"Quake"});
+    QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), ""s);
+    QCOMPARE(ReadBytes(home + "/.local/share/marvolin/database1.txt"), "Quake\r\n"s);
 }
 
 void TestListFiles::aLoadWaitsForAnotherProgramsSave_data()

@@ -14,6 +14,10 @@
 
 #ifndef _WIN32
 #include <cstdlib>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using namespace marvolin;
@@ -164,3 +168,52 @@ TEST_CASE("a Windows-1251 list whose first title starts with \"яю\" loads and 
     lists.Save();
     CHECK(Read(TListFile::InProgress) == old);
 }
+
+// An address space limit leaves no room for a sanitizer's shadow memory.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MARVOLIN_SANITIZED_ADDRESSES
+#endif
+#endif
+
+#if !defined(_WIN32) && !defined(MARVOLIN_SANITIZED_ADDRESSES)
+TEST_CASE("a load that runs out of memory changes neither list, and says which file")
+{
+    // A second list whose index does not fit in what the address space has
+    // left once both files are read: a real shortage, in a process of its own.
+    StartEmpty();
+    Write(TListFile::InProgress, "A\r\n");
+    std::string many;
+    for (int i = 0; i < 32 * 1024 * 1024; ++i)
+        many += "x\n";
+    Write(TListFile::Completed, many);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ListsDocument lists;
+        Fill(lists.Entries(TListFile::InProgress), {"old 1"});
+        Fill(lists.Entries(TListFile::Completed), {"old 2"});
+        std::ifstream status("/proc/self/statm");
+        std::size_t pages = 0;
+        status >> pages;
+        const std::size_t used = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const rlimit limit{used + many.size() * 3 / 2, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::string message;
+        try {
+            Load(lists);
+        } catch (const EFOpenError &failure) {
+            message = failure.what();
+        }
+        const bool kept = EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"old 1"} &&
+                          EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"};
+        const std::string expected = "Cannot open file \"" + ListFilePath(TListFile::Completed, TFileUse::Load) +
+                                     "\". There is not enough memory to hold its entries";
+        ::_exit(message.empty() ? 2 : !kept ? 3 : message != expected ? 4 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    INFO("2: the load did not run short, 3: a list changed, 4: another message");
+    CHECK(WIFEXITED(status));
+    CHECK(WEXITSTATUS(status) == 0);
+}
+#endif

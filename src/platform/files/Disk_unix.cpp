@@ -128,6 +128,13 @@ int CreateNew(const std::string &path, bool keepPrivate, OpenFile &file)
         return errno;
     file = OpenFile(fd);
     ::flock(fd, LOCK_EX); // marks it as a live save's: see RemoveLeftovers
+    // Root saving in another user's folder (their HOME) saves their lists:
+    // a new file is theirs, or they could never replace it.
+    struct stat folder {};
+    if (!keepPrivate && ::geteuid() == 0 && ::stat(FolderOf(path).c_str(), &folder) == 0 && folder.st_uid != 0)
+        if (::fchown(fd, folder.st_uid, folder.st_gid) != 0) {
+            // Left root's: the user's own save then says why it cannot.
+        }
     return 0;
 }
 

@@ -26,6 +26,11 @@ std::string FlushErrorMessage(const std::string &folder, const std::string &reas
     return "Saved, but cannot flush folder \"" + FullPath(folder) + "\" to disk. " + reason;
 }
 
+std::string ForeignFolderReason(const std::string &owner)
+{
+    return "The folder belongs to another user, \"" + owner + "\"; lists are kept only in a folder of your own";
+}
+
 std::string SameFileReason(const std::string &other)
 {
     return "It is the same file as \"" + FullPath(other) + "\"";

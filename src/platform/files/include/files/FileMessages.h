@@ -15,6 +15,8 @@ std::string WriteErrorMessage(const std::string &path, const std::string &reason
 // The files were put in place, but their folder's entries may not be on
 // disk yet.
 std::string FlushErrorMessage(const std::string &folder, const std::string &reason);
+// The lists' folder belongs to another user, who could swap what is in it.
+std::string ForeignFolderReason(const std::string &owner);
 // One file named twice in a batch (one name a link to the other, or two
 // hard links): saving both would lose one's content.
 std::string SameFileReason(const std::string &other);
