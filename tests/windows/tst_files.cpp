@@ -264,7 +264,46 @@ void AListFileThatIsTheOtherIsRefused(TForm1 &form)
     CHECK_EQ(Joined(FilesIn(Folder())), Joined({"database1.txt", "database2.txt"}));
 }
 
+void WhatRenamingWouldLoseIsKept(TForm1 &form)
+{
+    // A hidden list file stays hidden (ReplaceFileW keeps what the file
+    // carries: attributes, and on Windows its security and streams, which
+    // Wine does not keep); one with a second name (a hard link into a synced
+    // folder) is written over, so that the other name sees the new list too.
+    StartEmpty(form);
+    fs::create_directories(Folder());
+    WriteBytes(DataFile(1), "Doom\r\n");
+    WriteBytes(DataFile(2), "Quake\r\n");
+    const bool hides = SetFileAttributesW(DataFile(2).c_str(), FILE_ATTRIBUTE_HIDDEN) &&
+                       (GetFileAttributesW(DataFile(2).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    const std::wstring second = (Folder().parent_path() / L"second-name.txt").wstring();
+    DeleteFileW(second.c_str());
+    REQUIRE(CreateHardLinkW(second.c_str(), DataFile(1).c_str(), nullptr));
+    Fill(form.ListBox1, {"Heretic"});
+    Fill(form.ListBox2, {"Hexen"});
+
+    CHECK_EQ(BoxesAfter(form.Button7), std::string());
+
+    CHECK_EQ(ReadBytes(DataFile(1)), std::string("Heretic\r\n"));
+    CHECK_EQ(ReadBytes(second), std::string("Heretic\r\n"));
+    CHECK_EQ(ReadBytes(DataFile(1) + L".bak"), std::string("Doom\r\n"));
+    CHECK_EQ(ReadBytes(DataFile(2)), std::string("Hexen\r\n"));
+    CHECK_EQ(ReadBytes(DataFile(2) + L".bak"), std::string("Quake\r\n"));
+    if (hides)
+        CHECK((GetFileAttributesW(DataFile(2).c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0);
+    else
+        MESSAGE("this Wine keeps no hidden attribute here: not checked");
+    CHECK_EQ(Joined(FilesIn(Folder())),
+             Joined({"database1.txt", "database1.txt.bak", "database2.txt", "database2.txt.bak"}));
+    DeleteFileW(second.c_str());
+}
+
 } // namespace
+
+TEST_CASE("a save keeps what renaming would lose: attributes, other names")
+{
+    WhatRenamingWouldLoseIsKept(*Form1);
+}
 
 TEST_CASE("save writes each list in the list file format")
 {

@@ -147,9 +147,18 @@ int FlushFile(const OpenFile &file)
     return FlushFileBuffers(Native(file)) ? 0 : LastError();
 }
 
-bool TakeTraits(const OpenFile &, const Examined &)
+bool TakeTraits(const OpenFile &file, const Examined &replaced)
 {
-    return true; // Replace keeps the file's own security and attributes
+    // Replace keeps the file's security, streams and time of creation; its
+    // attributes (hidden, system, not indexed) the new file takes here.
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = GetFileAttributesW(Widen(replaced.target).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kKept & ~FILE_ATTRIBUTE_ARCHIVE) == 0)
+        return true;
+    FILE_BASIC_INFO info{}; // times of zero stay as they are
+    info.FileAttributes = (attributes & kKept) | FILE_ATTRIBUTE_ARCHIVE;
+    return SetFileInformationByHandle(Native(file), FileBasicInfo, &info, sizeof info) != 0;
 }
 
 int CheckWriteOver(const std::string &target, std::uint64_t)
