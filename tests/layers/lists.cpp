@@ -217,3 +217,38 @@ TEST_CASE("a load that runs out of memory changes neither list, and says which f
     CHECK(WEXITSTATUS(status) == 0);
 }
 #endif
+
+#ifndef _WIN32
+TEST_CASE("lists whose paths are nearly as long as a path may be are saved, backed up and loaded")
+{
+    // The list file's path is 4,085 bytes: its new files' and backups'
+    // names beside it are longer than a path the system takes whole.
+    StartEmpty();
+    std::string home = std::getenv("XDG_DATA_HOME");
+    const std::string kept = home;
+    const std::size_t wanted = 4085 - std::string("/marvolin/database1.txt").size();
+    while (home.size() < wanted)
+        home += "/" + std::string(std::min<std::size_t>(200, wanted - home.size() - 1), 'd');
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    REQUIRE(ListFilePath(TListFile::InProgress, TFileUse::Save).size() == 4085);
+    fs::create_directories(PathOf(ListFolder()));
+    Write(TListFile::InProgress, "old\r\n");
+
+    ListsDocument lists;
+    Fill(lists.Entries(TListFile::InProgress), {"Doom"});
+    lists.Save();
+    Fill(lists.Entries(TListFile::InProgress), {"Doom", "Quake"});
+    lists.Save();
+    Fill(lists.Entries(TListFile::InProgress), {});
+    Load(lists);
+
+    CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom", "Quake"});
+    CHECK(ReadBytes(fs::path(FileOf(TListFile::InProgress)).concat(".bak")) == "old\r\n");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
+        ++files;
+    CHECK(files == 3); // both lists and the one backup: nothing left behind
+    fs::remove_all(PathOf(kept + "/" + std::string(200, 'd')));
+    setenv("XDG_DATA_HOME", kept.c_str(), 1);
+}
+#endif

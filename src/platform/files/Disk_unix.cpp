@@ -9,6 +9,7 @@
 #include "base/Exception.h"
 #include "files/SystemError.h"
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -32,6 +33,27 @@ void IgnoreFileSizeSignal()
     (void)ignored;
 }
 
+// A path as the system takes it: itself, or where it is longer than a path
+// may be (a new file's name beside a list whose path is nearly as long),
+// its name reached through its folder, held open meanwhile.
+class Reach {
+public:
+    explicit Reach(const std::string &path)
+    {
+        if (path.size() < PATH_MAX - 1) {
+            path_ = path;
+            return;
+        }
+        folder_ = Descriptor(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        path_ = folder_.get() < 0 ? path : "/proc/self/fd/" + std::to_string(folder_.get()) + '/' + NameOf(path);
+    }
+    const char *c_str() const { return path_.c_str(); }
+
+private:
+    Descriptor folder_;
+    std::string path_;
+};
+
 int Fd(const OpenFile &file)
 {
     return static_cast<int>(file.get());
@@ -50,11 +72,11 @@ nlink_t OtherNames(const std::string &target, const struct stat &existing)
 // Copies a file's bytes and, where the file system keeps modes, its mode.
 int CopyFile(const std::string &from, const std::string &to)
 {
-    const Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor source(::open(Reach(from).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (source.get() < 0 || ::fstat(source.get(), &info) != 0)
         return errno;
-    const Descriptor copy(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    const Descriptor copy(::open(Reach(to).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (copy.get() < 0)
         return errno;
     if (const int error = CopyAll(source.get(), copy.get()))
@@ -123,7 +145,7 @@ Examined Examine(const std::string &path)
 
 int CreateNew(const std::string &path, bool keepPrivate, OpenFile &file)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, keepPrivate ? 0600 : 0666);
+    const int fd = ::open(Reach(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, keepPrivate ? 0600 : 0666);
     if (fd < 0)
         return errno;
     file = OpenFile(fd);
@@ -180,7 +202,7 @@ int FlushFolder(const std::string &folder)
 
 int Rename(const std::string &from, const std::string &to)
 {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return ::rename(Reach(from).c_str(), Reach(to).c_str()) == 0 ? 0 : errno;
 }
 
 int Replace(const std::string &from, const std::string &to)
@@ -192,20 +214,20 @@ int Replace(const std::string &from, const std::string &to)
 int LinkOrCopy(const std::string &from, const std::string &to, bool copy, bool &copied)
 {
     copied = false;
-    const int error = copy ? EPERM : ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    const int error = copy ? EPERM : ::link(Reach(from).c_str(), Reach(to).c_str()) == 0 ? 0 : errno;
     if (error != EPERM && error != EOPNOTSUPP && error != EMLINK && error != EXDEV)
         return error;
     copied = true;
     const int failed = CopyFile(from, to);
     if (failed != 0 && failed != EEXIST)
-        ::unlink(to.c_str());
+        Remove(to);
     return failed;
 }
 
 int WriteOver(const std::string &from, const std::string &to)
 {
-    const Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    const Descriptor target(::open(to.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    const Descriptor source(::open(Reach(from).c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor target(::open(Reach(to).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (source.get() < 0 || target.get() < 0)
         return errno;
     if (const int error = CopyAll(source.get(), target.get()))
@@ -218,18 +240,18 @@ int WriteOver(const std::string &from, const std::string &to)
 
 int Remove(const std::string &path)
 {
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    return ::unlink(Reach(path).c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 bool Exists(const std::string &path)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    return ::lstat(Reach(path).c_str(), &info) == 0;
 }
 
 int ReadSmall(const std::string &path, std::string &bytes)
 {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor file(::open(Reach(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0)
         return errno;
     char buffer[4096];

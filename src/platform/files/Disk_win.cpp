@@ -5,6 +5,7 @@
 #include "Handle_win.h"
 #include "base/Exception.h"
 #include "base/PathParts.h"
+#include "LongPath_win.h"
 #include "base/Utf16.h"
 #include "files/FileMessages.h"
 #include "files/SystemError.h"
@@ -36,11 +37,11 @@ HANDLE Native(const OpenFile &file)
 // no link or there is nothing there yet.
 std::wstring FinalPath(const std::wstring &path)
 {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = GetFileAttributesW(LongForm(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return path;
     const Handle file(
-        CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        CreateFileW(LongForm(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     wchar_t final[MAX_PATH * 4];
     const DWORD length = file.valid() ? GetFinalPathNameByHandleW(file.get(), final, MAX_PATH * 4, 0) : 0;
     if (length == 0 || length >= MAX_PATH * 4)
@@ -92,7 +93,7 @@ Examined Examine(const std::string &path)
     found.target = Narrow(target);
     if (const int error = MakeFolders(FolderOf(found.target)))
         throw EFCreateError(CreateErrorMessage(path, SystemErrorText(error)));
-    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const DWORD attributes = GetFileAttributesW(LongForm(target).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return found;
     // What opening it for writing would say of a folder or a read-only file.
@@ -100,8 +101,8 @@ Examined Examine(const std::string &path)
         throw EFCreateError(CreateErrorMessage(path, SystemErrorText(ERROR_ACCESS_DENIED)));
     if (attributes & FILE_ATTRIBUTE_DEVICE)
         throw EFCreateError(CreateErrorMessage(path, kNotRegularFile));
-    const Handle file(
-        CreateFileW(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const Handle file(CreateFileW(LongForm(target).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file.valid() || !GetFileInformationByHandle(file.get(), &info))
         throw EFCreateError(CreateErrorMessage(path, SystemErrorText(LastError())));
@@ -114,7 +115,7 @@ Examined Examine(const std::string &path)
     // What would stop the backup taking its name is found before the
     // batch's record: after it, the batch could not end.
     const std::string backup = found.target + ".bak";
-    const DWORD backupAttributes = GetFileAttributesW(Widen(backup).c_str());
+    const DWORD backupAttributes = GetFileAttributesW(WidePath(backup).c_str());
     if (found.backUp && backupAttributes != INVALID_FILE_ATTRIBUTES &&
         (backupAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         throw EFCreateError(CreateErrorMessage(backup, SystemErrorText(ERROR_ACCESS_DENIED)));
@@ -126,7 +127,7 @@ int CreateNew(const std::string &path, bool, OpenFile &file)
     // Nobody else may write it while it is written (which marks it as a
     // live save's: see RemoveLeftovers), but it may be moved.
     const HANDLE handle =
-        CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+        CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return LastError();
@@ -153,7 +154,7 @@ bool TakeTraits(const OpenFile &file, const Examined &replaced)
     // attributes (hidden, system, not indexed) the new file takes here.
     constexpr DWORD kKept =
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    const DWORD attributes = GetFileAttributesW(Widen(replaced.target).c_str());
+    const DWORD attributes = GetFileAttributesW(WidePath(replaced.target).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kKept & ~FILE_ATTRIBUTE_ARCHIVE) == 0)
         return true;
     FILE_BASIC_INFO info{}; // times of zero stay as they are
@@ -163,7 +164,7 @@ bool TakeTraits(const OpenFile &file, const Examined &replaced)
 
 int CheckWriteOver(const std::string &target, std::uint64_t)
 {
-    const Handle file(CreateFileW(Widen(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const Handle file(CreateFileW(WidePath(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.valid() ? 0 : LastError();
 }
@@ -173,7 +174,7 @@ int FlushFolder(const std::string &folder)
     // NTFS keeps a folder's entries in its journal, and MoveFileExW and
     // ReplaceFileW write through; a folder handle is flushed where the
     // system allows it (not every file system or version does).
-    const Handle handle(CreateFileW(Widen(folder).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+    const Handle handle(CreateFileW(WidePath(folder).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (handle.valid())
         FlushFileBuffers(handle.get());
@@ -182,17 +183,17 @@ int FlushFolder(const std::string &folder)
 
 int Rename(const std::string &from, const std::string &to)
 {
-    return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? 0
                : LastError();
 }
 
 int Replace(const std::string &from, const std::string &to)
 {
-    const std::wstring replaced = Widen(to), replacement = Widen(from);
+    const std::wstring replaced = WidePath(to), replacement = WidePath(from);
     if (GetFileAttributesW(replaced.c_str()) == INVALID_FILE_ATTRIBUTES)
         return Rename(from, to);
-    // The file keeps its security, attributes, streams and time of creation.
+    // The file keeps its security, streams and time of creation.
     if (ReplaceFileW(replaced.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
         return 0;
     return LastError();
@@ -200,7 +201,7 @@ int Replace(const std::string &from, const std::string &to)
 
 int LinkOrCopy(const std::string &from, const std::string &to, bool copy, bool &copied)
 {
-    const std::wstring source = Widen(from), copyName = Widen(to);
+    const std::wstring source = WidePath(from), copyName = WidePath(to);
     copied = false;
     if (!copy && CreateHardLinkW(copyName.c_str(), source.c_str(), nullptr))
         return 0;
@@ -220,11 +221,11 @@ int LinkOrCopy(const std::string &from, const std::string &to, bool copy, bool &
 
 int WriteOver(const std::string &from, const std::string &to)
 {
-    const Handle source(CreateFileW(Widen(from).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+    const Handle source(CreateFileW(WidePath(from).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!source.valid())
         return LastError();
-    const Handle target(CreateFileW(Widen(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const Handle target(CreateFileW(WidePath(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!target.valid())
         return LastError();
@@ -237,7 +238,7 @@ int WriteOver(const std::string &from, const std::string &to)
 
 int Remove(const std::string &path)
 {
-    if (DeleteFileW(Widen(path).c_str()))
+    if (DeleteFileW(WidePath(path).c_str()))
         return 0;
     const int error = LastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
@@ -245,12 +246,12 @@ int Remove(const std::string &path)
 
 bool Exists(const std::string &path)
 {
-    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 int ReadSmall(const std::string &path, std::string &bytes)
 {
-    const Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const Handle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return LastError();
@@ -267,7 +268,7 @@ bool CanCreateIn(const std::string &folder)
 {
     // Whether the folder's security lets this user make files is said by
     // making one; a folder that is there is taken.
-    const DWORD attributes = GetFileAttributesW(Widen(folder).c_str());
+    const DWORD attributes = GetFileAttributesW(WidePath(folder).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -276,7 +277,7 @@ int MakeFolders(const std::string &folder)
     const std::wstring wide = Widen(folder);
     for (std::size_t end = FirstFolderEnd(wide);; end = wide.find_first_of(L"\\/", end + 1)) {
         const std::wstring part = wide.substr(0, end);
-        if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        if (!CreateDirectoryW(LongForm(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
             return LastError();
         if (end == std::wstring::npos)
             return 0;
@@ -285,7 +286,7 @@ int MakeFolders(const std::string &folder)
 
 void RememberWritten(const std::string &target)
 {
-    marvolin::RememberWritten(Widen(target));
+    marvolin::RememberWritten(WidePath(target));
 }
 
 } // namespace marvolin::disk

@@ -6,6 +6,7 @@
 #include "files/FileMessages.h"
 #include "Handle_win.h"
 #include "files/SystemError.h"
+#include "LongPath_win.h"
 #include "base/Utf16.h"
 
 namespace marvolin {
@@ -13,7 +14,7 @@ namespace marvolin {
 std::uint64_t FileSize(const std::string &path)
 {
     WIN32_FILE_ATTRIBUTE_DATA info{};
-    if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &info) ||
+    if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return 0;
     return (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
@@ -21,13 +22,13 @@ std::uint64_t FileSize(const std::string &path)
 
 bool FileExists(const std::string &path)
 {
-    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 FileText ReadWholeFile(const std::string &path, AllocateText allocate)
 {
-    const Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const Handle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         throw EFOpenError(OpenErrorMessage(path, SystemErrorText(static_cast<int>(GetLastError()))));
