@@ -160,10 +160,12 @@ void TestLanguages::windowsKeepTheirLayoutInEveryLanguage()
 
 void TestLanguages::listsFromTheOldProgramReadRight_data()
 {
-    // The old Windows program wrote its lists in the legacy code page of the
+    // The old Windows program wrote its lists in the legacy code page of its
     // user's language; Marvolin writes UTF-8. What a session in a language
-    // shows of such a file, what the first letter typed selects, and what a
-    // save writes after a title is added (UTF-8): the old bytes unchanged.
+    // shows of such a file (the code page told by the file's bytes where
+    // they tell, else the language's), what the first letter typed selects,
+    // and what a save writes after a title is added: the whole file in
+    // UTF-8, as it was shown, and the old bytes in the backup.
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("shown");
@@ -181,6 +183,14 @@ void TestLanguages::listsFromTheOldProgramReadRight_data()
     QTest::newRow("German, Windows-1252")
         << "de_DE.UTF-8" << QByteArray("Doom\r\nCaf\xe9 Racer\r\n") << "Doom|Café Racer"
         << "c"
+        << "1";
+    QTest::newRow("a Russian list on a German system")
+        << "de_DE.UTF-8" << QByteArray("Doom\r\n" + witcher1251 + "\r\n") << "Doom|Ведьмак 3"
+        << "в"
+        << "1";
+    QTest::newRow("a Western list on a Russian system")
+        << "ru_RU.UTF-8" << QByteArray("Caf\xe9 Racer\r\nPok\xe9mon\r\n") << "Café Racer|Pokémon"
+        << "p"
         << "1";
     QTest::newRow("no language: Windows-1251") << "C" << QByteArray(witcher1251 + "\r\n") << "Ведьмак 3"
                                                << "В"
@@ -211,7 +221,9 @@ void TestLanguages::listsFromTheOldProgramReadRight()
     QCOMPARE(what.value("shown"), shown);
     QCOMPARE(what.value("read"), shown.section('|', 0, 0)); // what a screen reader reads
     QCOMPARE(what.value("typed selects"), selected);
-    QCOMPARE(QByteArray::fromStdString(ReadBytes(lists + "1.txt")), file + "Ведьмак 3\r\n");
+    QCOMPARE(QString::fromStdString(ReadBytes(lists + "1.txt")),
+             QString(shown).replace('|', "\r\n") + "\r\nВедьмак 3\r\n");
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(lists + "1.txt.bak")), file);
 }
 
 int main(int argc, char *argv[])

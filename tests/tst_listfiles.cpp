@@ -320,7 +320,11 @@ void TestListFiles::savedListsComeBackExactly()
 
     Click(form->Button8);
 
-    QCOMPARE(ListEntries(form->ListBox1), inProgress);
+    // An entry that is not UTF-8 (the old program's, in Windows-1251) comes
+    // back as it was shown: saved in UTF-8.
+    Entries shown = inProgress;
+    shown[3] = "яю not UTF-8";
+    QCOMPARE(ListEntries(form->ListBox1), shown);
     QCOMPARE(ListEntries(form->ListBox2), completed);
     // And saved again, the files are byte for byte the same.
     const std::string first = ReadBytes(DataFile(1));

@@ -7,9 +7,14 @@
 #include "files/FileMessages.h"
 #include "files/FileRead.h"
 #include "files/FolderLock.h"
+#include "base/Utf16.h"
+#include "store/LegacyCodePage.h"
 #include "store/TextEncoding.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace marvolin {
@@ -33,6 +38,43 @@ FileText ReadListText(const std::string &path)
     text.size = ToListText(text.bytes, text.size);
     return text;
 }
+
+// A list's text with every entry in UTF-8, a piece at a time: the entries
+// the old program wrote in a legacy code page are converted by the code
+// page the list shows them in, so that a file holds one encoding and what
+// the user saw is what is saved.
+class Utf8Text {
+public:
+    explicit Utf8Text(const ListStore &entries) : entries_(entries), codePage_(entries.LegacyCodePage()) {}
+
+    std::string_view Next(char *scratch, std::size_t room)
+    {
+        std::size_t used = 0;
+        while (used < room) {
+            if (offset_ == line_.size()) {
+                if (next_ == entries_.Count())
+                    break;
+                const std::string_view entry = entries_.At(next_++);
+                if (IsUtf8(entry) || !LegacyToUtf8(entry, codePage_, line_))
+                    line_.assign(entry);
+                line_ += "\r\n";
+                offset_ = 0;
+            }
+            const std::size_t part = std::min(room - used, line_.size() - offset_);
+            std::memcpy(scratch + used, line_.data() + offset_, part);
+            used += part;
+            offset_ += part;
+        }
+        return {scratch, used};
+    }
+
+private:
+    const ListStore &entries_;
+    int codePage_;
+    std::size_t next_ = 0;
+    std::string line_;
+    std::size_t offset_ = 0;
+};
 
 std::vector<std::string> SavePaths()
 {
@@ -114,9 +156,17 @@ void ListsDocument::Save()
     // Both files or neither, whenever the save is stopped.
     FileBatch save(RecordFolders());
     ListStore::TextCursor cursors[2];
+    std::optional<Utf8Text> converted[2];
     for (const TListFile list : kBoth) {
         const ListStore &entries = lists_[Index(list)];
         ListStore::TextCursor &cursor = cursors[Index(list)];
+        if (entries.Legacy().any) {
+            std::optional<Utf8Text> &text = converted[Index(list)];
+            text.emplace(entries);
+            save.Add(ListFilePath(list, TFileUse::Save),
+                     [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); });
+            continue;
+        }
         save.Add(ListFilePath(list, TFileUse::Save), [&entries, &cursor](char *scratch, std::size_t room) {
             return entries.NextText(cursor, scratch, room);
         });

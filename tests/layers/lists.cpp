@@ -154,7 +154,7 @@ TEST_CASE("a list that takes no more entries keeps those before and stops the lo
     CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"});
 }
 
-TEST_CASE("a Windows-1251 list whose first title starts with \"яю\" loads and saves back as it was")
+TEST_CASE("a Windows-1251 list whose first title starts with \"яю\" loads and saves as the titles it holds")
 {
     // FF FE is also UTF-16's mark; read as UTF-16 the two titles became one
     // of garbage, and the next save wrote it.
@@ -166,7 +166,42 @@ TEST_CASE("a Windows-1251 list whose first title starts with \"яю\" loads and 
     Load(lists);
     CHECK(lists.Entries(TListFile::InProgress).Count() == 2);
     lists.Save();
-    CHECK(Read(TListFile::InProgress) == old);
+    CHECK(Read(TListFile::InProgress) == "яюник\r\nДум\r\n");
+}
+
+TEST_CASE("a list the old program wrote is saved in UTF-8, read by the code page its bytes tell")
+{
+    // The same on any system: in a Russian, a Western and a Central European
+    // one the bytes say which code page they are in. The first save keeps
+    // the old bytes as the backup.
+    struct Case {
+        const char *name;
+        std::string old, saved;
+    };
+    const Case cases[] = {
+        {"Russian, Windows-1251", "\xc2\xe5\xe4\xfc\xec\xe0\xea 3\r\n\xd1\xf2\xe0\xeb\xea\xe5\xf0\r\n",
+         "Ведьмак 3\r\nСталкер\r\n"},
+        {"Western, Windows-1252",
+         "Caf\xe9 Racer\r\nPok\xe9mon\r\n\xdc"
+         "ber\r\n",
+         "Café Racer\r\nPokémon\r\nÜber\r\n"},
+        {"Polish, Windows-1250", "Wied\x9fmin\r\nMa\xb3y\r\n", "Wiedźmin\r\nMały\r\n"},
+        {"UTF-8 and Windows-1251 in one file", "Ведьмак 3\r\n\xc2\xe5\xe4\xfc\xec\xe0\xea 3\r\n",
+         "Ведьмак 3\r\nВедьмак 3\r\n"},
+        {"UTF-8 only: as it was", "Ведьмак 3\r\nDoom\r\n", "Ведьмак 3\r\nDoom\r\n"},
+    };
+    for (const Case &test : cases) {
+        INFO(std::string(test.name));
+        StartEmpty();
+        Write(TListFile::InProgress, test.old);
+        Write(TListFile::Completed, "");
+        ListsDocument lists;
+        Load(lists);
+        REQUIRE(lists.Entries(TListFile::InProgress).Append("Новая игра"));
+        lists.Save();
+        CHECK(Read(TListFile::InProgress) == test.saved + "Новая игра\r\n");
+        CHECK(ReadBytes(fs::path(FileOf(TListFile::InProgress)).concat(".bak")) == test.old);
+    }
 }
 
 // An address space limit leaves no room for a sanitizer's shadow memory.

@@ -5,6 +5,7 @@
 #include "files/FolderLock.h"
 #include "ListFiles.h"
 #include "ListsDocument.h"
+#include "Native.h"
 #include "files/Paths.h"
 #include "ReadingRules.h"
 #include "files/SystemError.h"
@@ -205,6 +206,24 @@ void TheOldProgramsListsAreFound(TForm1 &form)
     }
 }
 
+void ARussianListReadsOnAnySystem(TForm1 &form)
+{
+    // Whatever this system's ANSI code page (1252 in the Western prefix),
+    // the old program's list written on a Russian system is shown in
+    // Cyrillic, and saved as UTF-8 beside a backup of its old bytes.
+    StartEmpty(form);
+    fs::create_directories(Folder());
+    const std::string old = "\xc2\xe5\xe4\xfc\xec\xe0\xea 3\r\n\xd1\xf2\xe0\xeb\xea\xe5\xf0\r\n";
+    WriteBytes(DataFile(1), old);
+    WriteBytes(DataFile(2), "");
+    CHECK_EQ(BoxesAfter(form.Button8), std::string());
+    CHECK(Native(form.ListBox1)->DisplayText(0) == L"Ведьмак 3");
+    CHECK(Native(form.ListBox1)->DisplayText(1) == L"Сталкер");
+    CHECK_EQ(BoxesAfter(form.Button7), std::string());
+    CHECK_EQ(ReadBytes(DataFile(1)), std::string("Ведьмак 3\r\nСталкер\r\n"));
+    CHECK_EQ(ReadBytes(DataFile(1) + L".bak"), old);
+}
+
 void TheFirstSaveKeepsTheOldProgramsListsAsBackups(TForm1 &form)
 {
     // A user who installs Marvolin and saves before loading: the old
@@ -338,6 +357,11 @@ TEST_CASE("the old program's lists are found")
 TEST_CASE("the first save after installing keeps the old program's lists as its backups")
 {
     TheFirstSaveKeepsTheOldProgramsListsAsBackups(*Form1);
+}
+
+TEST_CASE("a Russian list of the old program reads on any system, and is saved in UTF-8")
+{
+    ARussianListReadsOnAnySystem(*Form1);
 }
 
 TEST_CASE("a load waits for another program's save")

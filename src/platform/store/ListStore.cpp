@@ -2,7 +2,10 @@
 
 #include "store/ListText.h"
 
+#include "base/Utf16.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -145,6 +148,8 @@ bool ListStore::Append(std::string_view entry)
     // byte count that sizes a save would no longer hold.
     if (entry.find_first_of("\r\n") != std::string_view::npos)
         return false;
+    if (legacy_ && !IsUtf8(entry))
+        ScoreLegacyEntry(entry, *legacy_); // moved here from a legacy list
     const std::size_t needed = entry.size() + 1;
     try {
         // Never into a block that goes when the reclaiming ends.
@@ -169,8 +174,30 @@ bool ListStore::Append(std::string_view entry)
     return true;
 }
 
+const LegacyScores &ListStore::Legacy() const
+{
+    if (legacy_)
+        return *legacy_;
+    LegacyScores scores;
+    index_.VisitFrom(0, [&scores](const char *entry) {
+        const std::string_view bytes(entry, EntryLength(entry));
+        // Most lists are ASCII or UTF-8 throughout: a word at a time first.
+        std::size_t at = 0;
+        for (std::uint64_t word; at + 8 <= bytes.size(); at += 8) {
+            std::memcpy(&word, bytes.data() + at, 8);
+            if (word & 0x8080808080808080u)
+                break;
+        }
+        if (at < bytes.size() && !IsUtf8(bytes.substr(at)))
+            ScoreLegacyEntry(bytes, scores);
+        return true;
+    });
+    return *(legacy_ = scores);
+}
+
 bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxEntries)
 {
+    legacy_.reset();
     char *text = buffer.get();
     text[size] = '\0'; // the text ends at its first NUL, or here
     try {
@@ -250,6 +277,7 @@ void ListStore::RemoveAt(std::size_t index)
 
 void ListStore::Clear()
 {
+    legacy_.reset();
     index_.Clear();
     asLoaded_ = {};
     blocks_.clear();

@@ -1,7 +1,7 @@
 #include "QtListBox.h"
 
 #include "base/Exception.h"
-#include "rules/LegacyCodePage.h"
+#include "store/LegacyCodePage.h"
 #include "rules/ShownText.h"
 
 #include <QAccessible>
@@ -30,20 +30,12 @@ constexpr int kTextIndent = 2;
 } // namespace
 
 namespace {
-// The code page the old Windows program wrote its files in for the user's
-// language; entries that are not UTF-8 are in it.
-const char *LegacyEncodingName()
-{
-    static const LegacyCodePage codePage = LegacyCodePageFor(QLocale::system().name().toStdString());
-    return codePage.name;
-}
-
 // A typed character's forms at an entry's start: lower and upper case, in
-// UTF-8 and in the legacy code page.
-TypedCharacter FormsOf(std::u16string_view text)
+// UTF-8 and in the list's legacy code page.
+TypedCharacter FormsOf(std::u16string_view text, int codePage)
 {
     const QString character = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    QStringEncoder legacy(LegacyEncodingName());
+    QStringEncoder legacy(LegacyCodePageName(codePage));
     TypedCharacter forms;
     const QString cases[] = {character.toLower(), character.toUpper()};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -210,11 +202,14 @@ QString FromUtf16(const std::u16string &text)
 }
 
 // An entry's shown bytes as text: UTF-8 where they are valid; else they are
-// the old program's, in the legacy code page of the user's language.
-std::u16string Decoded(std::string_view entry)
+// the old program's, in the list's legacy code page (as a save converts them).
+std::u16string Decoded(std::string_view entry, const ListStore &store)
 {
-    return ShownAsText(entry, [](std::string_view bytes) {
-        QStringDecoder legacy(LegacyEncodingName());
+    return ShownAsText(entry, [&store](std::string_view bytes) {
+        const int codePage = store.LegacyCodePage();
+        if (std::string utf8; LegacyToUtf8(bytes, codePage, utf8))
+            return ToUtf16(utf8);
+        QStringDecoder legacy(LegacyCodePageName(codePage));
         const QString text = legacy.isValid()
                                  ? legacy.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))
                                  : QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -227,13 +222,13 @@ std::u16string Decoded(std::string_view entry)
 QString QtListBox::DisplayText(int row) const
 {
     // No further than a row can show: a huge entry is not scanned whole.
-    return FromUtf16(Decoded(Shown(*store_, row, kMaxShownBytes).bytes));
+    return FromUtf16(Decoded(Shown(*store_, row, kMaxShownBytes).bytes, *store_));
 }
 
 QString QtListBox::RowText(int row, int width) const
 {
     const ShownBytes shown = Shown(*store_, row, RowBytes(width));
-    return FromUtf16(WithEllipsis(Decoded(shown.bytes), RowCharacters(width), shown.more));
+    return FromUtf16(WithEllipsis(Decoded(shown.bytes, *store_), RowCharacters(width), shown.more));
 }
 
 int QtListBox::CaretRow() const
@@ -277,7 +272,8 @@ int QtListBox::KeyboardSearch(const QString &typed)
     StopSearch();
     typeAhead_.Key(
         std::u16string_view(reinterpret_cast<const char16_t *>(typed.utf16()), static_cast<std::size_t>(typed.size())),
-        quick, itemIndex_, store_->Count(), FormsOf);
+        quick, itemIndex_, store_->Count(),
+        [codePage = store_->KnownLegacyCodePage()](std::u16string_view text) { return FormsOf(text, codePage); });
     return SearchOn();
 }
 

@@ -22,29 +22,29 @@ constexpr int kToolTipWidth = 600;
 // Keys typed within this long of each other add to the searched text.
 constexpr DWORD kSearchKeyInterval = 1000;
 
-// A character in the system's ANSI code page, or nothing where it has none.
-std::string InAnsiCodePage(const std::wstring &character)
+// A character in a legacy code page, or nothing where it has none.
+std::string InCodePage(const std::wstring &character, int codePage)
 {
     BOOL lost = FALSE;
     const int size = static_cast<int>(character.size());
+    const auto page = static_cast<UINT>(codePage);
     std::string bytes(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, character.data(), size, nullptr, 0, nullptr, &lost)),
+        static_cast<std::size_t>(WideCharToMultiByte(page, 0, character.data(), size, nullptr, 0, nullptr, &lost)),
         '\0');
-    WideCharToMultiByte(CP_ACP, 0, character.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                        &lost);
+    WideCharToMultiByte(page, 0, character.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr, &lost);
     return lost ? std::string() : bytes;
 }
 
 // A typed character's forms at an entry's start: lower and upper case, in
-// UTF-8 and in the system's ANSI code page.
-TypedCharacter FormsOf(std::u16string_view text)
+// UTF-8 and in the list's legacy code page.
+TypedCharacter FormsOf(std::u16string_view text, int codePage)
 {
     std::wstring lower(text.begin(), text.end()), upper(lower);
     CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
     CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
     TypedCharacter forms;
     forms.utf8 = {Narrow(lower), Narrow(upper)};
-    forms.legacy = {InAnsiCodePage(lower), InAnsiCodePage(upper)};
+    forms.legacy = {InCodePage(lower, codePage), InCodePage(upper, codePage)};
     return forms;
 }
 
@@ -176,15 +176,18 @@ std::wstring Wide(const std::u16string &text)
 }
 
 // An entry's shown bytes as text: UTF-8 where they are valid; else they are
-// the old program's, in the system's ANSI code page.
-std::u16string Decoded(std::string_view entry)
+// the old program's, in the list's legacy code page (as a save converts them).
+std::u16string Decoded(std::string_view entry, const ListStore &store)
 {
-    return ShownAsText(entry, [](std::string_view bytes) {
+    return ShownAsText(entry, [&store](std::string_view bytes) {
+        const auto codePage = static_cast<UINT>(store.LegacyCodePage());
+        if (std::string utf8; LegacyToUtf8(bytes, static_cast<int>(codePage), utf8))
+            return ToUtf16(utf8);
         std::u16string text;
         const int size = static_cast<int>(bytes.size());
-        if (const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0); length > 0) {
+        if (const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0); length > 0) {
             text.resize(static_cast<std::size_t>(length));
-            MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()), length);
+            MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()), length);
         }
         return text;
     });
@@ -195,13 +198,13 @@ std::u16string Decoded(std::string_view entry)
 std::wstring WinListBox::DisplayText(int row) const
 {
     // No further than a row can show: a huge entry is not scanned whole.
-    return Wide(Decoded(Shown(*store_, row, kMaxShownBytes).bytes));
+    return Wide(Decoded(Shown(*store_, row, kMaxShownBytes).bytes, *store_));
 }
 
 std::wstring WinListBox::RowText(int row, int width) const
 {
     const ShownBytes shown = Shown(*store_, row, RowBytes(width));
-    return Wide(WithEllipsis(Decoded(shown.bytes), RowCharacters(width), shown.more));
+    return Wide(WithEllipsis(Decoded(shown.bytes, *store_), RowCharacters(width), shown.more));
 }
 
 std::wstring WinListBox::ToolTipText(int row) const
@@ -247,7 +250,9 @@ int WinListBox::KeyboardSearch(std::wstring_view typed)
     lastSearchKey_ = now;
     StopSearch();
     typeAhead_.Key(std::u16string_view(reinterpret_cast<const char16_t *>(typed.data()), typed.size()), quick,
-                   ItemIndex(), store_->Count(), FormsOf);
+                   ItemIndex(), store_->Count(), [codePage = store_->KnownLegacyCodePage()](std::u16string_view text) {
+                       return FormsOf(text, codePage);
+                   });
     return SearchOn();
 }
 

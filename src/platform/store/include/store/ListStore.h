@@ -2,9 +2,11 @@
 
 #include "store/EntryIndex.h"
 #include "store/LargeBuffer.h"
+#include "store/LegacyCodePage.h"
 
 #include <cassert>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -77,6 +79,16 @@ public:
     // most `room` bytes.
     std::string_view NextText(TextCursor &cursor, char *scratch, std::size_t room) const;
 
+    // Whether any entry is not UTF-8 (the old program's, in a legacy code
+    // page) and how their bytes read in each code page: worked out the
+    // first time it is asked for, then kept up as entries are appended.
+    const LegacyScores &Legacy() const;
+    // The one code page the entries that are not UTF-8 are shown and saved in.
+    int LegacyCodePage() const { return DecideLegacyCodePage(Legacy(), UserLegacyCodePage()); }
+    // That code page where it is known without looking through the list
+    // (typing to search must not wait for that), else the user's own.
+    int KnownLegacyCodePage() const { return legacy_ ? LegacyCodePage() : UserLegacyCodePage(); }
+
 private:
     struct Block {
         LargeBytes bytes;
@@ -99,6 +111,7 @@ private:
     std::vector<Block> blocks_;
     std::size_t liveBytes_ = 0;
     std::size_t deadBytes_ = 0;
+    mutable std::optional<LegacyScores> legacy_;
 
     // Reclaiming deleted entries' bytes: the live entries are copied to new
     // blocks a few segments at a time, a step with each change, so that no
