@@ -13,6 +13,9 @@ PROGRAM_WRAPPER=$(mktemp)
 # shellcheck source=../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh" "$PROGRAM_WRAPPER"
 trap 'cleanup; rm -f "$PROGRAM_WRAPPER"' EXIT
+# Wine takes its code page and language from the locale: this prefix's own
+# (a UTF-8 one, which xdotool types in too), not the shared steps' C.UTF-8.
+export LC_ALL=${LANG:-C.UTF-8}
 : "$EXE"
 
 windows_path() { winepath -u "$1" 2>/dev/null; }
