@@ -98,4 +98,30 @@ for _ in $(seq 100); do [ -e "$INSTALLED/marvolin.exe" ] || break; sleep 0.1; do
 ! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin' >/dev/null 2>&1 ||
     fail "still listed among the installed programs"
 [ -f "$LISTS/database1.txt" ] || fail "uninstalling removed the user's lists"
-echo "installed, used, started again, old files loaded, uninstalled: ok"
+
+# Installed by hand, page by page, in the system's language: the licence
+# (the GPL, agreed to), the folder, the files, and the finish page, whose
+# ticked "Run Marvolin" starts it.
+wine "$(winepath -w "$SETUP")" &
+SETUP_APP=$!
+PIDS+=("$SETUP_APP")
+SETUP_WINDOW=$(wait_window 'Marvolin')
+title=$(xdotool getwindowname "$SETUP_WINDOW")
+case "${LANG:-}" in
+ru_*) [[ "$title" == *Установка* ]] || fail "the installer's title is not Russian: $title" ;;
+*) [[ "$title" == *Setup* ]] || fail "the installer's title is not English: $title" ;;
+esac
+xdotool windowactivate --sync "$SETUP_WINDOW" key Return # the licence: agreed
+sleep 1
+xdotool windowactivate --sync "$SETUP_WINDOW" key Return # the folder: install
+for _ in $(seq 300); do [ -f "$INSTALLED/Uninstall.exe" ] && break; sleep 0.1; done
+[ -f "$INSTALLED/marvolin.exe" ] || fail "not installed by hand"
+sleep 2 # the finish page follows the files
+xdotool windowactivate --sync "$SETUP_WINDOW" key Return # finish, running Marvolin
+wait "$SETUP_APP" || fail "the installer run by hand failed"
+MAIN=$(wait_window '^Marvolin$')
+click "$MAIN" "${EXIT[@]}"
+wait_no_window '^Marvolin$'
+wine "$(winepath -w "$INSTALLED/Uninstall.exe")" /S
+wineserver -w
+echo "installed, used, started again, old files loaded, uninstalled, installed by hand: ok"

@@ -25,6 +25,9 @@ MOST_DIFFERENT_PIXELS=40
 look_at() {
     local window=$1 name=$2 kept
     kept=$SCREENS/$LANGUAGE-$name.png
+    # The pointer away from every window: a button under it is drawn lit.
+    xdotool mousemove 1279 1023
+    sleep 0.3
     import -window "$window" "$WORK/$name.png"
     if [ "${MARVOLIN_UPDATE_SCREENS:-}" = 1 ]; then
         cp "$WORK/$name.png" "$kept"
