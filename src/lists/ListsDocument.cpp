@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 namespace marvolin {
@@ -122,14 +123,33 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
         break;
     }
     oldProgramsListsLoaded_ = oldProgramsListsLoaded_ || old;
+    std::vector<ListStore> replacedLists;
     for (std::size_t i = 0; i < taken; ++i) {
+        replacedLists.push_back(std::move(lists_[i]));
         lists_[i] = std::move(loaded[i]);
         replaced(kBoth[i]);
     }
+    disposal_.Dispose(std::move(replacedLists));
     // A list refused an entry: it keeps those before it, the next list is
     // not replaced.
     if (refused)
         throw EOutOfResources("Unable to insert a line");
+}
+
+void ListsDocument::Disposal::Dispose(std::vector<ListStore> old)
+{
+    Wait();
+    try {
+        worker_ = std::thread([old = std::move(old)]() mutable { old.clear(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: freed here, as before.
+    }
+}
+
+void ListsDocument::Disposal::Wait()
+{
+    if (worker_.joinable())
+        worker_.join();
 }
 
 void ListsDocument::KeepOldProgramsLists() const

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace marvolin {
 
@@ -47,6 +49,19 @@ private:
 
     ListStore lists_[2];
     bool oldProgramsListsLoaded_ = false;
+
+    // Frees the lists a load replaced on a thread of its own: giving back a
+    // large list's memory takes tens of milliseconds a click need not wait
+    // for. One at a time; the last is waited for when the document goes.
+    class Disposal {
+    public:
+        ~Disposal() { Wait(); }
+        void Dispose(std::vector<ListStore> old);
+
+    private:
+        void Wait();
+        std::thread worker_;
+    } disposal_;
 };
 
 } // namespace marvolin
