@@ -174,21 +174,36 @@ bool ListStore::Append(std::string_view entry)
     return true;
 }
 
+namespace {
+
+// Whether no byte is above 0x7F: a word at a time, which compilers widen.
+bool IsAscii(std::string_view bytes)
+{
+    std::uint64_t high = 0;
+    std::size_t at = 0;
+    for (std::uint64_t word; at + 8 <= bytes.size(); at += 8) {
+        std::memcpy(&word, bytes.data() + at, 8);
+        high |= word;
+    }
+    for (; at < bytes.size(); ++at)
+        high |= static_cast<unsigned char>(bytes[at]);
+    return (high & 0x8080808080808080u) == 0;
+}
+
+} // namespace
+
 const LegacyScores &ListStore::Legacy() const
 {
     if (legacy_)
         return *legacy_;
     LegacyScores scores;
-    index_.VisitFrom(0, [&scores](const char *entry) {
+    // The entries still as the loaded file held them are one text: most
+    // are ASCII or UTF-8 throughout, told in one pass at memory's speed.
+    const std::string_view loaded(asLoaded_.text, asLoaded_.bytes);
+    const bool loadedClean = asLoaded_.entries > 0 && (IsAscii(loaded) || IsUtf8(loaded));
+    index_.VisitFrom(loadedClean ? asLoaded_.entries : 0, [&scores](const char *entry) {
         const std::string_view bytes(entry, EntryLength(entry));
-        // Most lists are ASCII or UTF-8 throughout: a word at a time first.
-        std::size_t at = 0;
-        for (std::uint64_t word; at + 8 <= bytes.size(); at += 8) {
-            std::memcpy(&word, bytes.data() + at, 8);
-            if (word & 0x8080808080808080u)
-                break;
-        }
-        if (at < bytes.size() && !IsUtf8(bytes.substr(at)))
+        if (!IsAscii(bytes) && !IsUtf8(bytes))
             ScoreLegacyEntry(bytes, scores);
         return true;
     });
