@@ -95,6 +95,34 @@ TEST_CASE("every vector width splits alike")
     }
 }
 
+TEST_CASE("a loaded list knows at once whether any of its titles may be the old program's")
+{
+    // A text ASCII throughout holds none, whatever stands past its NUL; a
+    // byte above 0x7F anywhere in it (in an early block, the last, or the
+    // block its NUL is in) means the titles must be looked at.
+    struct Case {
+        const char *name;
+        std::string text;
+        bool legacy;
+    };
+    const std::string block(100, 'a');
+    const Case cases[] = {
+        {"ASCII", block + "\r\n" + block + "\r\n", false},
+        {"ASCII, then a Windows-1251 byte after the NUL", block + "\r\n" + std::string(1, '\0') + "\xc4\r\n", false},
+        {"a Windows-1251 title in the first block", "\xc4\xf3\xec\r\n" + block + block + block + "\r\n", true},
+        {"a Windows-1251 byte just before the NUL", block + "\xc4" + std::string(1, '\0'), true},
+        {"UTF-8", "Ведьмак\r\n" + block + "\r\n", false},
+    };
+    for (const Case &test : cases) {
+        INFO(std::string(test.name));
+        LargeBytes buffer = ListStore::NewTextBuffer(test.text.size());
+        std::memcpy(buffer.get(), test.text.data(), test.text.size());
+        ListStore store;
+        REQUIRE(store.AppendText(std::move(buffer), test.text.size(), SIZE_MAX));
+        CHECK(store.Legacy().any == test.legacy);
+    }
+}
+
 TEST_CASE("a long loaded text and entries added after it")
 {
     Entries entries;

@@ -58,6 +58,7 @@ inline const char *FindFollowingLineBreak(const char *p)
 // Where CR, LF and NUL stand among 64 bytes: bit i set for byte i.
 struct BlockBytes {
     std::uint64_t cr, lf, nul;
+    std::uint64_t high; // bytes above 0x7F
 };
 
 inline BlockBytes FindBlockBytes(const char *block)
@@ -70,7 +71,10 @@ inline BlockBytes FindBlockBytes(const char *block)
             mask = mask << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts[part], wanted)));
         return mask;
     };
-    return {where('\r'), where('\n'), where('\0')};
+    std::uint64_t high = 0;
+    for (int part = 3; part >= 0; --part)
+        high = high << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(parts[part]));
+    return {where('\r'), where('\n'), where('\0'), high};
 }
 
 #ifdef MARVOLIN_AVX2
@@ -87,7 +91,11 @@ inline BlockBytes FindBlockBytes(const char *block)
 
 [[gnu::target("avx2")]] inline BlockBytes FindBlockBytesAvx2(const char *block)
 {
-    return {Where32x2(block, '\r'), Where32x2(block, '\n'), Where32x2(block, '\0')};
+    const auto low =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block))));
+    const auto high = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32))));
+    return {Where32x2(block, '\r'), Where32x2(block, '\n'), Where32x2(block, '\0'), low | std::uint64_t{high} << 32};
 }
 
 inline bool HasAvx2()
@@ -102,6 +110,7 @@ struct SplitState {
     char *start;                // where the next entry starts
     std::uint64_t crBefore = 0; // whether the byte before the block was CR
     char *end = nullptr;        // the NUL that ends the text, once found
+    std::uint64_t high = 0;     // bytes above 0x7F seen, as a mask
 };
 
 // Takes the entries that end in one block of 64 bytes. Returns false once
@@ -113,8 +122,13 @@ template <class OnEntry>
     std::uint64_t ends = bytes.cr | (bytes.lf & ~((bytes.cr << 1) | state.crBefore));
     const std::uint64_t crlfs = bytes.cr & ((bytes.lf >> 1) | std::uint64_t{block[64] == '\n'} << 63);
     state.crBefore = bytes.cr >> 63;
-    if (bytes.nul != 0)
-        ends &= (std::uint64_t{1} << std::countr_zero(bytes.nul)) - 1;
+    if (bytes.nul != 0) {
+        const std::uint64_t text = (std::uint64_t{1} << std::countr_zero(bytes.nul)) - 1; // nothing past it
+        ends &= text;
+        state.high |= bytes.high & text;
+    } else {
+        state.high |= bytes.high;
+    }
     for (; ends != 0; ends &= ends - 1) {
         const int at = std::countr_zero(ends);
         char *end = block + at;
@@ -139,23 +153,28 @@ template <class OnEntry> bool TakeLastEntry(const SplitState &state, OnEntry &on
 }
 
 // The split, 64 bytes at a time, with 16-byte vectors (any x86-64 processor).
-template <class OnEntry> bool SplitListTextSse2(char *p, OnEntry &&onEntry)
+template <class OnEntry> bool SplitListTextSse2(char *p, OnEntry &&onEntry, bool *highBytes = nullptr)
 {
     SplitState state{p};
     for (char *block = p; !state.end; block += 64)
         if (!TakeBlock(state, block, FindBlockBytes(block), onEntry))
             return false;
+    if (highBytes)
+        *highBytes = state.high != 0;
     return TakeLastEntry(state, onEntry);
 }
 
 #ifdef MARVOLIN_AVX2
 // The same with 32-byte vectors; only where HasAvx2().
-template <class OnEntry> [[gnu::target("avx2")]] bool SplitListTextAvx2(char *p, OnEntry &&onEntry)
+template <class OnEntry>
+[[gnu::target("avx2")]] bool SplitListTextAvx2(char *p, OnEntry &&onEntry, bool *highBytes = nullptr)
 {
     SplitState state{p};
     for (char *block = p; !state.end; block += 64)
         if (!TakeBlock(state, block, FindBlockBytesAvx2(block), onEntry))
             return false;
+    if (highBytes)
+        *highBytes = state.high != 0;
     return TakeLastEntry(state, onEntry);
 }
 #endif
@@ -168,16 +187,20 @@ template <class OnEntry> [[gnu::target("avx2")]] bool SplitListTextAvx2(char *p,
 // the entry, as written files end every entry. Stops early when onEntry
 // returns false. The NUL that ends the text becomes LF if it ends an entry,
 // so that every entry taken is followed by CR or LF. One pass over the text.
-// Returns whether every entry was taken.
-template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry)
+// Returns whether every entry was taken. Where the whole text was taken and
+// `highBytes` is given, it tells whether any byte is above 0x7F (a text
+// that is ASCII throughout holds nothing but UTF-8).
+template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry, bool *highBytes = nullptr)
 {
 #ifdef MARVOLIN_AVX2
     if (HasAvx2())
-        return SplitListTextAvx2(p, onEntry);
+        return SplitListTextAvx2(p, onEntry, highBytes);
 #endif
 #ifdef MARVOLIN_SSE2
-    return SplitListTextSse2(p, onEntry);
+    return SplitListTextSse2(p, onEntry, highBytes);
 #else
+    if (highBytes)
+        *highBytes = true; // not looked for: the text is checked when asked
     char *start = p;
     for (;;) {
         while (*p != '\r' && *p != '\n' && *p != '\0')
