@@ -190,6 +190,40 @@ bool IsAscii(std::string_view bytes)
     return (high & 0x8080808080808080u) == 0;
 }
 
+// Whether a text is UTF-8. Texts of ASCII and two-byte characters (Latin
+// with accents, Cyrillic, Greek...) are checked 64 bytes at a time: each
+// lead byte (C2-DF) must be followed by one continuation byte (80-BF) and
+// each continuation preceded by a lead. A block with any other byte above
+// 0x7F is left, with the rest, to the full check.
+bool IsUtf8Text(std::string_view text)
+{
+#ifdef MARVOLIN_SSE2
+    std::size_t at = 0;
+    std::uint64_t carry = 0; // the block before ended with a lead byte
+    for (; at + 64 <= text.size(); at += 64) {
+        std::uint64_t high = 0, continuation = 0, lead = 0;
+        for (int part = 3; part >= 0; --part) {
+            const __m128i bytes = Load16(text.data() + at + 16 * static_cast<std::size_t>(part));
+            // As signed bytes: continuations are -128..-65, leads -62..-33.
+            const __m128i isContinuation = _mm_cmplt_epi8(bytes, _mm_set1_epi8(-64));
+            const __m128i isLead =
+                _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-63)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(-32)));
+            high = high << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(bytes));
+            continuation = continuation << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(isContinuation));
+            lead = lead << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(isLead));
+        }
+        if ((high & ~continuation & ~lead) != 0)
+            break;
+        if (continuation != ((lead << 1) | carry))
+            return false;
+        carry = lead >> 63;
+    }
+    return IsUtf8(text.substr(at - carry));
+#else
+    return IsUtf8(text);
+#endif
+}
+
 } // namespace
 
 const LegacyScores &ListStore::Legacy() const
@@ -200,7 +234,7 @@ const LegacyScores &ListStore::Legacy() const
     // The entries still as the loaded file held them are one text: most
     // are ASCII or UTF-8 throughout, told in one pass at memory's speed.
     const std::string_view loaded(asLoaded_.text, asLoaded_.bytes);
-    const bool loadedClean = asLoaded_.entries > 0 && (IsAscii(loaded) || IsUtf8(loaded));
+    const bool loadedClean = asLoaded_.entries > 0 && (IsAscii(loaded) || IsUtf8Text(loaded));
     index_.VisitFrom(loadedClean ? asLoaded_.entries : 0, [&scores](const char *entry) {
         const std::string_view bytes(entry, EntryLength(entry));
         if (!IsAscii(bytes) && !IsUtf8(bytes))

@@ -106,12 +106,24 @@ TEST_CASE("a loaded list knows at once whether any of its titles may be the old 
         bool legacy;
     };
     const std::string block(100, 'a');
+    std::string cyrillic;
+    for (int i = 0; i < 40; ++i)
+        cyrillic += "Ведьмак ";
+    cyrillic += std::string(static_cast<std::size_t>(5), 'x'); // letters fall across block edges
     const Case cases[] = {
         {"ASCII", block + "\r\n" + block + "\r\n", false},
         {"ASCII, then a Windows-1251 byte after the NUL", block + "\r\n" + std::string(1, '\0') + "\xc4\r\n", false},
         {"a Windows-1251 title in the first block", "\xc4\xf3\xec\r\n" + block + block + block + "\r\n", true},
         {"a Windows-1251 byte just before the NUL", block + "\xc4" + std::string(1, '\0'), true},
         {"UTF-8", "Ведьмак\r\n" + block + "\r\n", false},
+        // UTF-8 of two-byte letters is checked 64 bytes at a time: letters
+        // across a block's edge, and bytes that break them anywhere.
+        {"Cyrillic UTF-8 across blocks", cyrillic + "\r\n" + cyrillic + "\r\n", false},
+        {"a letter cut at a block's edge", std::string(63, 'a') + "\xd0" + "a\r\n" + cyrillic + "\r\n", true},
+        {"a lone continuation byte", cyrillic + "\x80\r\n" + cyrillic + "\r\n", true},
+        {"a Windows-1251 title after UTF-8 ones", cyrillic + "\r\n\xc4\xf3\xec\r\n", true},
+        {"three-byte characters among two-byte ones", cyrillic + "…\r\n" + cyrillic + "\r\n", false},
+        {"a three-byte character cut", cyrillic + "\xe2\x80\r\n" + cyrillic + "\r\n", true},
     };
     for (const Case &test : cases) {
         INFO(std::string(test.name));
