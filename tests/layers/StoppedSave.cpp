@@ -22,13 +22,6 @@ namespace {
 
 constexpr const char *kArgument = "--stopped-save";
 
-void Fill(ListStore &store, const std::string &text)
-{
-    store = ListStore();
-    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-        store.Append(text.substr(at, end - at));
-}
-
 [[noreturn]] void KillThisProcess()
 {
 #ifdef _WIN32
@@ -40,6 +33,13 @@ void Fill(ListStore &store, const std::string &text)
 }
 
 } // namespace
+
+void FillFromText(ListStore &store, const std::string &text)
+{
+    store = ListStore();
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        store.Append(text.substr(at, end - at));
+}
 
 bool RunStoppedSave(const StoppedSave &save)
 {
@@ -84,8 +84,8 @@ int StoppedSaveChild(const std::vector<std::string> &arguments)
     const int stopAt = std::atoi(arguments[3].c_str());
     ListsDocument lists;
     const auto save = [&](const std::string(&texts)[2]) {
-        Fill(lists.Entries(TListFile::InProgress), texts[0]);
-        Fill(lists.Entries(TListFile::Completed), texts[1]);
+        FillFromText(lists.Entries(TListFile::InProgress), texts[0]);
+        FillFromText(lists.Entries(TListFile::Completed), texts[1]);
         lists.Save();
     };
     if (laterSave)

@@ -4,6 +4,8 @@
 // its own, killed there (no clean-up, no destructors), on Linux and under
 // Wine alike.
 
+#include "store/ListStore.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ struct StoppedSave {
     bool laterSave = false; // a save after one of the same run, which takes no backups
     int stopAt = 0;         // the step the process is killed at, from 1; 0: none
 };
+
+// Makes the list the entries of a list text (each ended by CR LF).
+void FillFromText(ListStore &store, const std::string &text);
 
 // Runs the save in a new process of this program; returns whether it was
 // killed (false: it ended before reaching the step).

@@ -277,12 +277,8 @@ TEST_CASE("a power loss at any step of a save leaves both lists old or both new 
             disk.Take(step);
         });
         ListsDocument lists;
-        for (const TListFile list : {TListFile::InProgress, TListFile::Completed}) {
-            ListStore &store = lists.Entries(list);
-            const std::string &text = kNew[list == TListFile::InProgress ? 0 : 1];
-            for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-                store.Append(text.substr(at, end - at));
-        }
+        FillFromText(lists.Entries(TListFile::InProgress), kNew[0]);
+        FillFromText(lists.Entries(TListFile::Completed), kNew[1]);
         lists.Save();
         WatchSaveSteps({});
         for (std::size_t changes = 0; changes <= disk.Unflushed(); ++changes)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace marvolin::disk {
 
@@ -73,7 +74,7 @@ int Rename(const std::string &from, const std::string &to);
 int Replace(const std::string &from, const std::string &to);
 // A second name `to` for the file `from`, or where none can be made (or
 // `copy`), a flushed copy.
-int LinkOrCopy(const std::string &from, const std::string &to, bool copy, bool &copied);
+int LinkOrCopy(const std::string &from, const std::string &to, bool copy);
 // Writes `from`'s bytes over `to`, cuts it there and flushes it.
 int WriteOver(const std::string &from, const std::string &to);
 // Gone, or never there.

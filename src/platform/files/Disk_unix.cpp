@@ -211,13 +211,11 @@ int Replace(const std::string &from, const std::string &to)
     return Rename(from, to);
 }
 
-int LinkOrCopy(const std::string &from, const std::string &to, bool copy, bool &copied)
+int LinkOrCopy(const std::string &from, const std::string &to, bool copy)
 {
-    copied = false;
     const int error = copy ? EPERM : ::link(Reach(from).c_str(), Reach(to).c_str()) == 0 ? 0 : errno;
     if (error != EPERM && error != EOPNOTSUPP && error != EMLINK && error != EXDEV)
         return error;
-    copied = true;
     const int failed = CopyFile(from, to);
     if (failed != 0 && failed != EEXIST)
         Remove(to);

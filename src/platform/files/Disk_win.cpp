@@ -199,15 +199,13 @@ int Replace(const std::string &from, const std::string &to)
     return LastError();
 }
 
-int LinkOrCopy(const std::string &from, const std::string &to, bool copy, bool &copied)
+int LinkOrCopy(const std::string &from, const std::string &to, bool copy)
 {
     const std::wstring source = WidePath(from), copyName = WidePath(to);
-    copied = false;
     if (!copy && CreateHardLinkW(copyName.c_str(), source.c_str(), nullptr))
         return 0;
     if (!copy && LastError() == ERROR_FILE_EXISTS)
         return ERROR_FILE_EXISTS;
-    copied = true;
     if (!CopyFileW(source.c_str(), copyName.c_str(), TRUE))
         return LastError();
     const Handle written(CreateFileW(copyName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -327,9 +327,8 @@ void FileBatch::Commit()
         std::string temporary;
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             temporary = TemporaryName(backup);
-            bool copied = false;
             Tell(file->writeOver ? SaveStep::Kind::Copy : SaveStep::Kind::Link, file->examined.target, temporary);
-            error = disk::LinkOrCopy(file->examined.target, temporary, file->writeOver, copied);
+            error = disk::LinkOrCopy(file->examined.target, temporary, file->writeOver);
             if (error != disk::kNameTaken)
                 break;
         }

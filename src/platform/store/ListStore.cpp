@@ -234,7 +234,7 @@ const LegacyScores &ListStore::Legacy() const
     // The entries still as the loaded file held them are one text: most
     // are ASCII or UTF-8 throughout, told in one pass at memory's speed.
     const std::string_view loaded(asLoaded_.text, asLoaded_.bytes);
-    const bool loadedClean = asLoaded_.entries > 0 && (IsAscii(loaded) || IsUtf8Text(loaded));
+    const bool loadedClean = asLoaded_.entries > 0 && IsUtf8Text(loaded);
     index_.VisitFrom(loadedClean ? asLoaded_.entries : 0, [&scores](const char *entry) {
         const std::string_view bytes(entry, EntryLength(entry));
         if (!IsAscii(bytes) && !IsUtf8(bytes))

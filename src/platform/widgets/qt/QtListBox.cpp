@@ -9,7 +9,6 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QPainter>
