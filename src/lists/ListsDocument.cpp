@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace marvolin {
@@ -39,6 +41,28 @@ FileText ReadListText(const std::string &path)
     text.size = ToListText(text.bytes, text.size);
     return text;
 }
+
+// Two lists from files of at least this size each are read side by side:
+// below it a thread costs more than it saves.
+constexpr std::uint64_t kReadSideBySideFrom = std::uint64_t{1} << 20;
+
+// One list's file read and its entries taken, on whichever thread.
+struct ListReading {
+    std::string path;
+    ListStore entries;
+    bool complete = false;      // every entry taken
+    std::exception_ptr failure; // the file could not be read
+
+    void Run(std::size_t most) noexcept
+    {
+        try {
+            FileText text = ReadListText(path);
+            complete = entries.AppendText(std::move(text.bytes), text.size, most);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+};
 
 // A list's text with every entry in UTF-8, a piece at a time: the entries
 // the old program wrote in a legacy code page are converted by the code
@@ -99,26 +123,43 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
     const FolderLock loading(ListFolder(), FolderLock::Use::Reading);
     // Both files are read, and both lists made, before either list changes:
     // a later save never writes a pair of lists from two different saves.
-    FileText texts[2];
+    // The two are independent: large ones are read and indexed side by side.
+    ListReading reading[2];
     bool old = false;
-    std::string paths[2];
     for (const TListFile list : kBoth) {
-        paths[Index(list)] = ListFilePath(list, TFileUse::Load);
-        texts[Index(list)] = ReadListText(paths[Index(list)]);
-        old = old || paths[Index(list)] != ListFilePath(list, TFileUse::Save);
+        reading[Index(list)].path = ListFilePath(list, TFileUse::Load);
+        old = old || reading[Index(list)].path != ListFilePath(list, TFileUse::Save);
     }
     const std::size_t most[2] = {mostInProgress, mostCompleted};
-    ListStore loaded[2];
+    {
+        std::thread first;
+        if (FileSize(reading[1].path) >= kReadSideBySideFrom && FileSize(reading[0].path) >= kReadSideBySideFrom) {
+            try {
+                first = std::thread([&reading, &most] { reading[0].Run(most[0]); });
+            } catch (const std::system_error &) {
+                // No thread to be had: one after the other.
+            }
+        }
+        if (!first.joinable())
+            reading[0].Run(most[0]);
+        reading[1].Run(most[1]);
+        if (first.joinable())
+            first.join();
+    }
+    // A file that could not be read says so, the in-progress list's first.
+    for (const ListReading &one : reading)
+        if (one.failure)
+            std::rethrow_exception(one.failure);
     std::size_t taken = 0; // lists whose entries all fit, then the one that did not
     bool refused = false;
     for (const TListFile list : kBoth) {
-        ListStore &entries = loaded[Index(list)];
+        const ListReading &one = reading[Index(list)];
         ++taken;
-        if (entries.AppendText(std::move(texts[Index(list)].bytes), texts[Index(list)].size, most[Index(list)]))
+        if (one.complete)
             continue;
         // Memory ran out before the list's limit: neither list changes.
-        if (entries.Count() < most[Index(list)])
-            throw EFOpenError(OpenErrorMessage(paths[Index(list)], kNotEnoughMemory));
+        if (one.entries.Count() < most[Index(list)])
+            throw EFOpenError(OpenErrorMessage(one.path, kNotEnoughMemory));
         refused = true;
         break;
     }
@@ -126,7 +167,7 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
     std::vector<ListStore> replacedLists;
     for (std::size_t i = 0; i < taken; ++i) {
         replacedLists.push_back(std::move(lists_[i]));
-        lists_[i] = std::move(loaded[i]);
+        lists_[i] = std::move(reading[i].entries);
         replaced(kBoth[i]);
     }
     disposal_.Dispose(std::move(replacedLists));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #ifndef _WIN32
 #include <cstdlib>
@@ -110,6 +111,33 @@ TEST_CASE("a saved pair loads back the same, and loading twice replaces")
     CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"Doom", "Doom"});
 }
 
+// Lines enough to make a list file of over a megabyte: two such lists are
+// read side by side.
+std::string Large()
+{
+    std::string lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += "another title\r\n";
+    return lines;
+}
+
+TEST_CASE("two lists of over a megabyte, read side by side, each go to their own list")
+{
+    StartEmpty();
+    Write(TListFile::InProgress, "Portal\r\n" + Large() + "Doom");
+    Write(TListFile::Completed, "Quake\r\n" + Large() + "Ведьмак 3\r\n");
+    ListsDocument lists;
+    CHECK(Load(lists) == "12");
+    for (const auto &[list, first, last] : {std::tuple{TListFile::InProgress, "Portal", "Doom"},
+                                            std::tuple{TListFile::Completed, "Quake", "Ведьмак 3"}}) {
+        const ListStore &entries = lists.Entries(list);
+        REQUIRE(entries.Count() == 100002);
+        CHECK(entries.At(0) == first);
+        CHECK(entries.At(1) == "another title");
+        CHECK(entries.At(entries.Count() - 1) == last);
+    }
+}
+
 TEST_CASE("a file that cannot be read leaves both lists as they were")
 {
     for (const TListFile missing : {TListFile::InProgress, TListFile::Completed}) {
@@ -136,22 +164,25 @@ TEST_CASE("a file that cannot be read leaves both lists as they were")
 
 TEST_CASE("a list that takes no more entries keeps those before and stops the load")
 {
-    StartEmpty();
-    Write(TListFile::InProgress, "A\r\nB\r\nC\r\n");
-    Write(TListFile::Completed, "X\r\n");
-    ListsDocument lists;
-    Fill(lists.Entries(TListFile::Completed), {"old 2"});
-    std::string message, replaced;
-    try {
-        replaced = "";
-        lists.Load(2, 2, [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
-    } catch (const EOutOfResources &failure) {
-        message = failure.what();
+    for (const std::string &more : {std::string(), Large()}) {
+        INFO((more.empty() ? "small files" : "files of over a megabyte"));
+        StartEmpty();
+        Write(TListFile::InProgress, "A\r\nB\r\nC\r\n" + more);
+        Write(TListFile::Completed, "X\r\n" + more);
+        ListsDocument lists;
+        Fill(lists.Entries(TListFile::Completed), {"old 2"});
+        std::string message, replaced;
+        try {
+            replaced = "";
+            lists.Load(2, 2, [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
+        } catch (const EOutOfResources &failure) {
+            message = failure.what();
+        }
+        CHECK(message == "Unable to insert a line");
+        CHECK(replaced == "1"); // told, so that its list box shows what it holds
+        CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"A", "B"});
+        CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"});
     }
-    CHECK(message == "Unable to insert a line");
-    CHECK(replaced == "1"); // told, so that its list box shows what it holds
-    CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"A", "B"});
-    CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"});
 }
 
 TEST_CASE("a Windows-1251 list whose first title starts with \"яю\" loads and saves as the titles it holds")
