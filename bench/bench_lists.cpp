@@ -39,6 +39,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <random>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <immintrin.h>
@@ -141,6 +142,29 @@ std::size_t FileBytes()
 {
     return static_cast<std::size_t>(QFile(QString::fromStdString(ListPath(1))).size() +
                                     QFile(QString::fromStdString(ListPath(2))).size());
+}
+
+// Makes the system hand memory over and take it back, right before a timed
+// command on either side. This virtual machine gives freed memory back to
+// its host within about two seconds, and memory the host must supply again
+// costs up to 30 times more to touch (128 MB of fresh huge pages: 20 ms
+// right after such a free, 300 ms later); freed in huge pages, it serves
+// both a list's huge pages and the page cache a save writes into. The peak
+// resident memory is then counted again from here.
+void TouchAndFree()
+{
+    static const std::size_t bytes = std::max<std::size_t>(std::size_t{256} << 20, 3 * FileBytes());
+    auto *block = static_cast<char *>(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (block == MAP_FAILED)
+        return;
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+    for (std::size_t at = 0; at < bytes; at += 4096)
+        static_cast<volatile char *>(block)[at] = 1;
+    ::munmap(block, bytes);
+    if (FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs); // VmHWM back to VmRSS
+        std::fclose(refs);
+    }
 }
 
 // The floor for loading: read a file whole into memory as cheap to touch as
@@ -363,6 +387,7 @@ int ChildLoad()
     const long before = StatusKiB("VmRSS");
     std::vector<double> values;
     for (int load = 0; load < 2; ++load) {
+        TouchAndFree();
         const double command = Time([&] { form.Button8Click(nullptr); });
         const long lists = StatusKiB("VmHWM");
         const double repaint = Time([&] { Flush(*Native(&form)); });
@@ -405,6 +430,7 @@ int ChildAddAndDeleteAll()
 int ChildFloorLoad()
 {
     const auto both = [] {
+        TouchAndFree();
         return Time([] {
             Indexed first = ReadAndIndex(ListPath(1));
             Indexed second = ReadAndIndex(ListPath(2));
@@ -423,8 +449,12 @@ int ChildSave()
     form.Button8Click(nullptr);
     Flush(*Native(&form));
     ::sync(); // an empty queue at the disk, as for the floor
-    const double first = Time([&] { form.Button7Click(nullptr); });
-    std::printf("%.3f %.3f\n", first, Time([&] { form.Button7Click(nullptr); }));
+    const auto save = [&] {
+        TouchAndFree();
+        return Time([&] { form.Button7Click(nullptr); });
+    };
+    const double first = save();
+    std::printf("%.3f %.3f\n", first, save());
     return 0;
 }
 
@@ -433,6 +463,7 @@ int ChildFloorSave()
     const std::string text1 = ReadFile(ListPath(1)), text2 = ReadFile(ListPath(2));
     ::sync(); // an empty queue at the disk, as for ours
     const auto both = [&] {
+        TouchAndFree();
         return Time([&] {
             WriteFlushRename(ListPath(1), text1);
             WriteFlushRename(ListPath(2), text2);
