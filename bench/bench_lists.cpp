@@ -11,6 +11,7 @@
 // cost. Whatever is compared runs in turn with ours, so both meet the same
 // state of the caches and the disk; every row gives min / median / max.
 #include "BenchSetUp.h"
+#include "LoadFloor.h"
 #include "ListFiles.h"
 #include "widgets/TApplication.h"
 #include "Native.h"
@@ -45,6 +46,8 @@
 #include <immintrin.h>
 
 using namespace marvolin;
+using bench::Indexed;
+using bench::ReadAndIndex;
 
 namespace {
 
@@ -154,7 +157,8 @@ std::size_t FileBytes()
 void TouchAndFree()
 {
     static const std::size_t bytes = std::max<std::size_t>(std::size_t{256} << 20, 3 * FileBytes());
-    auto *block = static_cast<char *>(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    auto *block =
+        static_cast<char *>(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     if (block == MAP_FAILED)
         return;
     ::madvise(block, bytes, MADV_HUGEPAGE);
@@ -165,85 +169,6 @@ void TouchAndFree()
         std::fputs("5", refs); // VmHWM back to VmRSS
         std::fclose(refs);
     }
-}
-
-// The floor for loading: read a file whole into memory as cheap to touch as
-// the list box's and note where every line starts by the format's rules
-// (CR LF, LF and CR end a line; the first NUL ends the text), 4 bytes each,
-// into an array that needs no growing. The line ends are found 64 bytes at
-// a time, a bit for each.
-struct Indexed {
-    LargeBytes text;
-    LargeBytes starts;
-    std::size_t count = 0;
-};
-
-std::uint64_t Where(const char *block, char c)
-{
-    const __m128i wanted = _mm_set1_epi8(c);
-    std::uint64_t mask = 0;
-    for (int part = 3; part >= 0; --part)
-        mask = mask << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * part)), wanted)));
-    return mask;
-}
-
-// With AVX-512, where the processor has it: one comparison a byte class.
-[[gnu::target("avx512bw")]] std::uint64_t Where512(const char *block, char c)
-{
-    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(block), _mm512_set1_epi8(c));
-}
-
-// Notes where each line of the text starts; returns how many.
-template <class Find>
-[[gnu::always_inline]] inline std::size_t IndexLineStarts(const char *text, std::uint32_t *starts, Find where)
-{
-    std::size_t count = 0, start = 0;
-    std::uint64_t crBefore = 0;
-    for (std::size_t block = 0;; block += 64) {
-        const std::uint64_t cr = where(text + block, '\r'), lf = where(text + block, '\n');
-        const std::uint64_t nul = where(text + block, '\0');
-        std::uint64_t ends = cr | (lf & ~((cr << 1) | crBefore));
-        const std::uint64_t crlfs = cr & ((lf >> 1) | std::uint64_t{text[block + 64] == '\n'} << 63);
-        crBefore = cr >> 63;
-        if (nul != 0)
-            ends &= (std::uint64_t{1} << std::countr_zero(nul)) - 1;
-        for (; ends != 0; ends &= ends - 1) {
-            const int at = std::countr_zero(ends);
-            starts[count++] = static_cast<std::uint32_t>(start);
-            start = block + static_cast<std::size_t>(at) + 1 + (crlfs >> at & 1);
-        }
-        if (nul != 0) {
-            if (block + static_cast<std::size_t>(std::countr_zero(nul)) > start)
-                starts[count++] = static_cast<std::uint32_t>(start);
-            return count;
-        }
-    }
-}
-
-[[gnu::target("avx512bw")]] std::size_t IndexLineStarts512(const char *text, std::uint32_t *starts)
-{
-    return IndexLineStarts(text, starts, Where512);
-}
-
-Indexed ReadAndIndex(const std::string &path)
-{
-    Indexed file;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    ::lseek(fd, 0, SEEK_SET);
-    const std::size_t length = static_cast<std::size_t>(size);
-    file.text = NewLargeBytes(length + 1 + 64); // a NUL after the text, and room to read past it
-    if (::read(fd, file.text.get(), length) != size)
-        qFatal("short read");
-    ::close(fd);
-    std::memset(file.text.get() + length, 0, 65);
-    // As many starts as there can be lines; the pages never written stay free.
-    file.starts = NewLargeBytes((length + 1) * sizeof(std::uint32_t));
-    auto *starts = reinterpret_cast<std::uint32_t *>(file.starts.get());
-    file.count = __builtin_cpu_supports("avx512bw") ? IndexLineStarts512(file.text.get(), starts)
-                                                    : IndexLineStarts(file.text.get(), starts, Where);
-    return file;
 }
 
 // The floor for saving: write the same bytes to a file of its own beside the
