@@ -259,7 +259,7 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
     const std::size_t room = maxEntries - std::min(maxEntries, before);
     std::size_t endedByCrLf = 0; // a local, which the loop keeps in a register
     bool complete = false;
-    bool highBytes = true;
+    TextBytes bytes = TextBytes::Untold;
     {
         EntryIndex::Filler filler(index_);
         const auto take = [&](const char *entry, std::size_t, bool crlf) {
@@ -271,7 +271,7 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
         // A text has at most one entry more than bytes: most lists cannot
         // reach their limit, and need not count on the way.
         if (room > size)
-            complete = SplitListText(text, take, &highBytes);
+            complete = SplitListText(text, take, &bytes);
         else
             complete = SplitListText(text, [&](const char *entry, std::size_t entryLength, bool crlf) {
                 return filler.Added() < room && take(entry, entryLength, crlf);
@@ -291,9 +291,9 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
     // A text whose every entry CR LF ends is the file the entries make.
     if (before == 0 && endedByCrLf == Count())
         asLoaded_ = {text, taken, Count()};
-    // A list that is all one ASCII text holds no title of the old program's:
+    // A list that is all one UTF-8 text holds no title of the old program's:
     // known now, at no cost, so that a save need not look.
-    if (before == 0 && complete && !highBytes)
+    if (before == 0 && complete && bytes != TextBytes::Untold)
         legacy_ = LegacyScores{};
     return complete;
 }

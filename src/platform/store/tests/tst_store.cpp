@@ -104,6 +104,7 @@ TEST_CASE("a loaded list knows at once whether any of its titles may be the old 
         const char *name;
         std::string text;
         bool legacy;
+        bool knownAtLoad; // told by the load's own pass, with no look later
     };
     const std::string block(100, 'a');
     std::string cyrillic;
@@ -111,19 +112,26 @@ TEST_CASE("a loaded list knows at once whether any of its titles may be the old 
         cyrillic += "Ведьмак ";
     cyrillic += std::string(static_cast<std::size_t>(5), 'x'); // letters fall across block edges
     const Case cases[] = {
-        {"ASCII", block + "\r\n" + block + "\r\n", false},
-        {"ASCII, then a Windows-1251 byte after the NUL", block + "\r\n" + std::string(1, '\0') + "\xc4\r\n", false},
-        {"a Windows-1251 title in the first block", "\xc4\xf3\xec\r\n" + block + block + block + "\r\n", true},
-        {"a Windows-1251 byte just before the NUL", block + "\xc4" + std::string(1, '\0'), true},
-        {"UTF-8", "Ведьмак\r\n" + block + "\r\n", false},
+        {"ASCII", block + "\r\n" + block + "\r\n", false, true},
+        {"ASCII, then a Windows-1251 byte after the NUL", block + "\r\n" + std::string(1, '\0') + "\xc4\r\n", false,
+         true},
+        {"a Windows-1251 title in the first block", "\xc4\xf3\xec\r\n" + block + block + block + "\r\n", true, false},
+        {"a Windows-1251 byte just before the NUL", block + "\xc4" + std::string(1, '\0'), true, false},
+        {"UTF-8", "Ведьмак\r\n" + block + "\r\n", false, true},
         // UTF-8 of two-byte letters is checked 64 bytes at a time: letters
         // across a block's edge, and bytes that break them anywhere.
-        {"Cyrillic UTF-8 across blocks", cyrillic + "\r\n" + cyrillic + "\r\n", false},
-        {"a letter cut at a block's edge", std::string(63, 'a') + "\xd0" + "a\r\n" + cyrillic + "\r\n", true},
-        {"a lone continuation byte", cyrillic + "\x80\r\n" + cyrillic + "\r\n", true},
-        {"a Windows-1251 title after UTF-8 ones", cyrillic + "\r\n\xc4\xf3\xec\r\n", true},
-        {"three-byte characters among two-byte ones", cyrillic + "…\r\n" + cyrillic + "\r\n", false},
-        {"a three-byte character cut", cyrillic + "\xe2\x80\r\n" + cyrillic + "\r\n", true},
+        {"Cyrillic UTF-8 across blocks", cyrillic + "\r\n" + cyrillic + "\r\n", false, true},
+        {"a letter cut at a block's edge", std::string(63, 'a') + "\xd0" + "a\r\n" + cyrillic + "\r\n", true, false},
+        {"a lone continuation byte", cyrillic + "\x80\r\n" + cyrillic + "\r\n", true, false},
+        {"a Windows-1251 title after UTF-8 ones", cyrillic + "\r\n\xc4\xf3\xec\r\n", true, false},
+        {"three-byte characters among two-byte ones", cyrillic + "…\r\n" + cyrillic + "\r\n", false, false},
+        {"a lead byte just before the NUL", cyrillic + "\xd0" + std::string(1, '\0'), true, false},
+        {"a lead byte at a block's end, the NUL after it", std::string(63, 'a') + "\xd0" + std::string(1, '\0'), true,
+         false},
+        {"Cyrillic UTF-8, then bytes of another code page after the NUL",
+         cyrillic + "\r\n" + std::string(1, '\0') + "\xc4\xf3", false, true},
+        {"overlong two-byte forms (C0, C1) are not UTF-8", cyrillic + "\xc1\xbf\r\n", true, false},
+        {"a three-byte character cut", cyrillic + "\xe2\x80\r\n" + cyrillic + "\r\n", true, false},
     };
     for (const Case &test : cases) {
         INFO(std::string(test.name));
@@ -131,6 +139,7 @@ TEST_CASE("a loaded list knows at once whether any of its titles may be the old 
         std::memcpy(buffer.get(), test.text.data(), test.text.size());
         ListStore store;
         REQUIRE(store.AppendText(std::move(buffer), test.text.size(), SIZE_MAX));
+        CHECK(store.LegacyKnown() == test.knownAtLoad);
         CHECK(store.Legacy().any == test.legacy);
     }
 }

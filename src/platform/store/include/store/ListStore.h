@@ -88,6 +88,8 @@ public:
     // That code page where it is known without looking through the list
     // (typing to search must not wait for that), else the user's own.
     int KnownLegacyCodePage() const { return legacy_ ? LegacyCodePage() : UserLegacyCodePage(); }
+    // Whether Legacy() is known without a look at the titles.
+    bool LegacyKnown() const { return legacy_.has_value(); }
 
 private:
     struct Block {

@@ -19,6 +19,11 @@ namespace marvolin {
 // Bytes after a list's text that may be read (never written) by the searches here.
 constexpr std::size_t kTextPadding = 64;
 
+// What the split learnt of a whole text's bytes: ASCII throughout, UTF-8 of
+// one- and two-byte characters throughout (Latin, Cyrillic, Greek...), or
+// neither told (other characters, or bytes that are not UTF-8).
+enum class TextBytes { Ascii, TwoByteUtf8, Untold };
+
 // The list file format: each entry's bytes then CR LF when written; when read,
 // CR LF, a lone LF and a lone CR each end an entry, and the text ends at its
 // first NUL byte.
@@ -59,7 +64,22 @@ inline const char *FindFollowingLineBreak(const char *p)
 struct BlockBytes {
     std::uint64_t cr, lf, nul;
     std::uint64_t high; // bytes above 0x7F
+    // Only where `high` has any: UTF-8's continuation bytes (80-BF) and the
+    // lead bytes of its two-byte characters (C2-DF).
+    std::uint64_t continuation = 0, lead = 0;
 };
+
+// As signed bytes, continuations are -128..-65, two-byte leads -62..-33.
+inline std::uint16_t ContinuationMask(__m128i bytes)
+{
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(-64))));
+}
+
+inline std::uint16_t LeadMask(__m128i bytes)
+{
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-63)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(-32)))));
+}
 
 inline BlockBytes FindBlockBytes(const char *block)
 {
@@ -74,7 +94,13 @@ inline BlockBytes FindBlockBytes(const char *block)
     std::uint64_t high = 0;
     for (int part = 3; part >= 0; --part)
         high = high << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(parts[part]));
-    return {where('\r'), where('\n'), where('\0'), high};
+    BlockBytes bytes{where('\r'), where('\n'), where('\0'), high};
+    if (high != 0)
+        for (int part = 3; part >= 0; --part) {
+            bytes.continuation = bytes.continuation << 16 | ContinuationMask(parts[part]);
+            bytes.lead = bytes.lead << 16 | LeadMask(parts[part]);
+        }
+    return bytes;
 }
 
 #ifdef MARVOLIN_AVX2
@@ -89,13 +115,29 @@ inline BlockBytes FindBlockBytes(const char *block)
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
 
+[[gnu::target("avx2")]] inline std::uint64_t Mask32x2(__m256i low, __m256i high)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
 [[gnu::target("avx2")]] inline BlockBytes FindBlockBytesAvx2(const char *block)
 {
-    const auto low =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block))));
-    const auto high = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32))));
-    return {Where32x2(block, '\r'), Where32x2(block, '\n'), Where32x2(block, '\0'), low | std::uint64_t{high} << 32};
+    const __m256i halves[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block)),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32))};
+    BlockBytes bytes{Where32x2(block, '\r'), Where32x2(block, '\n'), Where32x2(block, '\0'),
+                     Mask32x2(halves[0], halves[1])};
+    if (bytes.high != 0) {
+        __m256i continuation[2], lead[2];
+        for (int half = 0; half < 2; ++half) {
+            continuation[half] = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), halves[half]);
+            lead[half] = _mm256_and_si256(_mm256_cmpgt_epi8(halves[half], _mm256_set1_epi8(-63)),
+                                          _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), halves[half]));
+        }
+        bytes.continuation = Mask32x2(continuation[0], continuation[1]);
+        bytes.lead = Mask32x2(lead[0], lead[1]);
+    }
+    return bytes;
 }
 
 inline bool HasAvx2()
@@ -111,6 +153,10 @@ struct SplitState {
     std::uint64_t crBefore = 0; // whether the byte before the block was CR
     char *end = nullptr;        // the NUL that ends the text, once found
     std::uint64_t high = 0;     // bytes above 0x7F seen, as a mask
+    // Whether every byte above 0x7F so far stands in a two-byte UTF-8
+    // character, and whether the block before ended with such a lead byte.
+    bool twoByteUtf8 = true;
+    std::uint64_t leadBefore = 0;
 };
 
 // Takes the entries that end in one block of 64 bytes. Returns false once
@@ -122,12 +168,17 @@ template <class OnEntry>
     std::uint64_t ends = bytes.cr | (bytes.lf & ~((bytes.cr << 1) | state.crBefore));
     const std::uint64_t crlfs = bytes.cr & ((bytes.lf >> 1) | std::uint64_t{block[64] == '\n'} << 63);
     state.crBefore = bytes.cr >> 63;
-    if (bytes.nul != 0) {
-        const std::uint64_t text = (std::uint64_t{1} << std::countr_zero(bytes.nul)) - 1; // nothing past it
-        ends &= text;
-        state.high |= bytes.high & text;
-    } else {
-        state.high |= bytes.high;
+    // Nothing past the NUL counts.
+    const std::uint64_t text =
+        bytes.nul != 0 ? (std::uint64_t{1} << std::countr_zero(bytes.nul)) - 1 : ~std::uint64_t{0};
+    ends &= text;
+    const std::uint64_t high = bytes.high & text;
+    state.high |= high;
+    if ((high | state.leadBefore) != 0 && state.twoByteUtf8) {
+        // Each lead followed by one continuation, each continuation led.
+        const std::uint64_t continuation = bytes.continuation & text, lead = bytes.lead & text;
+        state.twoByteUtf8 = (high & ~continuation & ~lead) == 0 && continuation == ((lead << 1) | state.leadBefore);
+        state.leadBefore = lead >> 63;
     }
     for (; ends != 0; ends &= ends - 1) {
         const int at = std::countr_zero(ends);
@@ -153,28 +204,33 @@ template <class OnEntry> bool TakeLastEntry(const SplitState &state, OnEntry &on
 }
 
 // The split, 64 bytes at a time, with 16-byte vectors (any x86-64 processor).
-template <class OnEntry> bool SplitListTextSse2(char *p, OnEntry &&onEntry, bool *highBytes = nullptr)
+inline TextBytes Told(const SplitState &state)
+{
+    return state.high == 0 ? TextBytes::Ascii : state.twoByteUtf8 ? TextBytes::TwoByteUtf8 : TextBytes::Untold;
+}
+
+template <class OnEntry> bool SplitListTextSse2(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
 {
     SplitState state{p};
     for (char *block = p; !state.end; block += 64)
         if (!TakeBlock(state, block, FindBlockBytes(block), onEntry))
             return false;
-    if (highBytes)
-        *highBytes = state.high != 0;
+    if (bytes)
+        *bytes = Told(state);
     return TakeLastEntry(state, onEntry);
 }
 
 #ifdef MARVOLIN_AVX2
 // The same with 32-byte vectors; only where HasAvx2().
 template <class OnEntry>
-[[gnu::target("avx2")]] bool SplitListTextAvx2(char *p, OnEntry &&onEntry, bool *highBytes = nullptr)
+[[gnu::target("avx2")]] bool SplitListTextAvx2(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
 {
     SplitState state{p};
     for (char *block = p; !state.end; block += 64)
         if (!TakeBlock(state, block, FindBlockBytesAvx2(block), onEntry))
             return false;
-    if (highBytes)
-        *highBytes = state.high != 0;
+    if (bytes)
+        *bytes = Told(state);
     return TakeLastEntry(state, onEntry);
 }
 #endif
@@ -188,19 +244,19 @@ template <class OnEntry>
 // returns false. The NUL that ends the text becomes LF if it ends an entry,
 // so that every entry taken is followed by CR or LF. One pass over the text.
 // Returns whether every entry was taken. Where the whole text was taken and
-// `highBytes` is given, it tells whether any byte is above 0x7F (a text
-// that is ASCII throughout holds nothing but UTF-8).
-template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry, bool *highBytes = nullptr)
+// `bytes` is given, it tells what the text's bytes are, where that is told
+// at no cost (a text of UTF-8 throughout holds nothing but UTF-8 entries).
+template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
 {
 #ifdef MARVOLIN_AVX2
     if (HasAvx2())
-        return SplitListTextAvx2(p, onEntry, highBytes);
+        return SplitListTextAvx2(p, onEntry, bytes);
 #endif
 #ifdef MARVOLIN_SSE2
-    return SplitListTextSse2(p, onEntry, highBytes);
+    return SplitListTextSse2(p, onEntry, bytes);
 #else
-    if (highBytes)
-        *highBytes = true; // not looked for: the text is checked when asked
+    if (bytes)
+        *bytes = TextBytes::Untold; // not looked for: the text is checked when asked
     char *start = p;
     for (;;) {
         while (*p != '\r' && *p != '\n' && *p != '\0')
