@@ -43,7 +43,15 @@ FileText ReadListText(const std::string &path)
 }
 
 // Two lists from files of at least this size each are read side by side:
-// below it a thread costs more than it saves.
+// below it a thread costs more than it saves. Not on Windows: under Wine
+// two lists read side by side took twice as long as one after the other
+// (2 x 1,000,000 titles: 280-390 ms against 126-149), and how Windows
+// itself fares could not be measured here.
+#ifdef _WIN32
+constexpr bool kReadSideBySide = false;
+#else
+constexpr bool kReadSideBySide = true;
+#endif
 constexpr std::uint64_t kReadSideBySideFrom = std::uint64_t{1} << 20;
 
 // One list's file read and its entries taken, on whichever thread.
@@ -133,7 +141,8 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
     const std::size_t most[2] = {mostInProgress, mostCompleted};
     {
         std::thread first;
-        if (FileSize(reading[1].path) >= kReadSideBySideFrom && FileSize(reading[0].path) >= kReadSideBySideFrom) {
+        if (kReadSideBySide && FileSize(reading[1].path) >= kReadSideBySideFrom &&
+            FileSize(reading[0].path) >= kReadSideBySideFrom) {
             try {
                 first = std::thread([&reading, &most] { reading[0].Run(most[0]); });
             } catch (const std::system_error &) {
