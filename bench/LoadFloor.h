@@ -11,9 +11,11 @@
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
 #include <immintrin.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace bench {
 
@@ -79,6 +81,14 @@ template <class Find>
     return IndexLineStarts(text, starts, Where512);
 }
 
+// Notes every line start of a text that a NUL and 64 readable bytes end,
+// with the widest vectors the processor has; returns how many.
+inline std::size_t IndexText(const char *text, std::uint32_t *starts)
+{
+    return __builtin_cpu_supports("avx512bw") ? IndexLineStarts512(text, starts) : IndexLineStarts(text, starts, Where);
+}
+
+#ifndef _WIN32
 inline Indexed ReadAndIndex(const std::string &path)
 {
     Indexed file;
@@ -94,9 +104,9 @@ inline Indexed ReadAndIndex(const std::string &path)
     // As many starts as there can be lines; the pages never written stay free.
     file.starts = NewLargeBytes((length + 1) * sizeof(std::uint32_t));
     auto *starts = reinterpret_cast<std::uint32_t *>(file.starts.get());
-    file.count = __builtin_cpu_supports("avx512bw") ? IndexLineStarts512(file.text.get(), starts)
-                                                    : IndexLineStarts(file.text.get(), starts, Where);
+    file.count = IndexText(file.text.get(), starts);
     return file;
 }
+#endif
 
 } // namespace bench

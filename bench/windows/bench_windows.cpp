@@ -1,12 +1,22 @@
-// The Windows build's speed under Wine: loading 2 × N entries and the
-// commands on them, against a floor that reads the same files and notes
-// every line start. Run by bench/windows.sh; never a test.
+// The Windows build's speed under Wine, against floors of the platform's own
+// kind. Run by bench/windows.sh; never a test. Every timed command meets
+// memory just handed over and taken back (see TouchAndFree), on both sides.
 //
-//   bench_windows write N   the two list files, N entries each
-//   bench_windows first     one load in this fresh process, and its repaint
-//   bench_windows floor     the floor, in this fresh process
-//   bench_windows warm R    R reloads, R removals of the first entries, R
-//                           adds, in one process
+//   bench_windows write N [short]  the two list files, N entries each (titles
+//                                  of 10 to 60 bytes; "short": of 15 bytes)
+//   bench_windows first            a first and a second load in this fresh
+//                                  process, each with its repaint (ms ms)
+//   bench_windows floor            the visible floor the same way: a bare
+//                                  window reads both files, notes every line
+//                                  start and draws the rows that show (ms ms),
+//                                  then its parts: read, index, draw
+//   bench_windows save             a first and a later save (ms ms)
+//   bench_windows floor-save       write + flush + replace of both files (ms ms)
+//   bench_windows memory           peak memory a first and a second load add,
+//                                  and the files' bytes (bytes bytes bytes)
+//   bench_windows commands R       each command, R runs, on loaded lists
+//   bench_windows startup R        start-up to the first paint, R runs each
+//                                  of the main window and a bare one
 #include "widgets/TApplication.h"
 #include "Application.h"
 #include "Native.h"
@@ -14,14 +24,21 @@
 #include "Unit2.h"
 #include "ListFiles.h"
 #include "base/Utf16.h"
+#include "files/FileRead.h"
+#include "store/ListStore.h"
+
+#include "LoadFloor.h"
 
 #include <windows.h>
+#include <objbase.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,58 +59,314 @@ double Now()
     return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
+double Time(const std::function<void()> &work)
+{
+    const double start = Now();
+    work();
+    return Now() - start;
+}
+
 std::string Path(int list)
 {
     return ListFilePath(list == 1 ? TListFile::InProgress : TListFile::Completed, TFileUse::Save);
 }
 
-void Write(long entries)
+std::uint64_t FileBytes()
 {
+    std::uint64_t bytes = 0;
+    for (int list = 1; list <= 2; ++list)
+        bytes += std::filesystem::file_size(std::filesystem::path(Widen(Path(list))));
+    return bytes;
+}
+
+// Titles of 10 to 60 bytes, Latin and Cyrillic, or of 15 bytes, none
+// starting with a letter.
+void Write(long entries, bool shortTitles)
+{
+    static const char *const words[] = {"Quest",  "Legends", "Ведьмак", "Дикая",   "Охота", "Dark",   "Souls",
+                                        "Космос", "War",     "Portal",  "Сталкер", "Tomb",  "Raider", "Heroes"};
     std::filesystem::create_directories(std::filesystem::path(Widen(Path(1))).parent_path());
+    unsigned random = 1;
+    const auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 8; };
     for (int list = 1; list <= 2; ++list) {
-        std::ofstream file(std::filesystem::path(Widen(Path(list))), std::ios::binary);
-        std::string text;
-        for (long i = 0; i < entries; ++i)
-            text += "Game title " + std::string(static_cast<std::size_t>(i % 20), 'x') + std::to_string(i) + "\r\n";
-        file << text;
+        std::string text, title;
+        for (long i = 0; i < entries; ++i) {
+            const std::size_t target = shortTitles ? 15 : 10 + next() % 51;
+            title = std::to_string(i);
+            while (title.size() < target)
+                title += std::string(" ") + words[next() % std::size(words)];
+            while (title.size() > target) { // back to whole UTF-8 characters
+                while ((static_cast<unsigned char>(title.back()) & 0xC0) == 0x80)
+                    title.pop_back();
+                title.pop_back();
+            }
+            text += title + std::string(target - title.size(), ' ') + "\r\n";
+        }
+        std::ofstream(std::filesystem::path(Widen(Path(list))), std::ios::binary) << text;
     }
 }
 
-// What the lists have to repaint, painted.
-void PaintLists()
+// Makes the system hand memory over and take it back, right before a timed
+// command on either side: the virtual machine these runs are made on gives
+// freed memory back to its host within seconds, and memory the host must
+// supply again costs many times more to touch.
+void TouchAndFree()
 {
-    UpdateWindow(Native(Form1->ListBox1)->Handle());
-    UpdateWindow(Native(Form1->ListBox2)->Handle());
+    const std::size_t bytes = std::max<std::size_t>(std::size_t{256} << 20, 3 * FileBytes());
+    auto *block = static_cast<volatile char *>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!block)
+        return;
+    for (std::size_t at = 0; at < bytes; at += 4096)
+        block[at] = 1;
+    VirtualFree(const_cast<char *>(block), 0, MEM_RELEASE);
+}
+
+// Handles what the windows have waiting, for about this long: the program
+// idle after it is shown, as before a person's first click.
+void Idle(DWORD milliseconds)
+{
+    const DWORD end = GetTickCount() + milliseconds;
+    MSG message;
+    while (static_cast<int>(end - GetTickCount()) > 0) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(1);
+    }
+}
+
+// What the main window has to repaint, painted.
+void Paint(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
 }
 
-double Floor()
+void ShowMain()
 {
-    const double start = Now();
-    std::size_t lines = 0;
-    for (int list = 1; list <= 2; ++list) {
-        HANDLE file = CreateFileW(Widen(Path(list)).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        LARGE_INTEGER size{};
-        GetFileSizeEx(file, &size);
-        // Memory as the program takes it: not zeroed first.
-        const std::size_t bytes = static_cast<std::size_t>(size.QuadPart);
-        const std::unique_ptr<char[]> text(new char[bytes + 1]);
-        DWORD got = 0;
-        ReadFile(file, text.get(), static_cast<DWORD>(bytes), &got, nullptr);
-        CloseHandle(file);
-        // Every line start (each line here ends with LF), into room for the
-        // most lines a text of this size can have.
-        const std::unique_ptr<std::uint32_t[]> starts(new std::uint32_t[bytes / 2 + 1]);
-        const char *p = text.get(), *end = p + got;
-        std::size_t count = 0;
-        starts[count++] = 0;
-        while ((p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr)
-            starts[count++] = static_cast<std::uint32_t>(++p - text.get());
-        lines += count;
+    ShowMainForm(Native(Form1)->Handle(), TShowRequest::Normal);
+    Paint(Native(Form1)->Handle());
+    Idle(250);
+}
+
+// --- the visible floor: a bare window of the main window's size ---------------
+
+constexpr RECT kLists[] = {{8, 48, 8 + 273, 48 + 265}, {344, 48, 344 + 273, 48 + 265}};
+constexpr int kRowHeight = 13;
+
+struct FloorList {
+    std::unique_ptr<char[]> text;
+    std::unique_ptr<std::uint32_t[]> starts;
+    std::size_t count = 0;
+};
+FloorList floorLists[2];
+HFONT floorFont;
+
+FloorList ReadWhole(int list)
+{
+    FloorList file;
+    HANDLE handle = CreateFileW(Widen(Path(list)).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER size{};
+    GetFileSizeEx(handle, &size);
+    const auto bytes = static_cast<std::size_t>(size.QuadPart);
+    file.text.reset(new char[bytes + 1 + 64]); // a NUL after the text, and room to read past it
+    DWORD got = 0;
+    ReadFile(handle, file.text.get(), static_cast<DWORD>(bytes), &got, nullptr);
+    CloseHandle(handle);
+    std::memset(file.text.get() + got, 0, 65);
+    return file;
+}
+
+void Index(FloorList &file, std::size_t bytes)
+{
+    file.starts.reset(new std::uint32_t[bytes + 1]); // as many as there can be lines; never grows
+    file.count = bench::IndexText(file.text.get(), file.starts.get());
+}
+
+LRESULT CALLBACK FloorWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcW(window, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    SelectObject(dc, floorFont);
+    std::wstring row;
+    for (int list = 0; list < 2; ++list) {
+        FillRect(dc, &kLists[list], static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const FloorList &file = floorLists[list];
+        const std::size_t rows =
+            std::min<std::size_t>(file.count, (kLists[list].bottom - kLists[list].top) / kRowHeight);
+        for (std::size_t at = 0; at < rows; ++at) {
+            const char *line = file.text.get() + file.starts[at];
+            row = Widen(std::string_view(line, std::strcspn(line, "\r\n")));
+            ExtTextOutW(dc, kLists[list].left + 3, kLists[list].top + 2 + static_cast<int>(at) * kRowHeight, 0, nullptr,
+                        row.data(), static_cast<UINT>(row.size()), nullptr);
+        }
     }
-    const double took = Now() - start;
-    return lines > 0 ? took : -1;
+    EndPaint(window, &paint);
+    return 0;
+}
+
+HWND MakeBareWindow(WNDPROC procedure, const wchar_t *className)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = className;
+    RegisterClassW(&windowClass);
+    RECT frame{0, 0, 722, 369};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    return CreateWindowExW(0, className, L"Marvolin", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+int VisibleFloor()
+{
+    floorFont = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Sans Serif");
+    HWND window = MakeBareWindow(FloorWindow, L"MarvolinFloor");
+    ShowWindow(window, SW_SHOWNORMAL);
+    Paint(window);
+    Idle(250);
+    double times[2], read = 0, index = 0, draw = 0;
+    for (double &time : times) {
+        TouchAndFree();
+        time = Time([&] {
+            read = Time([] {
+                for (FloorList &file : floorLists)
+                    file = FloorList{}; // the first time's lists go, as the program's do
+                floorLists[0] = ReadWhole(1);
+                floorLists[1] = ReadWhole(2);
+            });
+            index = Time([] {
+                for (FloorList &file : floorLists)
+                    Index(file, std::strlen(file.text.get()));
+            });
+            draw = Time([&] {
+                for (const RECT &list : kLists)
+                    InvalidateRect(window, &list, FALSE);
+                Paint(window);
+            });
+        });
+    }
+    std::printf("%.2f %.2f %.2f %.2f %.2f\n", times[0], times[1], read, index, draw);
+    return 0;
+}
+
+int FloorSave()
+{
+    std::string texts[2];
+    for (int list = 1; list <= 2; ++list) {
+        std::ifstream file(std::filesystem::path(Widen(Path(list))), std::ios::binary);
+        texts[list - 1].assign(std::istreambuf_iterator<char>(file), {});
+    }
+    double times[2];
+    for (double &time : times) {
+        TouchAndFree();
+        time = Time([&] {
+            for (int list = 1; list <= 2; ++list) {
+                const std::wstring path = Widen(Path(list)) + L".floor", fresh = path + L".tmp";
+                HANDLE handle = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+                DWORD written = 0;
+                WriteFile(handle, texts[list - 1].data(), static_cast<DWORD>(texts[list - 1].size()), &written,
+                          nullptr);
+                FlushFileBuffers(handle);
+                CloseHandle(handle);
+                if (!ReplaceFileW(path.c_str(), fresh.c_str(), nullptr, 0, nullptr, nullptr))
+                    MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            }
+        });
+    }
+    std::printf("%.2f %.2f\n", times[0], times[1]);
+    return 0;
+}
+
+// --- start-up ------------------------------------------------------------------
+
+LRESULT CALLBACK BareWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Milliseconds from `started` (the parent's clock, which is the system's) to
+// the end of the first paint of the main window, or of a bare window of its
+// size with one label.
+int ShowAndReport(bool ours, double started)
+{
+    if (ours) {
+        int argc = 0;
+        auto application = std::make_unique<TApplication>(argc, nullptr);
+        application->CreateForm(Form1);
+        application->CreateForm(Form2);
+        ShowMainForm(Native(Form1)->Handle(), TShowRequest::Normal);
+        Paint(Native(Form1)->Handle());
+        std::printf("startup %.2f\n", Now() - started);
+        // What closing costs once the windows are drawn: the forms go, then COM.
+        std::printf("exit %.2f\n", Time([&] { application.reset(); }));
+    } else {
+        HWND window = MakeBareWindow(BareWindow, L"MarvolinBare");
+        HWND label = CreateWindowExW(0, L"STATIC", L"В процессе прохождения:", WS_CHILD | WS_VISIBLE, 8, 32, 128, 13,
+                                     window, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        ShowWindow(window, SW_SHOWNORMAL);
+        Paint(window);
+        std::printf("startup-bare %.2f\n", Now() - started);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+int StartUp(int runs)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    for (int run = 0; run < runs; ++run)
+        for (const wchar_t *kind : {L"show-ours", L"show-bare"}) {
+            wchar_t line[MAX_PATH * 2];
+            const double started = Now();
+            std::swprintf(line, std::size(line), L"\"%ls\" %ls %.3f", self, kind, started);
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION process{};
+            if (!CreateProcessW(self, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+                return 1;
+            WaitForSingleObject(process.hProcess, INFINITE);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    return 0;
+}
+
+// --- the program's own commands ---------------------------------------------------
+
+double LoadAndPaint()
+{
+    return Time([] {
+        Form1->Button8Click(nullptr);
+        Paint(Native(Form1)->Handle());
+    });
+}
+
+std::size_t PeakBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+}
+
+std::size_t ResidentBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
 }
 
 struct Spread {
@@ -111,54 +384,132 @@ void Print(const char *what, const Spread &spread)
     std::printf("%s %.2f %.2f %.2f\n", what, spread.min, spread.median, spread.max);
 }
 
+// Each command with its repaint, `runs` times; the type-ahead timings wait
+// out the list box's typing interval first, so that each key starts a search.
+int Commands(int runs)
+{
+    ShowMain();
+    Form1->Button8Click(nullptr);
+    Paint(Native(Form1)->Handle());
+    HWND form = Native(Form1)->Handle(), list1 = Native(Form1->ListBox1)->Handle();
+    const auto command = [&](const char *name, const std::function<void()> &prepare,
+                             const std::function<void()> &work) {
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run) {
+            prepare();
+            times.push_back(Time([&] {
+                work();
+                Paint(form);
+            }));
+        }
+        Print(name, Of(times));
+    };
+    command(
+        "add", [] { Form1->Edit1->SetText("Ведьмак 3: Дикая Охота"); }, [] { Form1->Button1Click(nullptr); });
+    const auto key = [list1](wchar_t letter) { SendMessageW(list1, WM_CHAR, letter, 1); };
+    const auto typingInterval = [] { Idle(1100); };
+    command("type-ahead-nothing", typingInterval, [&] { key(L'ж'); });
+    command(
+        "type-ahead-to-end",
+        [&] {
+            typingInterval();
+            Form1->ListBox1->SetItemIndex(-1);
+        },
+        [&] {
+            key(L'в');
+            MSG message;
+            while (Form1->ListBox1->ItemIndex() < 0)
+                if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
+        });
+    for (const auto &[where, at] : {std::pair{"first", 0}, std::pair{"middle", 1}, std::pair{"last", 2}}) {
+        const auto pick = [at = at](TListBox *list) {
+            list->SetItemIndex(at == 0 ? 0 : at == 1 ? list->Count() / 2 : list->Count() - 1);
+        };
+        command((std::string(">>-") + where).c_str(), [&] { pick(Form1->ListBox1); },
+                [] { Form1->Button3Click(nullptr); });
+        command((std::string("<<-") + where).c_str(), [&] { pick(Form1->ListBox2); },
+                [] { Form1->Button4Click(nullptr); });
+        command((std::string("delete-") + where).c_str(),
+                [&] {
+                    pick(Form1->ListBox1);
+                    pick(Form1->ListBox2);
+                },
+                [] { Form1->Button6Click(nullptr); });
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "write") {
-        Write(argc > 2 ? std::atol(argv[2]) : 1000000);
+        Write(argc > 2 ? std::atol(argv[2]) : 1000000, argc > 3 && std::string(argv[3]) == "short");
         return 0;
     }
-    if (mode == "floor") {
-        std::printf("%.2f\n", Floor());
-        return 0;
-    }
+    if (mode == "floor")
+        return VisibleFloor();
+    if (mode == "floor-save")
+        return FloorSave();
+    if (mode == "startup")
+        return StartUp(argc > 2 ? std::atoi(argv[2]) : 7);
+    if (mode == "show-ours" || mode == "show-bare")
+        return ShowAndReport(mode == "show-ours", argc > 2 ? std::atof(argv[2]) : Now());
     TApplication application(argc, argv);
     application.CreateForm(Form1);
     application.CreateForm(Form2);
-    ShowMainForm(Native(Form1)->Handle(), TShowRequest::Normal);
-    RedrawWindow(Native(Form1)->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const auto load = [] {
-        const double start = Now();
-        Form1->Button8Click(nullptr);
-        PaintLists();
-        return Now() - start;
-    };
+    if (mode == "commands")
+        return Commands(argc > 2 ? std::atoi(argv[2]) : 7);
+    ShowMain();
     if (mode == "first") {
-        std::printf("%.2f\n", load());
+        TouchAndFree();
+        const double first = LoadAndPaint();
+        TouchAndFree();
+        std::printf("%.2f %.2f\n", first, LoadAndPaint());
         return 0;
     }
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
-    std::vector<double> reloads, removals, adds;
-    for (int i = 0; i < runs; ++i)
-        reloads.push_back(load());
-    for (int i = 0; i < runs; ++i) {
-        const double start = Now();
-        Form1->ListBox1->DeleteString(0);
-        Form1->ListBox2->DeleteString(0);
-        PaintLists();
-        removals.push_back(Now() - start);
+    if (mode == "save") {
+        LoadAndPaint();
+        double times[2];
+        for (double &time : times) {
+            TouchAndFree();
+            time = Time([] { Form1->Button7Click(nullptr); });
+        }
+        std::printf("%.2f %.2f\n", times[0], times[1]);
+        return 0;
     }
-    for (int i = 0; i < runs; ++i) {
-        Form1->Edit1->SetText("Half-Life 2");
-        const double start = Now();
-        Form1->Button1Click(nullptr);
-        PaintLists();
-        adds.push_back(Now() - start);
+    if (mode == "parts") {
+        // Where a first load's time goes: the files read, the lists made,
+        // then the whole command and its repaint.
+        TouchAndFree();
+        FileText texts[2];
+        const double read = Time([&] {
+            for (int list = 1; list <= 2; ++list)
+                texts[list - 1] = ReadWholeFile(Path(list), ListStore::NewTextBuffer);
+        });
+        ListStore stores[2];
+        const double made = Time([&] {
+            for (int list = 0; list < 2; ++list)
+                stores[list].AppendText(std::move(texts[list].bytes), texts[list].size, SIZE_MAX);
+        });
+        TouchAndFree();
+        const double command = Time([] { Form1->Button8Click(nullptr); });
+        const double paint = Time([] { Paint(Native(Form1)->Handle()); });
+        std::printf("read %.2f made %.2f command %.2f paint %.2f\n", read, made, command, paint);
+        return 0;
     }
-    Print("reload", Of(reloads));
-    Print("remove-first", Of(removals));
-    Print("add", Of(adds));
-    return 0;
+    if (mode == "memory") {
+        const std::size_t before = ResidentBytes();
+        LoadAndPaint();
+        const std::size_t first = PeakBytes() - before;
+        LoadAndPaint();
+        std::printf("%zu %zu %llu\n", first, PeakBytes() - before, static_cast<unsigned long long>(FileBytes()));
+        return 0;
+    }
+    std::fputs("unknown mode\n", stderr);
+    return 2;
 }
