@@ -1,15 +1,18 @@
 #!/bin/bash
-# The Windows build under Wine: a load of 2 × N entries (default 1,000,000)
-# in fresh processes, in turn with a floor that reads the same files and
-# notes every line start (built for Windows, run under Wine too); then, in
-# one process, reloads and the commands. Writes the results into
-# bench/README.md between its "windows results" marks. Never run as a test.
+# The Windows build under Wine, against floors of the platform's own kind:
+# loads of 2 × N entries (default 1,000,000) in fresh processes, in turn
+# with a bare window that reads, indexes and draws the rows that show;
+# saves against write + flush + ReplaceFileW; peak memory; start-up against
+# a bare window with one label; each command on 2 × C entries (default
+# 30,000,000). Writes the results into bench/README.md between its "windows
+# results" marks. Never run as a test.
 #
-#   bench/windows.sh [N] [RUNS]
+#   bench/windows.sh [N] [RUNS] [C]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 N=${1:-1000000}
 RUNS=${2:-7}
+C=${3:-30000000}
 BUILD=$ROOT/build-windows-bench
 "$ROOT/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix wine wine64 fonts-wine python3
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
@@ -20,35 +23,90 @@ export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WORK"' EXIT
 BENCH=$BUILD/bench/windows/bench_windows.exe
 
+export BENCH N RUNS C
 # shellcheck disable=SC2016 # expanded by the inner shell
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     set -euo pipefail
+    run() { wine "$BENCH" "$@" | tr -d "\r"; }
     wineboot --init >/dev/null 2>&1; wineserver -w
-    wine "$0" write "$1"
-    for _ in $(seq "$2"); do
-        echo "first $(wine "$0" first | tr -d "\r")"
-        echo "floor $(wine "$0" floor | tr -d "\r")"
+    run write "$N"
+    for _ in $(seq "$RUNS"); do
+        echo "load $(run first)"
+        echo "floor $(run floor)"
     done
-    wine "$0" warm "$2" | tr -d "\r"' "$BENCH" "$N" "$RUNS" >"$WORK/times"
+    for _ in $(seq "$RUNS"); do
+        echo "save $(run save)"
+        echo "floor-save $(run floor-save)"
+    done
+    for _ in $(seq 3); do echo "memory $(run memory)"; done
+    for _ in $(seq 3); do echo "parts $(run parts)"; done
+    run startup "$RUNS"
+    run write "$C" short
+    run commands "$RUNS"' >"$WORK/times"
+cat "$WORK/times" >&2
 
-spread() { grep "^$1 " "$WORK/times" | awk '{print $2}' | sort -n |
+# Column K (from 2) of the lines starting with WHAT: "min / median / max".
+spread() { grep "^$1 " "$WORK/times" | awk -v k="$2" '{print $k}' | sort -n |
     awk '{v[NR] = $1} END {printf "%.1f / %.1f / %.1f", v[1], v[int((NR + 1) / 2)], v[NR]}'; }
-median() { grep "^$1 " "$WORK/times" | awk '{print $2}' | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-warm() { grep "^$1 " "$WORK/times" | awk '{printf "%.1f / %.1f / %.1f", $2, $3, $4}'; }
+median() { grep "^$1 " "$WORK/times" | awk -v k="$2" '{print $k}' | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+met() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v <= limit ? "yes" : "no")}'; }
+# One line of a command's own "name min median max".
+command() { grep "^$1 " "$WORK/times" | awk '{printf "%.1f / %.1f / %.1f", $2, $3, $4}'; }
+goal() { # what, ours, theirs, value, limit
+    echo "| $1 | $2 | $3 | $4 | $5 | $(met "$4" "$5") |"
+}
+
+load1=$(ratio "$(median load 2)" "$(median floor 2)")
+load2=$(ratio "$(median load 3)" "$(median floor 3)")
+save1=$(ratio "$(median save 2)" "$(median floor-save 2)")
+save2=$(ratio "$(median save 3)" "$(median floor-save 3)")
+memory1=$(grep '^memory ' "$WORK/times" | awk '{print $2 / $4}' | sort -n | tail -1)
+memory2=$(grep '^memory ' "$WORK/times" | awk '{print $3 / $4}' | sort -n | tail -1)
+startup=$(ratio "$(median startup 2)" "$(median startup-bare 2)")
+slowest=$(grep -E '^(add|type-ahead-nothing|>>-|<<-|delete-)' "$WORK/times" | sort -k4 -n | tail -1)
+ahead=$(median type-ahead-to-end 3)
 {
     echo "<!-- windows results: written by bench/windows.sh; do not edit by hand -->"
     echo
     echo "The Windows build (x86-64, Release) under Wine $(wine --version | sed 's/wine-//'), $(date -u +%Y-%m-%d),"
-    echo "2 × $N entries; milliseconds, min / median / max of $RUNS runs. These"
-    echo "figures hold for Wine on this machine, not for Windows: Wine draws through X and"
-    echo "its list box is its own implementation."
+    echo "2 × $(printf "%'d" "$N") entries (titles of 10 to 60 bytes) unless said; milliseconds, min / median / max"
+    echo "of $RUNS runs, each a fresh process. Timed in the process, from the command to the end of"
+    echo "its repaint and \`GdiFlush\`, the same way on both sides. These figures hold for Wine on this"
+    echo "machine, not for Windows: Wine draws through X, its list box and its file calls are its own."
     echo
-    echo "| measurement | Marvolin | floor | ratio of medians |"
-    echo "|---|---:|---:|---:|"
-    echo "| first load in a fresh process, repaint included | $(spread first) | $(spread floor) | $(awk -v a="$(median first)" -v b="$(median floor)" 'BEGIN {printf "%.2f", a / b}') |"
-    echo "| reload in the same process | $(warm reload) | | |"
-    echo "| remove the first entry of both lists | $(warm remove-first) | | |"
-    echo "| add an entry | $(warm add) | | |"
+    echo "| goal | Marvolin | compared with | ratio or value | limit | met |"
+    echo "|---|---|---|---:|---:|---|"
+    goal "first load ≤ 1.25 × the visible floor" "$(spread load 2)" "$(spread floor 2)" "$load1" 1.25
+    goal "second load ≤ 1.25 × the floor's second time" "$(spread load 3)" "$(spread floor 3)" "$load2" 1.25
+    goal "first save of a run (with its backups) ≤ 1.2 × write + flush + replace" "$(spread save 2)" "$(spread floor-save 2)" "$save1" 1.2
+    goal "later save ≤ 1.2 × write + flush + replace" "$(spread save 3)" "$(spread floor-save 3)" "$save2" 1.2
+    goal "peak memory of a first load ≤ 1.5 × the files' bytes (worst of 3)" "$(printf '%.2f ×' "$memory1")" "the files" "$(printf '%.2f' "$memory1")" 1.5
+    echo "| peak memory of a second load (the old lists stay until the new are read) | $(printf '%.2f ×' "$memory2") | the files | $(printf '%.2f' "$memory2") | | |"
+    goal "start-up to the first paint ≤ 1.1 × a bare window with one label" "$(spread startup 2)" "$(spread startup-bare 2)" "$startup" 1.1
+    goal "every command on 2 × $(printf "%'d" "$C") ≤ 16 ms (slowest run of any)" "$(echo "$slowest" | awk '{print $4 " ms (" $1 ")"}')" "one frame" "$(echo "$slowest" | awk '{print $4}')" 16
+    goal "type-ahead on 2 × $(printf "%'d" "$C") with the match at the end ≤ 100 ms" "$(command type-ahead-to-end)" "a tenth of a second" "$ahead" 100
+    echo
+    echo "Where a first load's time goes (files read, lists made, then the whole command, its"
+    echo "repaint), and the visible floor's parts (read, index, draw), medians:"
+    echo
+    echo "| Marvolin: read | made | the command | its repaint | floor: read | index | draw |"
+    echo "|---:|---:|---:|---:|---:|---:|---:|"
+    echo "| $(median parts 3) | $(median parts 5) | $(median parts 7) | $(median parts 9) | $(median floor 4) | $(median floor 5) | $(median floor 6) |"
+    echo
+    echo "Each command on 2 × $(printf "%'d" "$C") entries (titles of 15 bytes), with its repaint:"
+    echo
+    echo "| command | min / median / max ms |"
+    echo "|---|---:|"
+    grep -E '^(add|type-ahead|>>-|<<-|delete-)' "$WORK/times" | awk '{printf "| %s | %.1f / %.1f / %.1f |\n", $1, $2, $3, $4}'
+    echo
+    echo "Wine's own list box (\`LISTBOX\`, \`LBS_NODATA\`), bare, with as many entries, each message with"
+    echo "its repaint; the program's list boxes are of this class:"
+    echo
+    echo "| message | min / median / max ms |"
+    echo "|---|---:|"
+    grep '^wine-listbox-setcount ' "$WORK/times" | awk '{printf "| LB_SETCOUNT (once) | %.1f |\n", $2}'
+    grep -E '^wine-listbox-(add|delete)' "$WORK/times" | awk '{printf "| %s | %.1f / %.1f / %.1f |\n", $1, $2, $3, $4}'
     echo
     echo "<!-- end of windows results -->"
 } >"$WORK/results.md"

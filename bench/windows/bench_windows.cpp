@@ -424,7 +424,8 @@ int Commands(int runs)
                     DispatchMessageW(&message);
                 }
         });
-    for (const auto &[where, at] : {std::pair{"first", 0}, std::pair{"middle", 1}, std::pair{"last", 2}}) {
+    std::vector<std::pair<const char *, int>> places = {{"first", 0}, {"middle", 1}, {"last", 2}};
+    for (const auto &[where, at] : places) {
         const auto pick = [at = at](TListBox *list) {
             list->SetItemIndex(at == 0 ? 0 : at == 1 ? list->Count() / 2 : list->Count() - 1);
         };
@@ -438,6 +439,37 @@ int Commands(int runs)
                     pick(Form1->ListBox2);
                 },
                 [] { Form1->Button6Click(nullptr); });
+    }
+    // Wine's own list box, bare, with as many entries and nothing drawn in
+    // them: what its messages cost whoever sends them.
+    HWND bare = MakeBareWindow(BareWindow, L"MarvolinBareList");
+    HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NODATA | LBS_OWNERDRAWFIXED |
+                                   LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                               8, 48, 273, 265, bare, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(bare, SW_SHOWNORMAL);
+    const int count = Form1->ListBox1->Count();
+    std::printf("wine-listbox-setcount %.2f\n", Time([&] {
+                    SendMessageW(box, LB_SETCOUNT, static_cast<WPARAM>(count), 0);
+                    Paint(bare);
+                }));
+    const auto bareCommand = [&](const std::string &name, const std::function<void()> &work) {
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run)
+            times.push_back(Time([&] {
+                work();
+                Paint(bare);
+            }));
+        Print(name.c_str(), Of(times));
+    };
+    bareCommand("wine-listbox-add", [box] { SendMessageW(box, LB_ADDSTRING, 0, 0); });
+    for (const auto &[where, at] : places) {
+        bareCommand(std::string("wine-listbox-delete-") + where, [box, at = at] {
+            const auto items = static_cast<int>(SendMessageW(box, LB_GETCOUNT, 0, 0));
+            const int index = at == 0 ? 0 : at == 1 ? items / 2 : items - 1;
+            SendMessageW(box, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            SendMessageW(box, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+        });
     }
     return 0;
 }
