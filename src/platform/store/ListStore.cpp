@@ -204,13 +204,9 @@ bool IsUtf8Text(std::string_view text)
         std::uint64_t high = 0, continuation = 0, lead = 0;
         for (int part = 3; part >= 0; --part) {
             const __m128i bytes = Load16(text.data() + at + 16 * static_cast<std::size_t>(part));
-            // As signed bytes: continuations are -128..-65, leads -62..-33.
-            const __m128i isContinuation = _mm_cmplt_epi8(bytes, _mm_set1_epi8(-64));
-            const __m128i isLead =
-                _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-63)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(-32)));
             high = high << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(bytes));
-            continuation = continuation << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(isContinuation));
-            lead = lead << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(isLead));
+            continuation = continuation << 16 | ContinuationMask(bytes);
+            lead = lead << 16 | LeadMask(bytes);
         }
         if ((high & ~continuation & ~lead) != 0)
             break;

@@ -106,19 +106,17 @@ inline BlockBytes FindBlockBytes(const char *block)
 #ifdef MARVOLIN_AVX2
 // The same, 32 bytes at a time, where the processor can (most made since
 // 2013): a third of the split's time.
-[[gnu::target("avx2")]] inline std::uint64_t Where32x2(const char *block, char c)
-{
-    const __m256i wanted = _mm256_set1_epi8(c);
-    const __m256i low = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block)), wanted);
-    const __m256i high = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32)), wanted);
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
-}
-
 [[gnu::target("avx2")]] inline std::uint64_t Mask32x2(__m256i low, __m256i high)
 {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
+[[gnu::target("avx2")]] inline std::uint64_t Where32x2(const char *block, char c)
+{
+    const __m256i wanted = _mm256_set1_epi8(c);
+    return Mask32x2(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block)), wanted),
+                    _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32)), wanted));
 }
 
 [[gnu::target("avx2")]] inline BlockBytes FindBlockBytesAvx2(const char *block)
