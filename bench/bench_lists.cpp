@@ -479,9 +479,12 @@ void Benchmark(std::size_t count, int runs)
         floorLoad);
     const Spread reload = Column(ours, 3), floorReload = Column(floor, 1);
     Row(QStringLiteral("second load, same process"), reload, QStringLiteral("floor, second time"), floorReload);
-    if (count >= 1000000) // the goal's sizes; below, fresh pages cost ours and the floor alike a larger share
+    if (count >= 1000000) { // the goal's sizes; below, fresh pages cost ours and the floor alike a larger share
         Goal(QStringLiteral("first load of %1 ≤ 1.25 × the floor").arg(size), Ms(firstLoad), Ms(floorLoad),
              firstLoad.Median() / floorLoad.Median(), 1.25);
+        Goal(QStringLiteral("second load of %1 ≤ 1.25 × the floor's second time").arg(size), Ms(reload),
+             Ms(floorReload), reload.Median() / floorReload.Median(), 1.25);
+    }
 
     // First save of a run (it keeps the backups) and later saves.
     std::vector<std::vector<double>> saves, floorSaves;
