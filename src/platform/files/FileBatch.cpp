@@ -176,10 +176,12 @@ int Apply(const std::string &record, const std::vector<Move> &moves, std::string
     }
     about = record;
     FlushFolders(folders, unflushed);
+    // Every step is on disk now (a file written over was flushed in place):
+    // the record's removal need not be. Should it be lost, the next start
+    // finds the record and every step already taken.
     Tell(SaveStep::Kind::Remove, record);
     if (const int error = disk::Remove(record))
         return error;
-    FlushFolders({FolderOf(record)}, unflushed);
     for (const Move &move : moves)
         if (move.how == Move::How::WriteOver && disk::Exists(move.from)) {
             Tell(SaveStep::Kind::Remove, move.from);
