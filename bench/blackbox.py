@@ -83,13 +83,10 @@ libc.munmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t]
 PROT_READ_WRITE, MAP_PRIVATE_ANONYMOUS, MADV_HUGEPAGE = 3, 0x22, 14
 
 
-touch_megabytes = 256  # three times the lists' files, set for each length
-
-
-def touch_and_free():
-    """Makes the system hand memory over, in huge pages as the program's
-    lists take it, and take it back."""
-    size = touch_megabytes << 20
+def touch_and_free(megabytes):
+    """Makes the system hand this much memory over, in huge pages as the
+    program's lists take it, and take it back."""
+    size = megabytes << 20
     block = libc.mmap(None, size, PROT_READ_WRITE, MAP_PRIVATE_ANONYMOUS, -1, 0)
     libc.madvise(block, size, MADV_HUGEPAGE)
     ctypes.memset(block, 1, size)
@@ -126,7 +123,7 @@ def window_named(name, timeout=20):
     sys.exit("blackbox.py: no window named " + name)
 
 
-def black_box_load(command, name, env):
+def black_box_load(command, name, env, megabytes):
     """Milliseconds from a click on "Загрузка" (where the window has it) to
     the lists' last repaint."""
     process = subprocess.Popen(command, env=env, stderr=subprocess.DEVNULL)
@@ -141,7 +138,7 @@ def black_box_load(command, name, env):
         x11.XSync(display, 0)
         while lists_repainted(QUIET):  # the first paint, and anything the pointer caused
             pass
-        touch_and_free()
+        touch_and_free(megabytes)
         xtst.XTestFakeButtonEvent(display, 1, 1, 0)
         xtst.XTestFakeButtonEvent(display, 1, 0, 0)
         x11.XFlush(display)
@@ -177,15 +174,15 @@ def main():
         for length in lengths:
             subprocess.run([bench, "--write-lists", "1000000", str(length), str(length)], env=env, check=True,
                            stderr=subprocess.DEVNULL)
-            global touch_megabytes
-            touch_megabytes = max(256, 3 * sum(os.path.getsize(file) for file in files) >> 20)
+            # Three times the lists' files.
+            megabytes = max(256, 3 * sum(os.path.getsize(file) for file in files) >> 20)
             ours, visible, floor = [], [], []
             for _ in range(runs):
-                touch_and_free()
+                touch_and_free(megabytes)
                 floor.append(float(subprocess.run([bench, "--child-floor-load"], env=env, check=True,
                                                   capture_output=True, text=True).stdout.split()[0]))
-                ours.append(black_box_load([program], "^Marvolin$", env))
-                visible.append(black_box_load(visible_floor, "^Marvolin floor$", env))
+                ours.append(black_box_load([program], "^Marvolin$", env, megabytes))
+                visible.append(black_box_load(visible_floor, "^Marvolin floor$", env, megabytes))
             ratio = statistics.median(ours) / statistics.median(visible)
             print(f"| {length} bytes | {spread(ours)} | {spread(visible)} | {ratio:.2f} | {spread(floor)} "
                   f"| {statistics.median(ours) / statistics.median(floor):.2f} |", flush=True)

@@ -208,9 +208,9 @@ bool IsUtf8Text(std::string_view text)
             continuation = continuation << 16 | ContinuationMask(bytes);
             lead = lead << 16 | LeadMask(bytes);
         }
-        if ((high & ~continuation & ~lead) != 0)
+        if (!OnlyTwoByteCharacters(high, continuation, lead))
             break;
-        if (continuation != ((lead << 1) | carry))
+        if (!LeadsMatch(continuation, lead, carry))
             return false;
         carry = lead >> 63;
     }

@@ -81,6 +81,19 @@ inline std::uint16_t LeadMask(__m128i bytes)
         _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-63)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(-32)))));
 }
 
+// Among 64 bytes, whether every byte above 0x7F is a continuation or a
+// two-byte lead; and whether each continuation follows a lead and each lead
+// is followed by one (`leadBefore`: the block before ended with a lead).
+inline bool OnlyTwoByteCharacters(std::uint64_t high, std::uint64_t continuation, std::uint64_t lead)
+{
+    return (high & ~continuation & ~lead) == 0;
+}
+
+inline bool LeadsMatch(std::uint64_t continuation, std::uint64_t lead, std::uint64_t leadBefore)
+{
+    return continuation == ((lead << 1) | leadBefore);
+}
+
 inline BlockBytes FindBlockBytes(const char *block)
 {
     const __m128i parts[4] = {Load16(block), Load16(block + 16), Load16(block + 32), Load16(block + 48)};
@@ -175,7 +188,8 @@ template <class OnEntry>
     if ((high | state.leadBefore) != 0 && state.twoByteUtf8) {
         // Each lead followed by one continuation, each continuation led.
         const std::uint64_t continuation = bytes.continuation & text, lead = bytes.lead & text;
-        state.twoByteUtf8 = (high & ~continuation & ~lead) == 0 && continuation == ((lead << 1) | state.leadBefore);
+        state.twoByteUtf8 =
+            OnlyTwoByteCharacters(high, continuation, lead) && LeadsMatch(continuation, lead, state.leadBefore);
         state.leadBefore = lead >> 63;
     }
     for (; ends != 0; ends &= ends - 1) {
