@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/checkout.sh
-scripts/install-deps.sh wine wine64 fonts-wine locales
+scripts/install-deps.sh wine wine64 fonts-wine locales imagemagick
 scripts/build-windows.sh >/dev/null
 # Wine takes its language and code page from the locale.
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
