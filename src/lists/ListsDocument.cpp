@@ -7,6 +7,7 @@
 #include "files/FileMessages.h"
 #include "files/FileRead.h"
 #include "files/FolderLock.h"
+#include "files/KeepOriginal.h"
 #include "base/Utf16.h"
 #include "store/LegacyCodePage.h"
 #include "store/TextEncoding.h"
@@ -72,6 +73,22 @@ struct ListReading {
     }
 };
 
+// How many bytes of the old program's titles, from both lists, tell the
+// code page they are in: enough words to tell by, few enough that the
+// decision takes no time a user would notice.
+constexpr std::size_t kLegacySample = 16 * 1024;
+
+// The one code page of a pair's titles that are not UTF-8: the old program
+// wrote both lists in its system's, so a title keeps its letters when it
+// moves to the other list.
+int LegacyCodePageOf(const ListReading (&reading)[2])
+{
+    std::string sample;
+    for (const ListReading &one : reading)
+        sample += one.entries.LegacySample(kLegacySample / 2);
+    return DecideLegacyCodePage(sample, UserLegacyCodePage());
+}
+
 // A list's text with every entry in UTF-8, a piece at a time: the entries
 // the old program wrote in a legacy code page are converted by the code
 // page the list shows them in, so that a file holds one encoding and what
@@ -88,8 +105,10 @@ public:
                 if (next_ == entries_.Count())
                     break;
                 const std::string_view entry = entries_.At(next_++);
-                if (IsUtf8(entry) || !LegacyToUtf8(entry, codePage_, line_))
+                if (IsUtf8(entry))
                     line_.assign(entry);
+                else
+                    LegacyToUtf8(entry, codePage_, line_); // as shown, U+FFFD where it has no letter
                 line_ += "\r\n";
                 offset_ = 0;
             }
@@ -173,10 +192,13 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
         break;
     }
     oldProgramsListsLoaded_ = oldProgramsListsLoaded_ || old;
+    const int codePage = readLegacyAs_ ? readLegacyAs_ : LegacyCodePageOf(reading);
     std::vector<ListStore> replacedLists;
     for (std::size_t i = 0; i < taken; ++i) {
         replacedLists.push_back(std::move(lists_[i]));
         lists_[i] = std::move(reading[i].entries);
+        lists_[i].SetLegacyCodePage(codePage);
+        sources_[i] = {reading[i].path, false};
         replaced(kBoth[i]);
     }
     disposal_.Dispose(std::move(replacedLists));
@@ -218,11 +240,27 @@ void ListsDocument::KeepOldProgramsLists() const
     }
 }
 
+void ListsDocument::KeepOriginals()
+{
+    for (const TListFile list : kBoth) {
+        Source &source = sources_[Index(list)];
+        if (source.originalKept || source.path.empty() || !lists_[Index(list)].HoldsLegacy() ||
+            !FileExists(source.path))
+            continue;
+        // Beside the lists, or where they take no new files, in the user's
+        // state folder.
+        KeepOriginal(source.path, {ListFolder(), RecordFolders().back()},
+                     source.path.substr(source.path.find_last_of("/\\") + 1));
+        source.originalKept = true;
+    }
+}
+
 void ListsDocument::Save()
 {
     Recover();
     const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
     KeepOldProgramsLists();
+    KeepOriginals();
     // Both files or neither, whenever the save is stopped.
     FileBatch save(RecordFolders());
     ListStore::TextCursor cursors[2];
@@ -230,7 +268,7 @@ void ListsDocument::Save()
     for (const TListFile list : kBoth) {
         const ListStore &entries = lists_[Index(list)];
         ListStore::TextCursor &cursor = cursors[Index(list)];
-        if (entries.Legacy().any) {
+        if (entries.HoldsLegacy()) {
             std::optional<Utf8Text> &text = converted[Index(list)];
             text.emplace(entries);
             save.Add(ListFilePath(list, TFileUse::Save),
