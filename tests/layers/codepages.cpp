@@ -123,7 +123,7 @@ TEST_CASE("an old list reads as written on its writer's own desktop, and a Russi
         {"Russian on a Japanese desktop", 1251, 932, {"Ведьмак 3", "Сталкер"}},
     };
     for (const List &list : lists) {
-        INFO(list.name);
+        INFO(std::string(list.name));
         int decided = 0;
         const std::string shown = Shown(list, decided);
         CHECK(decided == list.writtenIn);
@@ -172,7 +172,7 @@ TEST_CASE("where the bytes do not tell, the user's own code page stands")
         {"nothing at all", "", 1253},
     };
     for (const auto &test : cases) {
-        INFO(test.name);
+        INFO(std::string(test.name));
         CHECK(DecideLegacyCodePage(test.entries, test.desktop) == test.desktop);
     }
 }

@@ -289,16 +289,16 @@ TEST_CASE("a converted list's original bytes outlive every later save, and can b
 
     // Put back, the original reads in the code page the user names; saved,
     // it is not kept twice.
-    fs::copy_file(Original(TListFile::InProgress), FileOf(TListFile::InProgress),
-                  fs::copy_options::overwrite_existing);
+    fs::remove(FileOf(TListFile::InProgress));
+    fs::copy_file(Original(TListFile::InProgress), FileOf(TListFile::InProgress));
     ListsDocument lists;
     lists.ReadLegacyAs(1252);
     Load(lists);
     lists.Save();
     CHECK(Read(TListFile::InProgress) == "Âåäüìàê 3\r\nÑòàëêåð\r\n");
     CHECK(ReadBytes(Original(TListFile::InProgress, "-2")) == "<missing>");
-    fs::copy_file(Original(TListFile::InProgress), FileOf(TListFile::InProgress),
-                  fs::copy_options::overwrite_existing);
+    fs::remove(FileOf(TListFile::InProgress));
+    fs::copy_file(Original(TListFile::InProgress), FileOf(TListFile::InProgress));
     lists.ReadLegacyAs(1251);
     Load(lists);
     lists.Save();

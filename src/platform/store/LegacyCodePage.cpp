@@ -21,6 +21,7 @@ namespace marvolin {
 
 namespace {
 
+
 struct Languages {
     int codePage;
     std::array<const char *, 24> codes; // the language codes that use it
@@ -46,6 +47,38 @@ constexpr Languages kLanguages[] = {
 
 #ifdef _WIN32
 
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool IsDoubleByte(int codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+// One character's bytes, or U+FFFD where the code page has none for them.
+void AppendCharacter(UINT page, const char *bytes, int size, std::u16string &text)
+{
+    wchar_t wide[4];
+    const int length = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes, size, wide, 4);
+    if (length <= 0)
+        text += kReplacement;
+    else
+        text.append(wide, wide + length);
+}
+
+// The system's tables give a byte a single-byte code page has no character
+// for a C1 control or a private code: U+FFFD, as iconv has it. (The double-
+// byte ones' private codes are the user's own characters, and stay.)
+bool Exact(std::u16string &text, int codePage)
+{
+    bool exact = true;
+    for (char16_t &unit : text)
+        if ((unit >= 0x80 && unit < 0xA0) || (!IsDoubleByte(codePage) && unit >= 0xE000 && unit < 0xF900)) {
+            unit = kReplacement;
+            exact = false;
+        }
+    return exact;
+}
+
 bool ToUtf16(std::string_view bytes, int codePage, std::u16string &text)
 {
     text.clear();
@@ -53,19 +86,22 @@ bool ToUtf16(std::string_view bytes, int codePage, std::u16string &text)
         return true;
     const auto size = static_cast<int>(std::min<std::size_t>(bytes.size(), 0x7FFFFFFF));
     const auto page = static_cast<UINT>(codePage);
-    bool exact = true;
-    int length = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
-    DWORD flags = MB_ERR_INVALID_CHARS;
-    if (length == 0) {
-        // A sequence the code page has no character for: the system's own
-        // stand-in for it, as the old program's users saw it.
-        exact = false;
-        flags = 0;
-        length = MultiByteToWideChar(page, 0, bytes.data(), size, nullptr, 0);
+    if (const int length = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0)) {
+        text.resize(static_cast<std::size_t>(length));
+        MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()),
+                            length);
+        return Exact(text, codePage);
     }
-    text.resize(static_cast<std::size_t>(length));
-    MultiByteToWideChar(page, flags, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()), length);
-    return exact;
+    // A sequence the code page has no character for: U+FFFD for it, as on
+    // every system (the system's own stand-in differs by code page), and a
+    // character at a time from there.
+    for (int at = 0; at < size;) {
+        const int length = IsDBCSLeadByteEx(page, static_cast<BYTE>(bytes[at])) && at + 1 < size ? 2 : 1;
+        AppendCharacter(page, bytes.data() + at, length, text);
+        at += length;
+    }
+    Exact(text, codePage);
+    return false;
 }
 
 #else
@@ -101,6 +137,29 @@ private:
         return all;
     }
 };
+
+// A byte a code page has no character for, which iconv gives a C1 control
+// (0x81 in 1252): U+FFFD, as shown and as saved. Returns whether there was none.
+bool NoControls(std::string &utf8)
+{
+    if (utf8.find('\xC2') == std::string::npos)
+        return true;
+    std::string fixed;
+    fixed.reserve(utf8.size());
+    bool none = true;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        if (utf8[i] == '\xC2' && next >= 0x80 && next < 0xA0) {
+            fixed += "\xEF\xBF\xBD";
+            ++i;
+            none = false;
+        } else {
+            fixed += utf8[i];
+        }
+    }
+    utf8 = std::move(fixed);
+    return none;
+}
 
 bool ToUtf8(std::string_view bytes, int codePage, std::string &utf8)
 {
@@ -148,7 +207,7 @@ bool ToUtf8(std::string_view bytes, int codePage, std::string &utf8)
     }
     iconv(converter, nullptr, nullptr, &out, &outLeft);
     utf8.resize(static_cast<std::size_t>(out - utf8.data()));
-    return exact;
+    return NoControls(utf8) && exact;
 }
 
 #endif
