@@ -86,8 +86,8 @@ std::string InWindows1251(const std::string &utf8)
 {
     const std::wstring wide = Widen(utf8);
     const int size = static_cast<int>(wide.size());
-    std::string bytes(static_cast<std::size_t>(WideCharToMultiByte(1251, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
-                      '\0');
+    std::string bytes(
+        static_cast<std::size_t>(WideCharToMultiByte(1251, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)), '\0');
     WideCharToMultiByte(1251, 0, wide.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
     return bytes;
 }
@@ -113,7 +113,8 @@ void Write(long entries, bool shortTitles, bool legacy)
             }
             text += title + std::string(target - title.size(), ' ') + "\r\n";
         }
-        std::ofstream(std::filesystem::path(Widen(Path(list))), std::ios::binary) << (legacy ? InWindows1251(text) : text);
+        std::ofstream(std::filesystem::path(Widen(Path(list))), std::ios::binary)
+            << (legacy ? InWindows1251(text) : text);
     }
 }
 

@@ -29,9 +29,8 @@ std::string InCodePage(const std::string &utf8, int codePage)
     const std::wstring wide = Widen(utf8);
     const int size = static_cast<int>(wide.size());
     const auto page = static_cast<UINT>(codePage);
-    std::string bytes(static_cast<std::size_t>(
-                          WideCharToMultiByte(page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
-                      '\0');
+    std::string bytes(
+        static_cast<std::size_t>(WideCharToMultiByte(page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)), '\0');
     WideCharToMultiByte(page, 0, wide.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
     return bytes;
 #else

@@ -232,9 +232,8 @@ int WinListBox::KeyboardSearch(std::wstring_view typed)
     lastSearchKey_ = now;
     StopSearch();
     typeAhead_.Key(std::u16string_view(reinterpret_cast<const char16_t *>(typed.data()), typed.size()), quick,
-                   ItemIndex(), store_->Count(), [codePage = store_->LegacyCodePage()](std::u16string_view text) {
-                       return FormsOf(text, codePage);
-                   });
+                   ItemIndex(), store_->Count(),
+                   [codePage = store_->LegacyCodePage()](std::u16string_view text) { return FormsOf(text, codePage); });
     return SearchOn();
 }
 
