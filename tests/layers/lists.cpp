@@ -5,6 +5,7 @@
 #include "ReadingRules.h"
 #include "base/Exception.h"
 #include "base/Utf16.h"
+#include "store/LegacyCodePage.h"
 
 #include <doctest.h>
 
@@ -303,6 +304,37 @@ TEST_CASE("a converted list's original bytes outlive every later save, and can b
     Load(lists);
     lists.Save();
     CHECK(Read(TListFile::InProgress) == "Ведьмак 3\r\nСталкер\r\n");
+}
+
+TEST_CASE("a huge title of the old program's is saved whole, converted a piece at a time")
+{
+    // Pieces end where no character is cut: after a space, or in a text of
+    // double-byte characters alone, between two of them.
+    const struct {
+        int codePage;
+        std::string old, saved;
+    } cases[] = {
+        {932, "\x83\x74\x83\x40\x83\x43\x83\x69\x83\x8b", "ファイナル"},
+        {1252, "Pok\xe9mon ", "Pokémon "},
+    };
+    for (const auto &test : cases) {
+        INFO(test.codePage);
+        std::string old, saved;
+        while (old.size() < 300 * 1024) {
+            old += test.old;
+            saved += test.saved;
+        }
+        StartEmpty();
+        Write(TListFile::InProgress, "\xff" + old + "\r\nDoom\r\n");
+        Write(TListFile::Completed, "");
+        ListsDocument lists;
+        lists.ReadLegacyAs(test.codePage);
+        Load(lists);
+        lists.Save();
+        std::string expected;
+        LegacyToUtf8("\xff", test.codePage, expected);
+        CHECK(Read(TListFile::InProgress) == expected + saved + "\r\nDoom\r\n");
+    }
 }
 
 TEST_CASE("another list of the old program's, converted later, is kept beside the first")

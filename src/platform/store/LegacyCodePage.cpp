@@ -280,6 +280,34 @@ int LegacyCodePageFor(std::string_view language)
     return kCyrillic;
 }
 
+std::size_t LegacyPieceLength(std::string_view bytes, std::size_t most, int codePage)
+{
+    if (bytes.size() <= most)
+        return bytes.size();
+    // After a space, a digit or a sign: no code page has a character that
+    // goes on past one of these (each is below every second byte of a
+    // double-byte character, and no mark follows it).
+    for (std::size_t end = most; end > most / 2; --end)
+        if (static_cast<unsigned char>(bytes[end - 1]) < 0x40)
+            return end;
+    const bool doubleByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+    if (!doubleByte)
+        return most;
+    // Else from the start, a character at a time: a lead byte takes the
+    // next one with it.
+    const auto lead = [codePage](unsigned char byte) {
+        return codePage == 932 ? (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)
+                               : byte >= 0x81 && byte <= 0xFE;
+    };
+    std::size_t end = 0;
+    while (true) {
+        const std::size_t next = end + (lead(static_cast<unsigned char>(bytes[end])) ? 2 : 1);
+        if (next > most)
+            return end > 0 ? end : most;
+        end = next;
+    }
+}
+
 bool LegacyToUtf16(std::string_view bytes, int codePage, std::u16string &text)
 {
 #ifdef _WIN32

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ int UserLegacyCodePage();
 // character for becomes U+FFFD; returns whether there was none.
 bool LegacyToUtf16(std::string_view bytes, int codePage, std::u16string &text);
 bool LegacyToUtf8(std::string_view bytes, int codePage, std::string &utf8);
+
+// How many of the first `most` bytes of legacy text make a piece that can be
+// converted alone: one that cuts no character in two (and, where it can, no
+// word). All of them where the text is no longer.
+std::size_t LegacyPieceLength(std::string_view bytes, std::size_t most, int codePage);
 
 // The code page in which a file's entries that are not UTF-8 were written,
 // given some of them (`entries`, each ended by LF). The user's own is the
