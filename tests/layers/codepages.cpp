@@ -2,10 +2,12 @@
 // titles: each list written in a code page, then read on a desktop of some
 // language. The same table on Linux (iconv) and under Wine
 // (MultiByteToWideChar).
+#include "../cases/LegacyLists.h"
 #include "store/LegacyCodePage.h"
 
 #include <doctest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #endif
 
 using namespace marvolin;
+using cases::LegacyList;
 
 namespace {
 
@@ -57,15 +60,8 @@ std::string Entries(const std::vector<std::string> &titles, int codePage)
     return entries;
 }
 
-struct List {
-    const char *name;
-    int writtenIn;
-    int desktop; // the code page of the language of the user who opens it
-    std::vector<std::string> titles;
-};
-
 // Decides and converts; returns what the user sees, one title a line.
-std::string Shown(const List &list, int &decided)
+std::string Shown(const LegacyList &list, int &decided)
 {
     const std::string entries = Entries(list.titles, list.writtenIn);
     decided = DecideLegacyCodePage(entries, list.desktop);
@@ -86,42 +82,7 @@ std::string Joined(const std::vector<std::string> &titles)
 
 TEST_CASE("an old list reads as written on its writer's own desktop, and a Russian one on any")
 {
-    const List lists[] = {
-        {"Russian", 1251, 1251, {"Ведьмак 3", "Сталкер", "Герои меча и магии"}},
-        {"Russian, one letter", 1251, 1251, {"Я"}},
-        {"Russian, a letter after Latin words", 1251, 1251, {"FIFA 2004 с"}},
-        {"Ukrainian", 1251, 1251, {"Ігри", "Козаки"}},
-        {"German", 1252, 1252, {"Süße Früchte", "Größe", "Über Straße"}},
-        {"Portuguese", 1252, 1252, {"Revolução", "Coração"}},
-        {"French", 1252, 1252, {"L'Œil", "Café", "Père Noël"}},
-        {"Spanish", 1252, 1252, {"Niño", "¿Dónde está?"}},
-        {"Icelandic", 1252, 1252, {"Þórður", "Aðalsteinn"}},
-        {"Polish", 1250, 1250, {"Książę", "Łódź", "Wiedźmin"}},
-        {"Czech", 1250, 1250, {"Žluťoučký kůň", "Černá"}},
-        {"Hungarian", 1250, 1250, {"Őrült", "Tűz"}},
-        {"Greek", 1253, 1253, {"Ο Παράδεισος", "Η Επιστροφή"}},
-        {"Turkish", 1254, 1254, {"Gülüşan", "Ağaç", "İstanbul"}},
-        {"Hebrew", 1255, 1255, {"שלום עולם", "מלחמה"}},
-        {"Arabic", 1256, 1256, {"مرحبا بالعالم", "الحرب"}},
-        {"Lithuanian", 1257, 1257, {"Šiaurės pašvaistė", "Žalgiris"}},
-        {"Latvian", 1257, 1257, {"Rīga", "Ķēniņš"}},
-        {"Vietnamese", 1258, 1258, {"Đêm đông", "Cô gái"}},
-        {"Thai", 874, 874, {"สวัสดี", "สงคราม"}},
-        {"Japanese", 932, 932, {"ファイナルファンタジー", "ドラゴンクエスト", "大神"}},
-        {"Chinese, simplified", 936, 936, {"仙剑奇侠传", "轩辕剑"}},
-        {"Korean", 949, 949, {"바람의 나라", "리니지"}},
-        {"Chinese, traditional", 950, 950, {"仙劍奇俠傳", "軒轅劍"}},
-        {"Russian on a Western desktop", 1251, 1252, {"Ведьмак 3", "Doom"}},
-        {"Russian, one three-letter word, on a Western desktop", 1251, 1252, {"Age of Empires", "Мор"}},
-        {"Russian on a German desktop", 1251, 1252, {"Сталкер"}},
-        {"Russian on a Central European desktop", 1251, 1250, {"Ведьмак 3", "Космические рейнджеры"}},
-        {"Russian on a Turkish desktop", 1251, 1254, {"Ведьмак 3", "Сталкер"}},
-        {"Russian on a Greek desktop", 1251, 1253, {"Ведьмак 3", "Сталкер"}},
-        {"Russian on a Baltic desktop", 1251, 1257, {"Ведьмак 3", "Сталкер"}},
-        {"Russian on a Chinese desktop", 1251, 936, {"Ведьмак 3", "Сталкер"}},
-        {"Russian on a Japanese desktop", 1251, 932, {"Ведьмак 3", "Сталкер"}},
-    };
-    for (const List &list : lists) {
+    for (const LegacyList &list : cases::kOwnDesktopLists) {
         INFO(std::string(list.name));
         int decided = 0;
         const std::string shown = Shown(list, decided);
@@ -132,21 +93,9 @@ TEST_CASE("an old list reads as written on its writer's own desktop, and a Russi
 
 TEST_CASE("lists of Latin titles opened on a Russian desktop read as written at least nine times in ten")
 {
-    const List lists[] = {
-        {"German", 1252, 1251, {"Süße Früchte", "Größe"}},
-        {"Pokémon", 1252, 1251, {"Pokémon", "Über Straße"}},
-        {"Portuguese", 1252, 1251, {"Revolução", "Coração"}},
-        {"French", 1252, 1251, {"L'Œil", "Café", "Père Noël"}},
-        {"Spanish", 1252, 1251, {"Niño", "Señor de los Anillos"}},
-        {"Swedish", 1252, 1251, {"Smörgåsbord", "Älvsjö"}},
-        {"Polish", 1250, 1251, {"Książę", "Łódź"}},
-        {"Czech", 1250, 1251, {"Žluťoučký kůň", "Černá"}},
-        {"Turkish", 1254, 1251, {"Gülüşan", "Ağaç"}},
-        {"Lithuanian", 1257, 1251, {"Šiaurės pašvaistė", "Ąžuolas"}},
-    };
     int right = 0;
     std::string wrong;
-    for (const List &list : lists) {
+    for (const LegacyList &list : cases::kLatinListsOnARussianDesktop) {
         int decided = 0;
         if (Shown(list, decided) == Joined(list.titles))
             ++right;
@@ -154,7 +103,7 @@ TEST_CASE("lists of Latin titles opened on a Russian desktop read as written at 
             wrong += std::string(list.name) + " read as " + std::to_string(decided) + "; ";
     }
     INFO(wrong);
-    CHECK(right >= 9);
+    CHECK(right * 10 >= static_cast<int>(std::size(cases::kLatinListsOnARussianDesktop)) * 9);
 }
 
 TEST_CASE("where the bytes do not tell, the user's own code page stands")
