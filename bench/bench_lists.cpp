@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iconv.h>
 #include <functional>
 #include <random>
 #include <sys/mman.h>
@@ -126,6 +127,19 @@ std::string MakeListFile(std::size_t count, unsigned seed, std::size_t shortest 
         text += "\r\n";
     }
     return text;
+}
+
+// The same titles as the old program wrote them on a Russian Windows.
+std::string InWindows1251(const std::string &utf8)
+{
+    const iconv_t converter = iconv_open("CP1251", "UTF-8");
+    std::string bytes(utf8.size(), '\0');
+    char *in = const_cast<char *>(utf8.data()), *out = bytes.data();
+    std::size_t inLeft = utf8.size(), outLeft = bytes.size();
+    iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    bytes.resize(bytes.size() - outLeft);
+    return bytes;
 }
 
 void WriteFile(const std::string &path, const std::string &text)
@@ -484,6 +498,38 @@ void Benchmark(std::size_t count, int runs)
              firstLoad.Median() / floorLoad.Median(), 1.25);
         Goal(QStringLiteral("second load of %1 ≤ 1.25 × the floor's second time").arg(size), Ms(reload),
              Ms(floorReload), reload.Median() / floorReload.Median(), 1.25);
+
+        // The old program's lists: the same titles in Windows-1251, told
+        // from the user's own code page (Western here) by their words, and
+        // decoded as they are drawn. In turn with the UTF-8 ones.
+        const std::string legacy1 = InWindows1251(text1), legacy2 = InWindows1251(text2);
+        std::vector<std::vector<double>> utf8Runs, legacyRuns;
+        const QByteArray language = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "en_US.UTF-8");
+        for (int run = 0; run < runs; ++run) {
+            WriteFile(ListPath(1), text1);
+            WriteFile(ListPath(2), text2);
+            utf8Runs.push_back(RunChild("--child-load"));
+            WriteFile(ListPath(1), legacy1);
+            WriteFile(ListPath(2), legacy2);
+            legacyRuns.push_back(RunChild("--child-load"));
+        }
+        if (language.isNull())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", language);
+        WriteFile(ListPath(1), text1);
+        WriteFile(ListPath(2), text2);
+        const Spread legacyLoad = Column(legacyRuns, 0), utf8Load = Column(utf8Runs, 0);
+        Row(QStringLiteral("first load, the old program's Windows-1251, fresh process"), legacyLoad,
+            QStringLiteral("the same titles in UTF-8"), utf8Load);
+        Goal(QStringLiteral("first load of %1 titles in Windows-1251 ≤ 1.25 × the same in UTF-8").arg(size),
+             Ms(legacyLoad), Ms(utf8Load), legacyLoad.Median() / utf8Load.Median(), 1.25);
+        const Spread legacyMemory = Column(legacyRuns, 2), utf8Memory = Column(utf8Runs, 2);
+        Goal(QStringLiteral("peak memory of that load ≤ the same in UTF-8"),
+             QStringLiteral("%1 MB").arg(legacyMemory.Median() / 1024, 0, 'f', 1),
+             QStringLiteral("%1 MB").arg(utf8Memory.Median() / 1024, 0, 'f', 1),
+             legacyMemory.Median() / utf8Memory.Median(), 1.0);
     }
 
     // First save of a run (it keeps the backups) and later saves.

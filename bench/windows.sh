@@ -34,6 +34,14 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         echo "load $(run first)"
         echo "floor $(run floor)"
     done
+    # The old program'"'"'s lists: the same titles in Windows-1251, in turn with
+    # them in UTF-8, in this Western prefix (so every code page is weighed).
+    for _ in $(seq "$RUNS"); do
+        run write "$N" windows-1251
+        echo "legacy $(run first)"
+        run write "$N"
+        echo "utf8 $(run first)"
+    done
     for _ in $(seq "$RUNS"); do
         echo "save $(run save)"
         echo "floor-save $(run floor-save)"
@@ -59,6 +67,7 @@ goal() { # what, ours, theirs, value, limit
 
 load1=$(ratio "$(median load 2)" "$(median floor 2)")
 load2=$(ratio "$(median load 3)" "$(median floor 3)")
+legacy=$(ratio "$(median legacy 2)" "$(median utf8 2)")
 save1=$(ratio "$(median save 2)" "$(median floor-save 2)")
 save2=$(ratio "$(median save 3)" "$(median floor-save 3)")
 memory1=$(grep '^memory ' "$WORK/times" | awk '{print $2 / $4}' | sort -n | tail -1)
@@ -79,6 +88,7 @@ ahead=$(median type-ahead-to-end 3)
     echo "|---|---|---|---:|---:|---|"
     goal "first load ≤ 1.25 × the visible floor" "$(spread load 2)" "$(spread floor 2)" "$load1" 1.25
     goal "second load ≤ 1.25 × the floor's second time" "$(spread load 3)" "$(spread floor 3)" "$load2" 1.25
+    goal "first load of the old program's Windows-1251 lists ≤ 1.25 × the same titles in UTF-8" "$(spread legacy 2)" "$(spread utf8 2)" "$legacy" 1.25
     goal "first save of a run (with its backups) ≤ 1.2 × write + flush + replace" "$(spread save 2)" "$(spread floor-save 2)" "$save1" 1.2
     goal "later save ≤ 1.2 × write + flush + replace" "$(spread save 3)" "$(spread floor-save 3)" "$save2" 1.2
     goal "peak memory of a first load ≤ 1.5 × the files' bytes (worst of 3)" "$(printf '%.2f ×' "$memory1")" "the files" "$(printf '%.2f' "$memory1")" 1.5

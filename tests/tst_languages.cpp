@@ -192,6 +192,21 @@ void TestLanguages::listsFromTheOldProgramReadRight_data()
         << "ru_RU.UTF-8" << QByteArray("Caf\xe9 Racer\r\nPok\xe9mon\r\n") << "Café Racer|Pokémon"
         << "p"
         << "1";
+    QTest::newRow("Greek, Windows-1253") << "el_GR.UTF-8"
+                                         << QByteArray("Doom\r\n\xcf\x20\xd0\xe1\xf1\xdc\xe4\xe5\xe9\xf3\xef\xf2\r\n")
+                                         << "Doom|Ο Παράδεισος"
+                                         << "ο"
+                                         << "1";
+    QTest::newRow("Japanese, code page 932")
+        << "ja_JP.UTF-8"
+        << QByteArray("\x83\x74\x83\x40\x83\x43\x83\x69\x83\x8b\x83\x74\x83\x40\x83\x93\x83\x5e\x83\x57\x81\x5b\r\n")
+        << "ファイナルファンタジー"
+        << "フ"
+        << "0";
+    QTest::newRow("a Polish list on a Russian system")
+        << "ru_RU.UTF-8" << QByteArray("Doom\r\nKsi\xb9\xbf\xea\r\n") << "Doom|Książę"
+        << "k"
+        << "1";
     QTest::newRow("no language: Windows-1251") << "C" << QByteArray(witcher1251 + "\r\n") << "Ведьмак 3"
                                                << "В"
                                                << "0";

@@ -81,7 +81,18 @@ std::uint64_t FileBytes()
 
 // Titles of 10 to 60 bytes, Latin and Cyrillic, or of 15 bytes, none
 // starting with a letter.
-void Write(long entries, bool shortTitles)
+// The titles as the old program wrote them on a Russian Windows.
+std::string InWindows1251(const std::string &utf8)
+{
+    const std::wstring wide = Widen(utf8);
+    const int size = static_cast<int>(wide.size());
+    std::string bytes(
+        static_cast<std::size_t>(WideCharToMultiByte(1251, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(1251, 0, wide.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+    return bytes;
+}
+
+void Write(long entries, bool shortTitles, bool legacy)
 {
     static const char *const words[] = {"Quest",  "Legends", "Ведьмак", "Дикая",   "Охота", "Dark",   "Souls",
                                         "Космос", "War",     "Portal",  "Сталкер", "Tomb",  "Raider", "Heroes"};
@@ -102,7 +113,8 @@ void Write(long entries, bool shortTitles)
             }
             text += title + std::string(target - title.size(), ' ') + "\r\n";
         }
-        std::ofstream(std::filesystem::path(Widen(Path(list))), std::ios::binary) << text;
+        std::ofstream(std::filesystem::path(Widen(Path(list))), std::ios::binary)
+            << (legacy ? InWindows1251(text) : text);
     }
 }
 
@@ -480,7 +492,8 @@ int main(int argc, char *argv[])
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "write") {
-        Write(argc > 2 ? std::atol(argv[2]) : 1000000, argc > 3 && std::string(argv[3]) == "short");
+        const std::string kind = argc > 3 ? argv[3] : "";
+        Write(argc > 2 ? std::atol(argv[2]) : 1000000, kind == "short", kind == "windows-1251");
         return 0;
     }
     if (mode == "floor")

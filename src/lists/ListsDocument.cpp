@@ -7,6 +7,7 @@
 #include "files/FileMessages.h"
 #include "files/FileRead.h"
 #include "files/FolderLock.h"
+#include "files/KeepOriginal.h"
 #include "base/Utf16.h"
 #include "store/LegacyCodePage.h"
 #include "store/TextEncoding.h"
@@ -72,10 +73,27 @@ struct ListReading {
     }
 };
 
+// How many bytes of the old program's titles, from both lists, tell the
+// code page they are in: enough words to tell by, few enough that the
+// decision takes no time a user would notice.
+constexpr std::size_t kLegacySample = 16 * 1024;
+
+// The one code page of a pair's titles that are not UTF-8: the old program
+// wrote both lists in its system's, so a title keeps its letters when it
+// moves to the other list.
+int LegacyCodePageOf(const ListReading (&reading)[2])
+{
+    std::string sample;
+    for (const ListReading &one : reading)
+        sample += one.entries.LegacySample(kLegacySample / 2);
+    return DecideLegacyCodePage(sample, UserLegacyCodePage());
+}
+
 // A list's text with every entry in UTF-8, a piece at a time: the entries
 // the old program wrote in a legacy code page are converted by the code
 // page the list shows them in, so that a file holds one encoding and what
-// the user saw is what is saved.
+// the user saw is what is saved. A long entry is converted a piece at a
+// time too, so that a huge one takes no memory beside its own.
 class Utf8Text {
 public:
     explicit Utf8Text(const ListStore &entries) : entries_(entries), codePage_(entries.LegacyCodePage()) {}
@@ -83,18 +101,9 @@ public:
     std::string_view Next(char *scratch, std::size_t room)
     {
         std::size_t used = 0;
-        while (used < room) {
-            if (offset_ == line_.size()) {
-                if (next_ == entries_.Count())
-                    break;
-                const std::string_view entry = entries_.At(next_++);
-                if (IsUtf8(entry) || !LegacyToUtf8(entry, codePage_, line_))
-                    line_.assign(entry);
-                line_ += "\r\n";
-                offset_ = 0;
-            }
-            const std::size_t part = std::min(room - used, line_.size() - offset_);
-            std::memcpy(scratch + used, line_.data() + offset_, part);
+        while (used < room && (offset_ < pending_.size() || NextPiece())) {
+            const std::size_t part = std::min(room - used, pending_.size() - offset_);
+            std::memcpy(scratch + used, pending_.data() + offset_, part);
             used += part;
             offset_ += part;
         }
@@ -102,10 +111,50 @@ public:
     }
 
 private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+
+    // The next part of the text: a piece of an entry, or its line break;
+    // false at the end.
+    bool NextPiece()
+    {
+        offset_ = 0;
+        if (rest_.empty() && lineBreakDue_) {
+            lineBreakDue_ = false;
+            pending_ = "\r\n";
+            return true;
+        }
+        if (rest_.empty()) {
+            if (next_ == entries_.Count()) {
+                pending_ = {};
+                return false;
+            }
+            rest_ = entries_.At(next_++);
+            utf8_ = IsUtf8(rest_);
+            lineBreakDue_ = !rest_.empty();
+            if (rest_.empty()) {
+                pending_ = "\r\n";
+                return true;
+            }
+        }
+        const std::size_t length = utf8_ ? std::min(rest_.size(), kPiece) : LegacyPieceLength(rest_, kPiece, codePage_);
+        if (utf8_) {
+            pending_ = rest_.substr(0, length);
+        } else {
+            LegacyToUtf8(rest_.substr(0, length), codePage_, converted_); // as shown, U+FFFD where it has no letter
+            pending_ = converted_;
+        }
+        rest_.remove_prefix(length);
+        return true;
+    }
+
     const ListStore &entries_;
     int codePage_;
     std::size_t next_ = 0;
-    std::string line_;
+    std::string_view rest_; // of the entry being given
+    bool utf8_ = false;     // that entry is UTF-8 already
+    bool lineBreakDue_ = false;
+    std::string converted_;
+    std::string_view pending_; // what is being given, and how much has gone
     std::size_t offset_ = 0;
 };
 
@@ -173,10 +222,13 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
         break;
     }
     oldProgramsListsLoaded_ = oldProgramsListsLoaded_ || old;
+    const int codePage = readLegacyAs_ ? readLegacyAs_ : LegacyCodePageOf(reading);
     std::vector<ListStore> replacedLists;
     for (std::size_t i = 0; i < taken; ++i) {
         replacedLists.push_back(std::move(lists_[i]));
         lists_[i] = std::move(reading[i].entries);
+        lists_[i].SetLegacyCodePage(codePage);
+        sources_[i] = {reading[i].path, false};
         replaced(kBoth[i]);
     }
     disposal_.Dispose(std::move(replacedLists));
@@ -218,11 +270,27 @@ void ListsDocument::KeepOldProgramsLists() const
     }
 }
 
+void ListsDocument::KeepOriginals()
+{
+    for (const TListFile list : kBoth) {
+        Source &source = sources_[Index(list)];
+        if (source.originalKept || source.path.empty() || !lists_[Index(list)].HoldsLegacy() ||
+            !FileExists(source.path))
+            continue;
+        // Beside the lists, or where they take no new files, in the user's
+        // state folder.
+        KeepOriginal(source.path, {ListFolder(), RecordFolders().back()},
+                     source.path.substr(source.path.find_last_of("/\\") + 1));
+        source.originalKept = true;
+    }
+}
+
 void ListsDocument::Save()
 {
     Recover();
     const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
     KeepOldProgramsLists();
+    KeepOriginals();
     // Both files or neither, whenever the save is stopped.
     FileBatch save(RecordFolders());
     ListStore::TextCursor cursors[2];
@@ -230,7 +298,7 @@ void ListsDocument::Save()
     for (const TListFile list : kBoth) {
         const ListStore &entries = lists_[Index(list)];
         ListStore::TextCursor &cursor = cursors[Index(list)];
-        if (entries.Legacy().any) {
+        if (entries.HoldsLegacy()) {
             std::optional<Utf8Text> &text = converted[Index(list)];
             text.emplace(entries);
             save.Add(ListFilePath(list, TFileUse::Save),

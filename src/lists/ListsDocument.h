@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     // lists a user had before installing stay within reach.
     void Save();
 
+    // Reads the old program's titles (the entries that are not UTF-8) in
+    // this code page from the next load on, whatever their bytes suggest:
+    // for lists that were read in the wrong one.
+    void ReadLegacyAs(int codePage) { readLegacyAs_ = codePage; }
+
     // How many bytes a load would read and a save write (for the busy
     // cursor).
     std::uint64_t BytesToLoad() const;
@@ -47,8 +53,18 @@ private:
     // none were saved there and they were not loaded.
     void KeepOldProgramsLists() const;
 
+    // Keeps, before the first save that converts a list of the old
+    // program's titles to UTF-8, the file it was loaded from as it was.
+    void KeepOriginals();
+
     ListStore lists_[2];
     bool oldProgramsListsLoaded_ = false;
+    int readLegacyAs_ = 0;
+    // Where each list was loaded from, and whether that file's bytes are kept.
+    struct Source {
+        std::string path;
+        bool originalKept = false;
+    } sources_[2];
 
     // Frees the lists a load replaced on a thread of its own: giving back a
     // large list's memory takes tens of milliseconds a click need not wait

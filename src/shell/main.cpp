@@ -1,26 +1,66 @@
 #include "widgets/Display.h"
+#include "store/LegacyCodePage.h"
 #include "ListFiles.h"
 #include "widgets/TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 using namespace marvolin;
 
 namespace {
+
+// A code page as the user names it: "1252", "cp1252" or "windows-1252";
+// 0 for one the old program could not have written in.
+int CodePageNamed(std::string_view name)
+{
+    for (const std::string_view prefix : {"windows-", "cp", "CP"})
+        if (name.starts_with(prefix))
+            name.remove_prefix(prefix.size());
+    if (name.empty() || name.size() > 4 || name.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    const int number = std::atoi(std::string(name).c_str());
+    return IsLegacyCodePage(number) ? number : 0;
+}
+
 // --help and --version (-h, -v) answer and end the program, without a
-// display; any other argument is ignored. Returns the exit code, or -1 to
-// go on.
-int AnswerCommandLine(int argc, char *argv[])
+// display, and so does a code page that is not one; --code-page N reads
+// the old program's titles in code page N. Any other argument is ignored.
+// Returns the exit code, or -1 to go on.
+int AnswerCommandLine(int argc, char *argv[], int &codePage)
 {
     for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--code-page" || argument.starts_with("--code-page=")) {
+            const bool joined = argument.size() > std::string_view("--code-page").size();
+            if (!joined && i + 1 == argc) {
+                std::fprintf(stderr, "%s: --code-page needs a code page, such as 1252\n", argv[0]);
+                return 2;
+            }
+            const std::string_view name = joined ? argument.substr(argument.find('=') + 1) : argv[++i];
+            codePage = CodePageNamed(name);
+            if (codePage == 0) {
+                std::fprintf(stderr, "%s: %.*s is not a code page the old lists can be in; one of:", argv[0],
+                             static_cast<int>(name.size()), name.data());
+                for (const int known : kLegacyCodePages)
+                    std::fprintf(stderr, " %d", known);
+                std::fprintf(stderr, "\n");
+                return 2;
+            }
+            continue;
+        }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("Usage: %s [--help | --version]\n"
+            std::printf("Usage: %s [--code-page N] [--help | --version]\n"
                         "Keeps two lists of computer games: the ones being played through and the ones\n"
                         "completed, saved to two plain-text files and loaded back on request.\n"
                         "\n"
+                        "  --code-page N  read the titles of lists the old Windows program wrote in\n"
+                        "                 code page N (1250-1258, 874, 932, 936, 949 or 950) instead\n"
+                        "                 of the one their bytes point to\n"
                         "  -h, --help     show this help and exit\n"
                         "  -v, --version  show the version and exit\n",
                         argv[0]);
@@ -37,7 +77,8 @@ int AnswerCommandLine(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (const int code = AnswerCommandLine(argc, argv); code >= 0)
+    int codePage = 0;
+    if (const int code = AnswerCommandLine(argc, argv, codePage); code >= 0)
         return code;
     if (!FindDisplay(argv[0]))
         return 1;
@@ -45,6 +86,8 @@ int main(int argc, char *argv[])
     // Lets the desktop match the windows to the installed menu entry.
     application.SetDesktopId("org.example.Marvolin");
     application.CreateForm(Form1);
+    if (codePage)
+        Form1->Lists.ReadLegacyAs(codePage);
     application.CreateForm(Form2);
     Form2->ShowListFolder(ListFolderForDisplay());
     return application.Run();

@@ -5,6 +5,7 @@
 #include "ReadingRules.h"
 #include "base/Exception.h"
 #include "base/Utf16.h"
+#include "store/LegacyCodePage.h"
 
 #include <doctest.h>
 
@@ -233,6 +234,121 @@ TEST_CASE("a list the old program wrote is saved in UTF-8, read by the code page
         CHECK(Read(TListFile::InProgress) == test.saved + "Новая игра\r\n");
         CHECK(ReadBytes(fs::path(FileOf(TListFile::InProgress)).concat(".bak")) == test.old);
     }
+}
+
+namespace {
+fs::path Original(TListFile list, const char *number = "")
+{
+    return fs::path(FileOf(list)).concat(".original").concat(number);
+}
+} // namespace
+
+TEST_CASE("a title of the old program's keeps its letters when it moves to the other list")
+{
+    // One code page for the pair: the completed list's own titles say
+    // nothing of it.
+    StartEmpty();
+    Write(TListFile::InProgress, "Gr\xf6\xdf"
+                                 "e\r\nPok\xe9mon\r\n"); // Windows-1252
+    Write(TListFile::Completed, "Doom\r\n");
+    ListsDocument lists;
+    Load(lists);
+    ListStore &inProgress = lists.Entries(TListFile::InProgress), &completed = lists.Entries(TListFile::Completed);
+    REQUIRE(completed.Append(inProgress.At(0)));
+    inProgress.RemoveAt(0);
+    lists.Save();
+    CHECK(Read(TListFile::InProgress) == "Pokémon\r\n");
+    CHECK(Read(TListFile::Completed) == "Doom\r\nGröße\r\n");
+}
+
+TEST_CASE("a converted list's original bytes outlive every later save, and can be read again in a code page named")
+{
+    StartEmpty();
+    const std::string old = "\xc2\xe5\xe4\xfc\xec\xe0\xea 3\r\n\xd1\xf2\xe0\xeb\xea\xe5\xf0\r\n"; // Windows-1251
+    Write(TListFile::InProgress, old);
+    Write(TListFile::Completed, "");
+    {
+        ListsDocument lists;
+        Load(lists);
+        lists.Save();
+        CHECK(ReadBytes(Original(TListFile::InProgress)) == old);
+        CHECK(ReadBytes(Original(TListFile::Completed)) == "<missing>"); // nothing converted
+        // Later saves and loads, in this run and in others, leave it be.
+        for (int i = 0; i < 3; ++i) {
+            REQUIRE(lists.Entries(TListFile::InProgress).Append("Игра " + std::to_string(i)));
+            lists.Save();
+        }
+    }
+    for (int run = 0; run < 2; ++run) {
+        ListsDocument lists;
+        Load(lists);
+        REQUIRE(lists.Entries(TListFile::Completed).Append("Doom"));
+        lists.Save();
+    }
+    CHECK(ReadBytes(Original(TListFile::InProgress)) == old);
+    CHECK(Read(TListFile::InProgress) == "Ведьмак 3\r\nСталкер\r\nИгра 0\r\nИгра 1\r\nИгра 2\r\n");
+
+    // Put back, the original reads in the code page the user names; saved,
+    // it is not kept twice.
+    fs::remove(FileOf(TListFile::InProgress));
+    fs::copy_file(Original(TListFile::InProgress), FileOf(TListFile::InProgress));
+    ListsDocument lists;
+    lists.ReadLegacyAs(1252);
+    Load(lists);
+    lists.Save();
+    CHECK(Read(TListFile::InProgress) == "Âåäüìàê 3\r\nÑòàëêåð\r\n");
+    CHECK(ReadBytes(Original(TListFile::InProgress, "-2")) == "<missing>");
+    fs::remove(FileOf(TListFile::InProgress));
+    fs::copy_file(Original(TListFile::InProgress), FileOf(TListFile::InProgress));
+    lists.ReadLegacyAs(1251);
+    Load(lists);
+    lists.Save();
+    CHECK(Read(TListFile::InProgress) == "Ведьмак 3\r\nСталкер\r\n");
+}
+
+TEST_CASE("a huge title of the old program's is saved whole, converted a piece at a time")
+{
+    // Pieces end where no character is cut: after a space, or in a text of
+    // double-byte characters alone, between two of them.
+    const struct {
+        int codePage;
+        std::string old, saved;
+    } cases[] = {
+        {932, "\x83\x74\x83\x40\x83\x43\x83\x69\x83\x8b", "ファイナル"},
+        {1252, "Pok\xe9mon ", "Pokémon "},
+    };
+    for (const auto &test : cases) {
+        INFO(test.codePage);
+        std::string old, saved;
+        while (old.size() < 300 * 1024) {
+            old += test.old;
+            saved += test.saved;
+        }
+        StartEmpty();
+        Write(TListFile::InProgress, "\xff" + old + "\r\nDoom\r\n");
+        Write(TListFile::Completed, "");
+        ListsDocument lists;
+        lists.ReadLegacyAs(test.codePage);
+        Load(lists);
+        lists.Save();
+        std::string expected;
+        LegacyToUtf8("\xff", test.codePage, expected);
+        CHECK(Read(TListFile::InProgress) == expected + saved + "\r\nDoom\r\n");
+    }
+}
+
+TEST_CASE("another list of the old program's, converted later, is kept beside the first")
+{
+    StartEmpty();
+    for (const std::string old : {"Caf\xe9\r\n", "Pok\xe9mon\r\n"}) {
+        Write(TListFile::InProgress, old);
+        Write(TListFile::Completed, "");
+        ListsDocument lists;
+        Load(lists);
+        lists.Save();
+    }
+    CHECK(ReadBytes(Original(TListFile::InProgress)) == "Caf\xe9\r\n");
+    CHECK(ReadBytes(Original(TListFile::InProgress, "-2")) == "Pok\xe9mon\r\n");
 }
 
 // An address space limit leaves no room for a sanitizer's shadow memory.

@@ -21,8 +21,19 @@ for argument in --help -h --version -v; do
     [ "$code" -eq 0 ] || fail "$argument: exit code $code: $(cat "$WORK/err")"
     [ ! -s "$WORK/err" ] || fail "$argument: said on standard error: $(cat "$WORK/err")"
     case $argument in
-    --help | -h) grep -q "^Usage: $WORK/marvolin \[--help | --version\]" "$WORK/out" || fail "$argument: $(cat "$WORK/out")" ;;
+    --help | -h) grep -q "^Usage: $WORK/marvolin \[--code-page N\] \[--help | --version\]" "$WORK/out" || fail "$argument: $(cat "$WORK/out")" ;;
     *) grep -qx "marvolin [0-9.]*" "$WORK/out" || fail "$argument: $(cat "$WORK/out")" ;;
     esac
+done
+# A code page the old lists cannot be in is refused in one line, before
+# anything else, with the ones they can be in.
+for arguments in "--code-page 65001" "--code-page=windows-12" "--code-page"; do
+    code=0
+    # shellcheck disable=SC2086 # the arguments are words
+    as_user env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK" "$WORK/marvolin" $arguments \
+        >"$WORK/out" 2>"$WORK/err" || code=$?
+    [ "$code" -eq 2 ] || fail "$arguments: exit code $code: $(cat "$WORK/err")"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$arguments: not one line: $(cat "$WORK/err")"
+    grep -q "^$WORK/marvolin: .*code page.*1252" "$WORK/err" || fail "$arguments: says: $(cat "$WORK/err")"
 done
 echo "no display: ok"

@@ -1,103 +1,255 @@
-// Which legacy code page an old Windows file is in, told by its bytes or
-// by the user's language, and its entries as UTF-8.
+// The old program's legacy code pages: which one a user's language has, and
+// their bytes as text, by the system's own converters.
 #include "store/LegacyCodePage.h"
+
+#include "base/Utf16.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
-#include <string_view>
+#include <iterator>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <iconv.h>
 #endif
 
 namespace marvolin {
 
 namespace {
+
 struct Languages {
-    LegacyCodePage codePage;
+    int codePage;
     std::array<const char *, 24> codes; // the language codes that use it
 };
 
-constexpr LegacyCodePage kCyrillic{1251, "windows-1251"};
+constexpr int kCyrillic = 1251;
 
-constexpr Languages kTable[] = {
-    {{1250, "windows-1250"}, {"cs", "hu", "pl", "ro", "hr", "sk", "sl", "sq", "bs", "hsb", "dsb"}},
-    {kCyrillic, {"ru", "uk", "be", "bg", "sr", "mk", "kk", "ky", "tt", "mn", "ba", "sah", "tg"}},
-    {{1252, "windows-1252"}, {"en", "de", "fr", "es", "it", "pt", "nl", "da", "sv", "nb", "nn", "no",
-                              "fi", "is", "ca", "eu", "gl", "af", "id", "ms", "sw", "ga", "cy", "fo"}},
-    {{1253, "windows-1253"}, {"el"}},
-    {{1254, "windows-1254"}, {"tr", "az", "uz"}},
-    {{1255, "windows-1255"}, {"he", "yi"}},
-    {{1256, "windows-1256"}, {"ar", "fa", "ur", "ps", "sd"}},
-    {{1257, "windows-1257"}, {"et", "lv", "lt"}},
-    {{1258, "windows-1258"}, {"vi"}},
-    {{874, "windows-874"}, {"th"}},
-    {{932, "Shift_JIS"}, {"ja"}},
-    {{949, "windows-949"}, {"ko"}},
+constexpr Languages kLanguages[] = {
+    {1250, {"cs", "hu", "pl", "ro", "hr", "sk", "sl", "sq", "bs", "hsb", "dsb"}},
+    {1251, {"ru", "uk", "be", "bg", "sr", "mk", "kk", "ky", "tt", "mn", "ba", "sah", "tg"}},
+    {1252, {"en", "de", "fr", "es", "it", "pt", "nl", "da", "sv", "nb", "nn", "no",
+            "fi", "is", "ca", "eu", "gl", "af", "id", "ms", "sw", "ga", "cy", "fo"}},
+    {1253, {"el"}},
+    {1254, {"tr", "az", "uz"}},
+    {1255, {"he", "yi"}},
+    {1256, {"ar", "fa", "ur", "ps", "sd"}},
+    {1257, {"et", "lv", "lt"}},
+    {1258, {"vi"}},
+    {874, {"th"}},
+    {932, {"ja"}},
+    {949, {"ko"}},
 };
 
-// The upper halves of the single-byte code pages.
-struct Table {
-    int number;
-    char16_t upper[128];
+#ifdef _WIN32
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool IsDoubleByte(int codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+// One character's bytes, or U+FFFD where the code page has none for them.
+void AppendCharacter(UINT page, const char *bytes, int size, std::u16string &text)
+{
+    wchar_t wide[4];
+    const int length = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes, size, wide, 4);
+    if (length <= 0)
+        text += kReplacement;
+    else
+        text.append(wide, wide + length);
+}
+
+// The system's tables give a byte a single-byte code page has no character
+// for a C1 control or a private code: U+FFFD, as iconv has it. (The double-
+// byte ones' private codes are the user's own characters, and stay.)
+bool Exact(std::u16string &text, int codePage)
+{
+    bool exact = true;
+    for (char16_t &unit : text)
+        if ((unit >= 0x80 && unit < 0xA0) || (!IsDoubleByte(codePage) && unit >= 0xE000 && unit < 0xF900)) {
+            unit = kReplacement;
+            exact = false;
+        }
+    return exact;
+}
+
+bool ToUtf16(std::string_view bytes, int codePage, std::u16string &text)
+{
+    text.clear();
+    if (bytes.empty())
+        return true;
+    const auto size = static_cast<int>(std::min<std::size_t>(bytes.size(), 0x7FFFFFFF));
+    const auto page = static_cast<UINT>(codePage);
+    if (const int length = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0)) {
+        text.resize(static_cast<std::size_t>(length));
+        MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()),
+                            length);
+        return Exact(text, codePage);
+    }
+    // A sequence the code page has no character for: U+FFFD for it, as on
+    // every system (the system's own stand-in differs by code page), and a
+    // character at a time from there.
+    for (int at = 0; at < size;) {
+        const int length = IsDBCSLeadByteEx(page, static_cast<BYTE>(bytes[at])) && at + 1 < size ? 2 : 1;
+        AppendCharacter(page, bytes.data() + at, length, text);
+        at += length;
+    }
+    Exact(text, codePage);
+    return false;
+}
+
+#else
+
+// One converter per code page and thread, opened when first needed: a
+// converter keeps state, and opening one loads the system's module for it.
+class Converters {
+public:
+    ~Converters()
+    {
+        for (iconv_t converter : open_)
+            if (converter != Closed())
+                iconv_close(converter);
+    }
+    iconv_t For(int codePage)
+    {
+        const auto at = std::find(std::begin(kLegacyCodePages), std::end(kLegacyCodePages), codePage);
+        if (at == std::end(kLegacyCodePages))
+            return Closed();
+        iconv_t &converter = open_[static_cast<std::size_t>(at - std::begin(kLegacyCodePages))];
+        if (converter == Closed())
+            converter = iconv_open("UTF-8", ("CP" + std::to_string(codePage)).c_str());
+        return converter;
+    }
+    static iconv_t Closed() { return reinterpret_cast<iconv_t>(-1); }
+
+private:
+    std::array<iconv_t, std::size(kLegacyCodePages)> open_ = Filled();
+    static std::array<iconv_t, std::size(kLegacyCodePages)> Filled()
+    {
+        std::array<iconv_t, std::size(kLegacyCodePages)> all;
+        all.fill(Closed());
+        return all;
+    }
 };
-constexpr Table kTables[] = {
-#include "LegacyTables.inc"
-};
 
-const Table *TableOf(int number)
+// A byte a code page has no character for, which iconv gives a C1 control
+// (0x81 in 1252): U+FFFD, as shown and as saved. Returns whether there was none.
+bool NoControls(std::string &utf8)
 {
-    for (const Table &table : kTables)
-        if (table.number == number)
-            return &table;
-    return nullptr;
+    if (utf8.find('\xC2') == std::string::npos)
+        return true;
+    std::string fixed;
+    fixed.reserve(utf8.size());
+    bool none = true;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        if (utf8[i] == '\xC2' && next >= 0x80 && next < 0xA0) {
+            fixed += "\xEF\xBF\xBD";
+            ++i;
+            none = false;
+        } else {
+            fixed += utf8[i];
+        }
+    }
+    utf8 = std::move(fixed);
+    return none;
 }
 
-char32_t Decoded(const Table &table, unsigned char byte)
+bool ToUtf8(std::string_view bytes, int codePage, std::string &utf8)
 {
-    return byte < 0x80 ? byte : table.upper[byte - 0x80];
+    static thread_local Converters converters;
+    utf8.clear();
+    const iconv_t converter = converters.For(codePage);
+    if (converter == Converters::Closed()) {
+        utf8.assign(bytes.size(), '?');
+        return false;
+    }
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    // At most three bytes of UTF-8 for each byte in, plus what a code page
+    // that composes (1258) holds back until the end.
+    utf8.resize(bytes.size() * 3 + 16);
+    char *in = const_cast<char *>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char *out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    bool exact = true;
+    while (inLeft > 0) {
+        if (iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            const std::size_t used = static_cast<std::size_t>(out - utf8.data());
+            utf8.resize(utf8.size() * 2);
+            out = utf8.data() + used;
+            outLeft = utf8.size() - used;
+            continue;
+        }
+        // A byte with no character (EILSEQ), or a sequence cut off at the
+        // end (EINVAL): U+FFFD for its first byte, then on.
+        exact = false;
+        if (outLeft < 3 + 16) {
+            const std::size_t used = static_cast<std::size_t>(out - utf8.data());
+            utf8.resize(utf8.size() + 64);
+            out = utf8.data() + used;
+            outLeft = utf8.size() - used;
+        }
+        iconv(converter, nullptr, nullptr, &out, &outLeft);
+        for (const char byte : {'\xEF', '\xBF', '\xBD'})
+            *out++ = byte, --outLeft;
+        ++in;
+        --inLeft;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv(converter, nullptr, nullptr, &out, &outLeft);
+    utf8.resize(static_cast<std::size_t>(out - utf8.data()));
+    return NoControls(utf8) && exact;
 }
 
-bool IsCyrillicLetter(char32_t c)
-{
-    return c >= 0x400 && c <= 0x4FF;
-}
-
-bool IsLatinLetter(char32_t c)
-{
-    return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
-}
-
-// Letters each family's languages use most, lower and upper case.
-constexpr std::u16string_view kWesternLetters = u"àáâãäåæçèéêëìíîïñòóôõöøùúûüýÿßÀÁÂÃÄÅÆÇÈÉÊËÍÎÑÓÔÖØÚÜ";
-constexpr std::u16string_view kCentralLetters =
-    u"áäčďéěíĺľňóôöŕřšťúůüýžąćęłńśźżőűăâîşţÁÄČĎÉĚÍĽŇÓÔÖŘŠŤÚŮÜÝŽĄĆĘŁŃŚŹŻŐŰĂÂÎŞŢ";
-
-// What one byte says for a Latin family: a common letter of it standing
-// alone among other letters, a rarer one, or (in a run of bytes above 0x7F,
-// which its words seldom have) against it.
-long LatinScore(char32_t c, bool inRun, std::u16string_view common)
-{
-    if (!IsLatinLetter(c) && c != 0x160 && c != 0x161 && c != 0x17D && c != 0x17E && c != 0x152 && c != 0x153)
-        return 0;
-    if (inRun)
-        return -1;
-    return common.find(static_cast<char16_t>(c)) != std::u16string_view::npos ? 2 : 1;
-}
+#endif
 
 } // namespace
 
+bool IsLegacyCodePage(int number)
+{
+    return std::find(std::begin(kLegacyCodePages), std::end(kLegacyCodePages), number) != std::end(kLegacyCodePages);
+}
+
 const char *LegacyCodePageName(int number)
 {
-    if (number == 950)
-        return "Big5";
-    if (number == 936)
+    switch (number) {
+    case 874:
+        return "windows-874";
+    case 932:
+        return "Shift_JIS";
+    case 936:
         return "GBK";
-    for (const Languages &languages : kTable)
-        if (languages.codePage.number == number)
-            return languages.codePage.name;
-    return kCyrillic.name;
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 1250:
+        return "windows-1250";
+    case 1252:
+        return "windows-1252";
+    case 1253:
+        return "windows-1253";
+    case 1254:
+        return "windows-1254";
+    case 1255:
+        return "windows-1255";
+    case 1256:
+        return "windows-1256";
+    case 1257:
+        return "windows-1257";
+    case 1258:
+        return "windows-1258";
+    default:
+        return "windows-1251";
+    }
 }
 
 int UserLegacyCodePage()
@@ -107,84 +259,77 @@ int UserLegacyCodePage()
 #else
     for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"})
         if (const char *value = std::getenv(variable); value && *value)
-            return LegacyCodePageFor(value).number;
-    return kCyrillic.number;
+            return LegacyCodePageFor(value);
+    return kCyrillic;
 #endif
 }
 
-void ScoreLegacyEntry(std::string_view entry, LegacyScores &scores)
-{
-    static const Table &cyrillic = *TableOf(1251), &western = *TableOf(1252), &central = *TableOf(1250);
-    scores.any = true;
-    for (std::size_t i = 0; i < entry.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(entry[i]);
-        if (byte < 0x80)
-            continue;
-        const bool inRun = (i > 0 && static_cast<unsigned char>(entry[i - 1]) >= 0x80) ||
-                           (i + 1 < entry.size() && static_cast<unsigned char>(entry[i + 1]) >= 0x80);
-        // A Russian word is a run of Cyrillic letters; one alone among
-        // Latin ones says little.
-        if (IsCyrillicLetter(Decoded(cyrillic, byte)))
-            scores.cyrillic += inRun ? 2 : 0;
-        scores.western += LatinScore(Decoded(western, byte), inRun, kWesternLetters);
-        scores.central += LatinScore(Decoded(central, byte), inRun, kCentralLetters);
-    }
-}
-
-int DecideLegacyCodePage(const LegacyScores &scores, int usersOwn)
-{
-    const long best = std::max({scores.cyrillic, scores.western, scores.central});
-    if (!scores.any || best <= 0)
-        return usersOwn;
-    // A tie goes to the user's own code page where it is one of them, and
-    // between the two Latin ones to the Western, the more common.
-    const std::pair<int, long> pages[] = {{1251, scores.cyrillic}, {1252, scores.western}, {1250, scores.central}};
-    for (const auto &[number, score] : pages)
-        if (number == usersOwn && score == best)
-            return usersOwn;
-    for (const auto &[number, score] : pages)
-        if (score == best)
-            return number;
-    return usersOwn;
-}
-
-bool LegacyToUtf8(std::string_view bytes, int codePage, std::string &utf8)
-{
-    const Table *table = TableOf(codePage);
-    if (!table)
-        return false;
-    utf8.clear();
-    utf8.reserve(bytes.size() * 2);
-    for (const char byte : bytes) {
-        const char32_t c = Decoded(*table, static_cast<unsigned char>(byte));
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (c >> 12));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return true;
-}
-
-LegacyCodePage LegacyCodePageFor(std::string_view language)
+int LegacyCodePageFor(std::string_view language)
 {
     const std::string_view code = language.substr(0, language.find_first_of("_-.@"));
     if (code == "zh") {
         const bool traditional =
             language.find("TW") != std::string_view::npos || language.find("HK") != std::string_view::npos ||
             language.find("MO") != std::string_view::npos || language.find("Hant") != std::string_view::npos;
-        return traditional ? LegacyCodePage{950, "Big5"} : LegacyCodePage{936, "GBK"};
+        return traditional ? 950 : 936;
     }
-    for (const Languages &languages : kTable)
+    for (const Languages &languages : kLanguages)
         for (const char *known : languages.codes)
             if (known && code == known)
                 return languages.codePage;
     return kCyrillic;
+}
+
+std::size_t LegacyPieceLength(std::string_view bytes, std::size_t most, int codePage)
+{
+    if (bytes.size() <= most)
+        return bytes.size();
+    // After a space, a digit or a sign: no code page has a character that
+    // goes on past one of these (each is below every second byte of a
+    // double-byte character, and no mark follows it).
+    for (std::size_t end = most; end > most / 2; --end)
+        if (static_cast<unsigned char>(bytes[end - 1]) < 0x40)
+            return end;
+    const bool doubleByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+    if (!doubleByte)
+        return most;
+    // Else from the start, a character at a time: a lead byte takes the
+    // next one with it.
+    const auto lead = [codePage](unsigned char byte) {
+        return codePage == 932 ? (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)
+                               : byte >= 0x81 && byte <= 0xFE;
+    };
+    std::size_t end = 0;
+    while (true) {
+        const std::size_t next = end + (lead(static_cast<unsigned char>(bytes[end])) ? 2 : 1);
+        if (next > most)
+            return end > 0 ? end : most;
+        end = next;
+    }
+}
+
+bool LegacyToUtf16(std::string_view bytes, int codePage, std::u16string &text)
+{
+#ifdef _WIN32
+    return ToUtf16(bytes, codePage, text);
+#else
+    std::string utf8;
+    const bool exact = ToUtf8(bytes, codePage, utf8);
+    text = ToUtf16(utf8);
+    return exact;
+#endif
+}
+
+bool LegacyToUtf8(std::string_view bytes, int codePage, std::string &utf8)
+{
+#ifdef _WIN32
+    std::u16string text;
+    const bool exact = ToUtf16(bytes, codePage, text);
+    utf8 = ToUtf8(text);
+    return exact;
+#else
+    return ToUtf8(bytes, codePage, utf8);
+#endif
 }
 
 } // namespace marvolin

@@ -148,8 +148,8 @@ bool ListStore::Append(std::string_view entry)
     // byte count that sizes a save would no longer hold.
     if (entry.find_first_of("\r\n") != std::string_view::npos)
         return false;
-    if (legacy_ && !IsUtf8(entry))
-        ScoreLegacyEntry(entry, *legacy_); // moved here from a legacy list
+    if (holdsLegacy_ && !*holdsLegacy_ && !IsUtf8(entry))
+        holdsLegacy_ = true; // moved here from a legacy list
     const std::size_t needed = entry.size() + 1;
     try {
         // Never into a block that goes when the reclaiming ends.
@@ -222,27 +222,53 @@ bool IsUtf8Text(std::string_view text)
 
 } // namespace
 
-const LegacyScores &ListStore::Legacy() const
+bool ListStore::HoldsLegacy() const
 {
-    if (legacy_)
-        return *legacy_;
-    LegacyScores scores;
+    if (holdsLegacy_)
+        return *holdsLegacy_;
     // The entries still as the loaded file held them are one text: most
     // are ASCII or UTF-8 throughout, told in one pass at memory's speed.
     const std::string_view loaded(asLoaded_.text, asLoaded_.bytes);
     const bool loadedClean = asLoaded_.entries > 0 && IsUtf8Text(loaded);
-    index_.VisitFrom(loadedClean ? asLoaded_.entries : 0, [&scores](const char *entry) {
+    bool found = false;
+    index_.VisitFrom(loadedClean ? asLoaded_.entries : 0, [&found](const char *entry) {
         const std::string_view bytes(entry, EntryLength(entry));
-        if (!IsAscii(bytes) && !IsUtf8(bytes))
-            ScoreLegacyEntry(bytes, scores);
-        return true;
+        found = !IsAscii(bytes) && !IsUtf8(bytes);
+        return !found;
     });
-    return *(legacy_ = scores);
+    return *(holdsLegacy_ = found);
+}
+
+std::string ListStore::LegacySample(std::size_t most) const
+{
+    std::string sample;
+    if (holdsLegacy_ == false || Count() == 0)
+        return sample;
+    // Entries at even steps over the list, each cut to its first bytes (at
+    // an ASCII byte, where there is one, so that no character is cut in
+    // two): a huge entry is not read whole.
+    constexpr std::size_t kLooks = 1024, kEntryMost = 256;
+    const std::size_t step = std::max<std::size_t>(1, Count() / kLooks);
+    for (std::size_t at = 0; at < Count() && sample.size() < most; at += step) {
+        std::string_view entry = Prefix(at, kEntryMost);
+        if (entry.size() == kEntryMost) {
+            const std::string_view whole = entry;
+            while (!entry.empty() && static_cast<unsigned char>(entry.back()) >= 0x80)
+                entry.remove_suffix(1);
+            if (entry.empty())
+                entry = whole;
+        }
+        if (IsAscii(entry) || IsUtf8(entry))
+            continue;
+        sample.append(entry);
+        sample += '\n';
+    }
+    return sample;
 }
 
 bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxEntries)
 {
-    legacy_.reset();
+    holdsLegacy_.reset();
     char *text = buffer.get();
     text[size] = '\0'; // the text ends at its first NUL, or here
     try {
@@ -290,7 +316,7 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
     // A list that is all one UTF-8 text holds no title of the old program's:
     // known now, at no cost, so that a save need not look.
     if (before == 0 && complete && bytes != TextBytes::Untold)
-        legacy_ = LegacyScores{};
+        holdsLegacy_ = false;
     return complete;
 }
 
@@ -327,7 +353,7 @@ void ListStore::RemoveAt(std::size_t index)
 
 void ListStore::Clear()
 {
-    legacy_.reset();
+    holdsLegacy_.reset();
     index_.Clear();
     asLoaded_ = {};
     blocks_.clear();

@@ -140,7 +140,7 @@ TEST_CASE("a loaded list knows at once whether any of its titles may be the old 
         ListStore store;
         REQUIRE(store.AppendText(std::move(buffer), test.text.size(), SIZE_MAX));
         CHECK(store.LegacyKnown() == test.knownAtLoad);
-        CHECK(store.Legacy().any == test.legacy);
+        CHECK(store.HoldsLegacy() == test.legacy);
     }
 }
 

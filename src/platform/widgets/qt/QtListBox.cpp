@@ -9,7 +9,6 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QPainter>
 #include <QScrollBar>
@@ -200,34 +199,18 @@ QString FromUtf16(const std::u16string &text)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// An entry's shown bytes as text: UTF-8 where they are valid; else they are
-// the old program's, in the list's legacy code page (as a save converts them).
-std::u16string Decoded(std::string_view entry, const ListStore &store)
-{
-    return ShownAsText(entry, [&store](std::string_view bytes) {
-        const int codePage = store.LegacyCodePage();
-        if (std::string utf8; LegacyToUtf8(bytes, codePage, utf8))
-            return ToUtf16(utf8);
-        QStringDecoder legacy(LegacyCodePageName(codePage));
-        const QString text = legacy.isValid()
-                                 ? legacy.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))
-                                 : QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
-    });
-}
-
 } // namespace
 
 QString QtListBox::DisplayText(int row) const
 {
     // No further than a row can show: a huge entry is not scanned whole.
-    return FromUtf16(Decoded(Shown(*store_, row, kMaxShownBytes).bytes, *store_));
+    return FromUtf16(ShownText(Shown(*store_, row, kMaxShownBytes).bytes, *store_));
 }
 
 QString QtListBox::RowText(int row, int width) const
 {
     const ShownBytes shown = Shown(*store_, row, RowBytes(width));
-    return FromUtf16(WithEllipsis(Decoded(shown.bytes, *store_), RowCharacters(width), shown.more));
+    return FromUtf16(WithEllipsis(ShownText(shown.bytes, *store_), RowCharacters(width), shown.more));
 }
 
 int QtListBox::CaretRow() const
@@ -272,7 +255,7 @@ int QtListBox::KeyboardSearch(const QString &typed)
     typeAhead_.Key(
         std::u16string_view(reinterpret_cast<const char16_t *>(typed.utf16()), static_cast<std::size_t>(typed.size())),
         quick, itemIndex_, store_->Count(),
-        [codePage = store_->KnownLegacyCodePage()](std::u16string_view text) { return FormsOf(text, codePage); });
+        [codePage = store_->LegacyCodePage()](std::u16string_view text) { return FormsOf(text, codePage); });
     return SearchOn();
 }
 

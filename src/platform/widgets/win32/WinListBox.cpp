@@ -175,36 +175,18 @@ std::wstring Wide(const std::u16string &text)
     return {text.begin(), text.end()};
 }
 
-// An entry's shown bytes as text: UTF-8 where they are valid; else they are
-// the old program's, in the list's legacy code page (as a save converts them).
-std::u16string Decoded(std::string_view entry, const ListStore &store)
-{
-    return ShownAsText(entry, [&store](std::string_view bytes) {
-        const auto codePage = static_cast<UINT>(store.LegacyCodePage());
-        if (std::string utf8; LegacyToUtf8(bytes, static_cast<int>(codePage), utf8))
-            return ToUtf16(utf8);
-        std::u16string text;
-        const int size = static_cast<int>(bytes.size());
-        if (const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0); length > 0) {
-            text.resize(static_cast<std::size_t>(length));
-            MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()), length);
-        }
-        return text;
-    });
-}
-
 } // namespace
 
 std::wstring WinListBox::DisplayText(int row) const
 {
     // No further than a row can show: a huge entry is not scanned whole.
-    return Wide(Decoded(Shown(*store_, row, kMaxShownBytes).bytes, *store_));
+    return Wide(ShownText(Shown(*store_, row, kMaxShownBytes).bytes, *store_));
 }
 
 std::wstring WinListBox::RowText(int row, int width) const
 {
     const ShownBytes shown = Shown(*store_, row, RowBytes(width));
-    return Wide(WithEllipsis(Decoded(shown.bytes, *store_), RowCharacters(width), shown.more));
+    return Wide(WithEllipsis(ShownText(shown.bytes, *store_), RowCharacters(width), shown.more));
 }
 
 std::wstring WinListBox::ToolTipText(int row) const
@@ -250,9 +232,8 @@ int WinListBox::KeyboardSearch(std::wstring_view typed)
     lastSearchKey_ = now;
     StopSearch();
     typeAhead_.Key(std::u16string_view(reinterpret_cast<const char16_t *>(typed.data()), typed.size()), quick,
-                   ItemIndex(), store_->Count(), [codePage = store_->KnownLegacyCodePage()](std::u16string_view text) {
-                       return FormsOf(text, codePage);
-                   });
+                   ItemIndex(), store_->Count(),
+                   [codePage = store_->LegacyCodePage()](std::u16string_view text) { return FormsOf(text, codePage); });
     return SearchOn();
 }
 

@@ -1,40 +1,52 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace marvolin {
 
+// The old Windows program wrote its lists in its system's ANSI code page.
+// Entries that are not valid UTF-8 are taken to be its, in one of these.
+inline constexpr int kLegacyCodePages[] = {1251, 1252, 1250, 1253, 1254, 1255, 1256,
+                                           1257, 1258, 874,  932,  936,  949,  950};
+bool IsLegacyCodePage(int number);
+
 // The code page Windows uses for a language's legacy ("ANSI") text, by the
-// language's code ("ru", "de", "zh_TW", ...): entries that are not valid
-// UTF-8 were written by the old Windows program in one. Windows-1251 where
-// the language gives no answer, as this program's own texts are Russian.
-struct LegacyCodePage {
-    int number;       // as Windows numbers it
-    const char *name; // as text converters name it
-};
-LegacyCodePage LegacyCodePageFor(std::string_view language);
+// language's code ("ru", "de", "zh_TW", ...). Windows-1251 where the
+// language gives no answer, as this program's own texts are Russian.
+int LegacyCodePageFor(std::string_view language);
 // The name text converters know a code page by ("windows-1251").
 const char *LegacyCodePageName(int number);
 // The user's own: the system's ANSI code page on Windows, the language's
 // (LC_ALL, LC_CTYPE, LANG) elsewhere.
 int UserLegacyCodePage();
 
-// How well a file's entries that are not UTF-8 read in each code page one
-// can be told from the others by: Windows-1251 (Cyrillic), Windows-1252
-// (Western) and Windows-1250 (Central European). Russian words are runs of
-// letters above 0x7F; Western and Central European ones have a lone
-// accented letter among Latin ones, and each family its own letters.
-struct LegacyScores {
-    bool any = false; // an entry that is not UTF-8 was seen
-    long cyrillic = 0, western = 0, central = 0;
-};
-void ScoreLegacyEntry(std::string_view entry, LegacyScores &scores);
-// The code page the scores point to; the user's own where they do not tell.
-int DecideLegacyCodePage(const LegacyScores &scores, int usersOwn);
-
-// An entry's legacy bytes as UTF-8, by a single-byte code page; false for a
-// code page this has no table of (the multi-byte ones of East Asia).
+// Legacy bytes as text, by the system's own converter (iconv on Linux,
+// MultiByteToWideChar on Windows). A byte or sequence the code page has no
+// character for becomes U+FFFD; returns whether there was none.
+bool LegacyToUtf16(std::string_view bytes, int codePage, std::u16string &text);
 bool LegacyToUtf8(std::string_view bytes, int codePage, std::string &utf8);
+
+// How many of the first `most` bytes of legacy text make a piece that can be
+// converted alone: one that cuts no character in two (and, where it can, no
+// word). All of them where the text is no longer.
+std::size_t LegacyPieceLength(std::string_view bytes, std::size_t most, int codePage);
+
+// The code page in which a file's entries that are not UTF-8 were written,
+// given some of them (`entries`, each ended by LF). The user's own is the
+// first answer: it stands wherever it reads every word as a word of its
+// languages. Only where it does not, and another reads the entries with
+// fewer such faults and more letters of its own, does that one win.
+int DecideLegacyCodePage(std::string_view entries, int usersOwn);
+
+// How a code page reads the entries: what the decision weighs.
+struct LegacyReading {
+    long words = 0;   // words that read as words of the code page's languages
+    long letters = 0; // their letters, weighed by how common each is there
+    long faults = 0;  // words no language writes so (mixed alphabets, a
+                      // symbol between letters, a byte with no character...)
+};
+LegacyReading ReadLegacyEntries(std::string_view entries, int codePage);
 
 } // namespace marvolin

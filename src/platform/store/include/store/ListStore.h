@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -80,16 +81,19 @@ public:
     std::string_view NextText(TextCursor &cursor, char *scratch, std::size_t room) const;
 
     // Whether any entry is not UTF-8 (the old program's, in a legacy code
-    // page) and how their bytes read in each code page: worked out the
-    // first time it is asked for, then kept up as entries are appended.
-    const LegacyScores &Legacy() const;
-    // The one code page the entries that are not UTF-8 are shown and saved in.
-    int LegacyCodePage() const { return DecideLegacyCodePage(Legacy(), UserLegacyCodePage()); }
-    // That code page where it is known without looking through the list
-    // (typing to search must not wait for that), else the user's own.
-    int KnownLegacyCodePage() const { return legacy_ ? LegacyCodePage() : UserLegacyCodePage(); }
-    // Whether Legacy() is known without a look at the titles.
-    bool LegacyKnown() const { return legacy_.has_value(); }
+    // page): worked out the first time it is asked for, then kept up as
+    // entries are appended.
+    bool HoldsLegacy() const;
+    // Whether HoldsLegacy() is known without a look at the titles.
+    bool LegacyKnown() const { return holdsLegacy_.has_value(); }
+    // The one code page the entries that are not UTF-8 are shown and saved
+    // in: the one decided for the file they came from, else the user's own.
+    int LegacyCodePage() const { return legacyCodePage_ ? legacyCodePage_ : UserLegacyCodePage(); }
+    void SetLegacyCodePage(int codePage) { legacyCodePage_ = codePage; }
+    // Entries that are not UTF-8, from all over the list, each ended by LF,
+    // about `most` bytes of them at most: what that decision reads. A list
+    // of any length is sampled in the same few steps.
+    std::string LegacySample(std::size_t most) const;
 
 private:
     struct Block {
@@ -113,7 +117,8 @@ private:
     std::vector<Block> blocks_;
     std::size_t liveBytes_ = 0;
     std::size_t deadBytes_ = 0;
-    mutable std::optional<LegacyScores> legacy_;
+    mutable std::optional<bool> holdsLegacy_;
+    int legacyCodePage_ = 0;
 
     // Reclaiming deleted entries' bytes: the live entries are copied to new
     // blocks a few segments at a time, a step with each change, so that no

@@ -56,6 +56,17 @@ template <class DecodeLegacy> std::u16string ShownAsText(std::string_view bytes,
     return IsUtf8(bytes) ? ToUtf16(bytes) : legacy(bytes);
 }
 
+// An entry's shown bytes as a list box shows them: the old program's in the
+// code page decided for the list (as a save converts them).
+inline std::u16string ShownText(std::string_view bytes, const ListStore &entries)
+{
+    return ShownAsText(bytes, [&entries](std::string_view legacy) {
+        std::u16string text;
+        LegacyToUtf16(legacy, entries.LegacyCodePage(), text);
+        return text;
+    });
+}
+
 // A text cut to at most `most` units, never inside a character, and "…"
 // after it where it was cut or the entry goes on past it.
 inline std::u16string WithEllipsis(std::u16string text, std::size_t most, bool more)

@@ -1,0 +1,101 @@
+// How well the rule that tells an old list's code page does against a
+// general detector (uchardet, Mozilla's, as Debian ships it) on the same
+// lists, and how long each takes. What counts is what the user sees: the
+// titles as written, or not. Where uchardet gives no answer, the user's own
+// code page stands, as it does for the rule.
+//
+//   bench_codepage_detectors [ROUNDS]
+#include "../tests/cases/LegacyLists.h"
+#include "store/LegacyCodePage.h"
+
+#include <uchardet/uchardet.h>
+
+#include <iconv.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace marvolin;
+using cases::LegacyList;
+
+namespace {
+
+std::string Converted(const std::string &bytes, const std::string &from, const std::string &to)
+{
+    const iconv_t converter = iconv_open(to.c_str(), from.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return "<no converter for " + from + ">";
+    std::string out(bytes.size() * 4 + 16, '\0');
+    char *in = const_cast<char *>(bytes.data()), *at = out.data();
+    std::size_t inLeft = bytes.size(), outLeft = out.size();
+    const bool failed = iconv(converter, &in, &inLeft, &at, &outLeft) == static_cast<std::size_t>(-1);
+    iconv(converter, nullptr, nullptr, &at, &outLeft);
+    iconv_close(converter);
+    if (failed)
+        return "<not " + from + ">";
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+struct Tally {
+    int right = 0;
+    double microseconds = 0;
+};
+
+template <class Work> double Microseconds(int rounds, Work &&work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds; ++round)
+        work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+void Measure(const char *heading, const LegacyList *begin, const LegacyList *end, int rounds)
+{
+    std::printf("\n### %s\n\n| list | written in | desktop | the rule | uchardet |\n|---|---:|---:|---|---|\n",
+                heading);
+    Tally rule, detector;
+    int lists = 0;
+    for (const LegacyList *list = begin; list != end; ++list, ++lists) {
+        std::string written, entries;
+        for (const std::string &title : list->titles) {
+            written += title + '\n';
+            entries += Converted(title, "UTF-8", "CP" + std::to_string(list->writtenIn)) + '\n';
+        }
+        int decided = 0;
+        rule.microseconds += Microseconds(rounds, [&] { decided = DecideLegacyCodePage(entries, list->desktop); });
+        std::string ours;
+        LegacyToUtf8(entries, decided, ours);
+        std::string charset;
+        detector.microseconds += Microseconds(rounds, [&] {
+            uchardet_t detect = uchardet_new();
+            uchardet_handle_data(detect, entries.data(), entries.size());
+            uchardet_data_end(detect);
+            charset = uchardet_get_charset(detect);
+            uchardet_delete(detect);
+        });
+        const std::string theirs =
+            Converted(entries, charset.empty() ? "CP" + std::to_string(list->desktop) : charset, "UTF-8");
+        rule.right += ours == written;
+        detector.right += theirs == written;
+        std::printf("| %s | %d | %d | %s %d | %s %s |\n", list->name, list->writtenIn, list->desktop,
+                    ours == written ? "right," : "wrong,", decided, theirs == written ? "right," : "wrong,",
+                    charset.empty() ? "(none: the desktop's)" : charset.c_str());
+    }
+    std::printf("| **read as written** | | | **%d of %d**, %.1f µs a list | **%d of %d**, %.1f µs a list |\n",
+                rule.right, lists, rule.microseconds / lists, detector.right, lists, detector.microseconds / lists);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
+    Measure("Each list on its writer's own desktop, and Russian lists on others", std::begin(cases::kOwnDesktopLists),
+            std::end(cases::kOwnDesktopLists), rounds);
+    Measure("Latin titles on a Russian desktop", std::begin(cases::kLatinListsOnARussianDesktop),
+            std::end(cases::kLatinListsOnARussianDesktop), rounds);
+    return 0;
+}

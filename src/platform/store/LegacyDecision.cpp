@@ -1,0 +1,368 @@
+// Which code page the old program's titles were written in. Each code page
+// reads the same bytes as other letters; only one reads them as words a
+// person writes. So each is asked how many words it misreads (letters of two
+// alphabets in one word, a symbol between letters, a capital after a small
+// letter, a byte it has no letter for, ...), and the user's own code page
+// stands unless another misreads fewer.
+#include "store/LegacyCodePage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+namespace marvolin {
+
+namespace {
+
+enum Script : unsigned {
+    kNoScript = 0,
+    kLatin = 1 << 0,
+    kCyrillic = 1 << 1,
+    kGreek = 1 << 2,
+    kHebrew = 1 << 3,
+    kArabic = 1 << 4,
+    kThai = 1 << 5,
+    kHan = 1 << 6,
+    kKana = 1 << 7,
+    kHalfwidthKana = 1 << 8,
+    kHangul = 1 << 9,
+};
+
+enum class Case { None, Upper, Lower };
+
+struct Character {
+    enum Kind {
+        Separator, // spaces, digits, punctuation: between words
+        Letter,
+        Mark,      // an accent or vowel sign, on the letter before it
+        Joiner,    // an apostrophe, inside a word
+        Symbol,    // "£", "¹", "№": fine between words, not inside one
+        Undefined, // a byte the code page has no character for
+        Ignored,   // direction and joining marks
+    } kind = Separator;
+    Script script = kNoScript;
+    Case letterCase = Case::None;
+};
+
+bool In(char32_t c, char32_t first, char32_t last)
+{
+    return c >= first && c <= last;
+}
+
+// Latin letters' case: Latin-1 by halves, the extended blocks mostly in
+// pairs of capital and small letter.
+Case LatinCase(char32_t c)
+{
+    if (c < 0x100)
+        return c < 0xDF ? Case::Upper : Case::Lower;
+    if (c == 0x130 || c == 0x178)
+        return Case::Upper;
+    if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F || c == 0x192)
+        return Case::Lower;
+    if (In(c, 0x139, 0x148) || In(c, 0x179, 0x17E))
+        return c % 2 ? Case::Upper : Case::Lower;
+    if (c < 0x180 || In(c, 0x1E00, 0x1EFF))
+        return c % 2 ? Case::Lower : Case::Upper;
+    if (c == 0x1A0 || c == 0x1AF)
+        return Case::Upper;
+    if (c == 0x1A1 || c == 0x1B0)
+        return Case::Lower;
+    return Case::None;
+}
+
+Character Letter(Script script, Case letterCase = Case::None)
+{
+    return {Character::Letter, script, letterCase};
+}
+
+Character Classify(char32_t c)
+{
+    using K = Character;
+    if (c < 0x80) {
+        if (In(c, 'A', 'Z'))
+            return Letter(kLatin, Case::Upper);
+        if (In(c, 'a', 'z'))
+            return Letter(kLatin, Case::Lower);
+        if (c == '\'')
+            return {K::Joiner};
+        return {c < 0x20 && c != '\t' && c != '\n' ? K::Undefined : K::Separator};
+    }
+    if (c < 0xA0 || c == 0xFFFD || In(c, 0xE000, 0xF8FF))
+        return {K::Undefined};
+    if (c == 0xA0 || c == 0xAB || c == 0xBB)
+        return {K::Separator};
+    if (In(c, 0xC0, 0x24F) && c != 0xD7 && c != 0xF7)
+        return Letter(kLatin, LatinCase(c));
+    if (In(c, 0x250, 0x2AF))
+        return Letter(kLatin, Case::Lower);
+    if (In(c, 0x300, 0x36F))
+        return {K::Mark};
+    if (In(c, 0x386, 0x3FF) && c != 0x387)
+        return Letter(kGreek, In(c, 0x386, 0x38F) || In(c, 0x391, 0x3AB) ? Case::Upper : Case::Lower);
+    if (In(c, 0x400, 0x52F)) {
+        if (In(c, 0x482, 0x489))
+            return {K::Mark};
+        if (c < 0x460)
+            return Letter(kCyrillic, c < 0x430 ? Case::Upper : Case::Lower);
+        return Letter(kCyrillic, c % 2 ? Case::Lower : Case::Upper);
+    }
+    if (In(c, 0x591, 0x5C7) && c != 0x5BE && c != 0x5C0 && c != 0x5C3 && c != 0x5C6)
+        return {K::Mark};
+    if (In(c, 0x5D0, 0x5F2))
+        return Letter(kHebrew);
+    if (In(c, 0x64B, 0x65F) || c == 0x670 || In(c, 0x6D6, 0x6ED))
+        return {K::Mark};
+    if (In(c, 0x621, 0x64A) || In(c, 0x671, 0x6D5) || In(c, 0xFB50, 0xFDFF) || In(c, 0xFE70, 0xFEFC))
+        return Letter(kArabic);
+    if (In(c, 0x600, 0x6FF))
+        return {K::Separator};
+    if (c == 0xE31 || In(c, 0xE34, 0xE3A) || In(c, 0xE47, 0xE4E))
+        return {K::Mark};
+    if (In(c, 0xE01, 0xE30) || In(c, 0xE32, 0xE33) || In(c, 0xE40, 0xE46))
+        return Letter(kThai);
+    if (In(c, 0xE50, 0xE5B))
+        return {K::Separator};
+    if (In(c, 0x1E00, 0x1EFF))
+        return Letter(kLatin, LatinCase(c));
+    if (In(c, 0x200B, 0x200F))
+        return {K::Ignored};
+    if (c == 0x2019)
+        return {K::Joiner};
+    if (In(c, 0x2010, 0x2027) || c == 0x2039 || c == 0x203A)
+        return {K::Separator};
+    if (c == 0x3005 || c == 0x3007 || In(c, 0x3400, 0x4DBF) || In(c, 0x4E00, 0x9FFF) || In(c, 0xF900, 0xFAFF) ||
+        c >= 0x20000)
+        return Letter(kHan);
+    if (In(c, 0x3000, 0x303F) || c == 0x30FB || In(c, 0xFF01, 0xFF65))
+        return {K::Separator};
+    if (In(c, 0x3041, 0x30FF) || In(c, 0x31F0, 0x31FF))
+        return Letter(kKana);
+    if (In(c, 0xAC00, 0xD7A3) || In(c, 0x1100, 0x11FF) || In(c, 0x3131, 0x318E) || In(c, 0xFFA0, 0xFFDC))
+        return Letter(kHangul);
+    if (In(c, 0xFF66, 0xFF9F))
+        return Letter(kHalfwidthKana);
+    return {K::Symbol};
+}
+
+// The alphabet a code page was made for, and the letters beyond ASCII its
+// languages use most (for the Latin ones, whose letters the others share).
+struct Languages {
+    int codePage;
+    unsigned scripts;
+    std::u16string_view common;
+};
+constexpr Languages kOwn[] = {
+    {1250, kLatin, u"ąćęłńóśźżáčďéěíňřšťúůýžäöüôĺľŕőűăâîşţđĄĆĘŁŃÓŚŹŻÁČĎÉĚÍŇŘŠŤÚŮÝŽÄÖÜÔĹĽŔŐŰĂÂÎŞŢĐ"},
+    {1251, kCyrillic, {}},
+    {1252, kLatin, u"àáâãäåæçèéêëìíîïñòóôõöøùúûüÿßœÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÑÒÓÔÕÖØÙÚÛÜŒ"},
+    {1253, kGreek, {}},
+    {1254, kLatin, u"çğıöşüâîûÇĞİÖŞÜÂÎÛ"},
+    {1255, kHebrew, {}},
+    {1256, kArabic, {}},
+    {1257, kLatin, u"ąčęėįšųūžāēģīķļņõäöüĄČĘĖĮŠŲŪŽĀĒĢĪĶĻŅÕÄÖÜ"},
+    {1258, kLatin, u"ăâđêôơưĂÂĐÊÔƠƯàáãèéìíòóõùúýÀÁÃÈÉÌÍÒÓÕÙÚÝ"},
+    {874, kThai, {}},
+    {932, kHan | kKana | kHalfwidthKana, {}},
+    {936, kHan, {}},
+    {949, kHangul, {}},
+    {950, kHan, {}},
+};
+
+const Languages &OwnOf(int codePage)
+{
+    const auto at = std::find_if(std::begin(kOwn), std::end(kOwn),
+                                 [codePage](const Languages &own) { return own.codePage == codePage; });
+    return at != std::end(kOwn) ? *at : kOwn[1];
+}
+
+// A letter's weight in a code page: a common letter of its languages 2, a
+// letter of its alphabet or of another 1, a letter of its own Latin
+// alphabet that none of its main languages use (Icelandic "þ" in 1252) 0.
+int Weight(char32_t c, Script script, const Languages &own)
+{
+    if (!(script & own.scripts))
+        return 1;
+    if (own.common.empty())
+        return 2;
+    if (own.common.find(static_cast<char16_t>(c)) != std::u16string_view::npos)
+        return 2;
+    return In(c, 0xC0, 0xFF) ? 0 : 1;
+}
+
+bool IsGreekAccented(char32_t c)
+{
+    return c == 0x386 || In(c, 0x388, 0x390) || In(c, 0x3AC, 0x3B0) || In(c, 0x3CC, 0x3CE);
+}
+
+// One word being read: what a verdict on it needs.
+struct Word {
+    int letters = 0;
+    int beyondAscii = 0; // letters beyond ASCII
+    unsigned scripts = 0;
+    int weight = 0;
+    int greekAccents = 0;
+    bool fault = false;
+    Case lastCase = Case::None;
+    bool lastBeyondAscii = false;
+    char32_t last = 0;
+
+    void Add(char32_t c, const Character &letter, const Languages &own)
+    {
+        const bool beyond = c >= 0x80;
+        // A capital after a small letter: not how words are written, but
+        // where both are ASCII ("PlayStation").
+        if (letter.letterCase == Case::Upper && lastCase == Case::Lower && (beyond || lastBeyondAscii))
+            fault = true;
+        // A final sigma ends a word.
+        if (last == 0x3C2)
+            fault = true;
+        ++letters;
+        beyondAscii += beyond;
+        scripts |= letter.script;
+        if (beyond)
+            weight += Weight(c, letter.script, own);
+        greekAccents += IsGreekAccented(c);
+        lastCase = letter.letterCase;
+        lastBeyondAscii = beyond;
+        last = c;
+    }
+
+    // Whether a language writes a word so.
+    bool Faulty() const
+    {
+        if (fault)
+            return true;
+        // Japanese mixes its two kana with its characters; no other
+        // language mixes alphabets within a word.
+        const unsigned alphabets = (scripts & kKana) ? scripts & ~kHan : scripts;
+        if (std::popcount(alphabets) > 1)
+            return true;
+        // Latin words have most letters in ASCII; one of three letters or
+        // more all beyond it is another alphabet's word misread.
+        if (scripts == kLatin && beyondAscii >= 3 && beyondAscii == letters)
+            return true;
+        // A Greek word has one accent at most (and a lone small sigma never
+        // ends one).
+        if (scripts == kGreek && (greekAccents > 1 || (letters > 1 && last == 0x3C3)))
+            return true;
+        return false;
+    }
+};
+
+char32_t NextCodePoint(std::string_view utf8, std::size_t &at)
+{
+    const auto byte = [&utf8](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const unsigned char lead = byte(at);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (at + static_cast<std::size_t>(length) > utf8.size()) {
+        at = utf8.size();
+        return 0xFFFD;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        c = c << 6 | (byte(at + static_cast<std::size_t>(i)) & 0x3F);
+    at += static_cast<std::size_t>(length);
+    return c;
+}
+
+} // namespace
+
+LegacyReading ReadLegacyEntries(std::string_view entries, int codePage)
+{
+    std::string text;
+    LegacyToUtf8(entries, codePage, text);
+    const Languages &own = OwnOf(codePage);
+    LegacyReading reading;
+    Word word;
+    bool symbolAfterLetter = false; // a symbol stands after the word's last letter
+    bool afterLetter = false;       // the last character was a letter or its mark
+    const auto end = [&] {
+        if (word.letters > 0 && (word.beyondAscii > 0 || word.fault)) {
+            if (word.Faulty()) {
+                ++reading.faults;
+            } else {
+                ++reading.words;
+                reading.letters += word.weight;
+            }
+        }
+        word = Word{};
+        symbolAfterLetter = false;
+        afterLetter = false;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = NextCodePoint(text, at);
+        const Character character = Classify(c);
+        switch (character.kind) {
+        case Character::Letter:
+            if (symbolAfterLetter)
+                word.fault = true;
+            symbolAfterLetter = false;
+            word.Add(c, character, own);
+            afterLetter = true;
+            break;
+        case Character::Mark:
+            if (!afterLetter)
+                word.fault = true;
+            break;
+        case Character::Joiner:
+            if (!afterLetter)
+                end();
+            afterLetter = false;
+            break;
+        case Character::Symbol:
+            if (word.letters > 0 && (afterLetter || symbolAfterLetter))
+                symbolAfterLetter = true;
+            else
+                end();
+            afterLetter = false;
+            break;
+        case Character::Undefined:
+            word.fault = true;
+            ++word.letters;
+            afterLetter = false;
+            break;
+        case Character::Ignored:
+            break;
+        case Character::Separator:
+            end();
+            break;
+        }
+    }
+    end();
+    return reading;
+}
+
+int DecideLegacyCodePage(std::string_view entries, int usersOwn)
+{
+    const bool ownIsLegacy = IsLegacyCodePage(usersOwn);
+    if (entries.empty())
+        return ownIsLegacy ? usersOwn : kLegacyCodePages[0];
+    LegacyReading own;
+    if (ownIsLegacy) {
+        own = ReadLegacyEntries(entries, usersOwn);
+        if (own.faults == 0)
+            return usersOwn;
+    }
+    // The one that misreads fewest, then reads most letters of its own; a
+    // tie goes to the user's own, then to the more common code page.
+    int best = ownIsLegacy ? usersOwn : 0;
+    LegacyReading bestReading = own;
+    for (const int codePage : kLegacyCodePages) {
+        if (codePage == usersOwn)
+            continue;
+        const LegacyReading reading = ReadLegacyEntries(entries, codePage);
+        if (best == 0 || reading.faults < bestReading.faults ||
+            (reading.faults == bestReading.faults && reading.letters > bestReading.letters)) {
+            best = codePage;
+            bestReading = reading;
+        }
+    }
+    // The user's own gives way only to one that misreads fewer words.
+    if (ownIsLegacy && bestReading.faults >= own.faults)
+        return usersOwn;
+    return best;
+}
+
+} // namespace marvolin

@@ -1,0 +1,150 @@
+// Which code page the old program's lists were written in, told from real
+// titles: each list written in a code page, then read on a desktop of some
+// language. The same table on Linux (iconv) and under Wine
+// (MultiByteToWideChar).
+#include "../cases/LegacyLists.h"
+#include "store/LegacyCodePage.h"
+
+#include <doctest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "base/Utf16.h"
+#else
+#include <iconv.h>
+#endif
+
+using namespace marvolin;
+using cases::LegacyList;
+
+namespace {
+
+// Titles in UTF-8 as the old program wrote them in a code page, by the
+// system's own converter.
+std::string InCodePage(const std::string &utf8, int codePage)
+{
+#ifdef _WIN32
+    const std::wstring wide = Widen(utf8);
+    const int size = static_cast<int>(wide.size());
+    const auto page = static_cast<UINT>(codePage);
+    std::string bytes(
+        static_cast<std::size_t>(WideCharToMultiByte(page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(page, 0, wide.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+    return bytes;
+#else
+    const iconv_t converter = iconv_open(("CP" + std::to_string(codePage)).c_str(), "UTF-8");
+    REQUIRE(converter != reinterpret_cast<iconv_t>(-1));
+    std::string bytes(utf8.size() * 4 + 16, '\0');
+    char *in = const_cast<char *>(utf8.data()), *out = bytes.data();
+    std::size_t inLeft = utf8.size(), outLeft = bytes.size();
+    const std::size_t converted = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv(converter, nullptr, nullptr, &out, &outLeft);
+    iconv_close(converter);
+    REQUIRE(converted != static_cast<std::size_t>(-1));
+    bytes.resize(bytes.size() - outLeft);
+    return bytes;
+#endif
+}
+
+// A list's titles as the decision is handed them: each ended by LF.
+std::string Entries(const std::vector<std::string> &titles, int codePage)
+{
+    std::string entries;
+    for (const std::string &title : titles)
+        entries += InCodePage(title, codePage) + '\n';
+    return entries;
+}
+
+// Decides and converts; returns what the user sees, one title a line.
+std::string Shown(const LegacyList &list, int &decided)
+{
+    const std::string entries = Entries(list.titles, list.writtenIn);
+    decided = DecideLegacyCodePage(entries, list.desktop);
+    std::string shown;
+    LegacyToUtf8(entries, decided, shown);
+    return shown;
+}
+
+std::string Joined(const std::vector<std::string> &titles)
+{
+    std::string joined;
+    for (const std::string &title : titles)
+        joined += title + '\n';
+    return joined;
+}
+
+} // namespace
+
+TEST_CASE("an old list reads as written on its writer's own desktop, and a Russian one on any")
+{
+    for (const LegacyList &list : cases::kOwnDesktopLists) {
+        INFO(std::string(list.name));
+        int decided = 0;
+        const std::string shown = Shown(list, decided);
+        CHECK(decided == list.writtenIn);
+        CHECK(shown == Joined(list.titles));
+    }
+}
+
+TEST_CASE("lists of Latin titles opened on a Russian desktop read as written at least nine times in ten")
+{
+    int right = 0;
+    std::string wrong;
+    for (const LegacyList &list : cases::kLatinListsOnARussianDesktop) {
+        int decided = 0;
+        if (Shown(list, decided) == Joined(list.titles))
+            ++right;
+        else
+            wrong += std::string(list.name) + " read as " + std::to_string(decided) + "; ";
+    }
+    INFO(wrong);
+    CHECK(right * 10 >= static_cast<int>(std::size(cases::kLatinListsOnARussianDesktop)) * 9);
+}
+
+TEST_CASE("where the bytes do not tell, the user's own code page stands")
+{
+    const struct {
+        const char *name;
+        std::string entries;
+        int desktop;
+    } cases[] = {
+        {"bytes no code page has letters for", "\x81\x8d\x8f\x90\x9d\n\x81\x81\n", 1251},
+        {"one letter", "\xdf\n", 1252},
+        {"one letter, Russian desktop", "\xdf\n", 1251},
+        {"a pair of letters among Latin ones", "FIFA 2004 \xf1\xe0\n", 1252},
+        {"nothing at all", "", 1253},
+    };
+    for (const auto &test : cases) {
+        INFO(std::string(test.name));
+        CHECK(DecideLegacyCodePage(test.entries, test.desktop) == test.desktop);
+    }
+}
+
+TEST_CASE("a list mixing two code pages is read in the one most of its words are in")
+{
+    const std::string russian = Entries({"Ведьмак 3", "Сталкер", "Космические рейнджеры"}, 1251);
+    const std::string german = Entries({"Größe"}, 1252);
+    for (const int desktop : {1251, 1252, 1250}) {
+        INFO(desktop);
+        CHECK(DecideLegacyCodePage(russian + german, desktop) == 1251);
+    }
+}
+
+TEST_CASE("a byte a code page has no letter for is shown as U+FFFD, and said")
+{
+    std::string utf8;
+    CHECK_FALSE(LegacyToUtf8("A\xaa"
+                             "B",
+                             1253, utf8)); // no letter at AA in Greek
+    CHECK(utf8 == "A\xef\xbf\xbd"
+                  "B");
+    CHECK_FALSE(LegacyToUtf8("\x82", 932, utf8)); // a lead byte cut off
+    CHECK(utf8 == "\xef\xbf\xbd");
+    CHECK(LegacyToUtf8("\xc2\xe5\xe4\xfc\xec\xe0\xea", 1251, utf8));
+    CHECK(utf8 == "Ведьмак");
+}
