@@ -8,5 +8,5 @@ cmake --build build-fuzz --parallel --target fuzz_listtext >/dev/null
 mkdir -p build-fuzz/corpus
 printf 'A\r\n\r\nB\r\n' > build-fuzz/corpus/saved
 printf 'A\n\rB\0C' > build-fuzz/corpus/mixed
-build-fuzz/src/platform/store/tests/fuzz_listtext -max_total_time="${1:-60}" -max_len=4096 -print_final_stats=0 \
+build-fuzz/tests/store/fuzz_listtext -max_total_time="${1:-60}" -max_len=4096 -print_final_stats=0 \
     build-fuzz/corpus 2>&1 | tail -3

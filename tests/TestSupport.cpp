@@ -60,21 +60,6 @@ QStringList ControlsInCreationOrder(const QWidget *window)
     return names;
 }
 
-std::vector<std::string> ListEntries(const TListBox *list)
-{
-    std::vector<std::string> entries;
-    for (int i = 0; i < list->Count(); ++i)
-        entries.emplace_back(list->Item(i));
-    return entries;
-}
-
-void Fill(TListBox *list, const std::vector<std::string> &entries)
-{
-    list->ResetContent();
-    for (const auto &entry : entries)
-        list->Add(entry);
-}
-
 void ClickRow(TListBox *list, int row)
 {
     QTest::mouseClick(Native(list)->viewport(), Qt::LeftButton, {}, Native(list)->RowRect(row).center());

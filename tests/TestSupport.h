@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListEntries.h"
+
 #include <QMap>
 #include <QMessageBox>
 #include <QObject>
@@ -54,8 +56,6 @@ std::unique_ptr<TForm1> ShowMainWindow();
 // The names of a window's controls in the order they were created.
 QStringList ControlsInCreationOrder(const QWidget *window);
 
-std::vector<std::string> ListEntries(const TListBox *list);
-void Fill(TListBox *list, const std::vector<std::string> &entries);
 // Selects a row by clicking it.
 void ClickRow(TListBox *list, int row);
 void Click(TButton *button);

@@ -70,21 +70,6 @@ void TypeAndAdd(TEdit *edit, const std::wstring &text, TButton *add)
     Click(add);
 }
 
-std::vector<std::string> ListEntries(const TListBox *list)
-{
-    std::vector<std::string> entries;
-    for (int i = 0; i < list->Count(); ++i)
-        entries.emplace_back(list->Item(i));
-    return entries;
-}
-
-void Fill(TListBox *list, const std::vector<std::string> &entries)
-{
-    list->ResetContent();
-    for (const std::string &entry : entries)
-        list->Add(entry);
-}
-
 RECT PlaceInForm(HWND control)
 {
     RECT bounds{};

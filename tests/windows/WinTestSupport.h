@@ -2,6 +2,8 @@
 
 // What the Windows form tests share: running the message loop, clicking and
 // typing as a user does, and reading error boxes as they come up.
+#include "ListEntries.h"
+
 #include <windows.h>
 
 #include <string>
@@ -24,8 +26,6 @@ void ClickRow(TListBox *list, int row);
 // Types text into a control, a character at a time.
 void Type(HWND control, const std::wstring &text);
 void TypeAndAdd(TEdit *edit, const std::wstring &text, TButton *add);
-std::vector<std::string> ListEntries(const TListBox *list);
-void Fill(TListBox *list, const std::vector<std::string> &entries);
 // The control's place and size in its form's client area.
 RECT PlaceInForm(HWND control);
 

@@ -1,0 +1,5 @@
+// The file layer uses the system's own interface, no toolkit: this must
+// not build.
+#include "files/FileRead.h"
+
+#include <QFile>

@@ -1,0 +1,5 @@
+// The store holds entries as bytes; reading and writing them is the file
+// layer's, above it: this must not build.
+#include "store/ListStore.h"
+
+#include "files/FileRead.h"

@@ -1,0 +1,5 @@
+// The store uses the standard library only, no toolkit: this must not
+// build.
+#include "store/ListStore.h"
+
+#include <QString>
