@@ -109,6 +109,7 @@ bool ToUtf16(std::string_view bytes, int codePage, std::u16string &text)
 // converter keeps state, and opening one loads the system's module for it.
 class Converters {
 public:
+    explicit Converters(bool toUtf8) : toUtf8_(toUtf8) {}
     ~Converters()
     {
         for (iconv_t converter : open_)
@@ -121,13 +122,16 @@ public:
         if (at == std::end(kLegacyCodePages))
             return Closed();
         iconv_t &converter = open_[static_cast<std::size_t>(at - std::begin(kLegacyCodePages))];
-        if (converter == Closed())
-            converter = iconv_open("UTF-8", ("CP" + std::to_string(codePage)).c_str());
+        if (converter == Closed()) {
+            const std::string legacy = "CP" + std::to_string(codePage);
+            converter = toUtf8_ ? iconv_open("UTF-8", legacy.c_str()) : iconv_open(legacy.c_str(), "UTF-8");
+        }
         return converter;
     }
     static iconv_t Closed() { return reinterpret_cast<iconv_t>(-1); }
 
 private:
+    bool toUtf8_;
     std::array<iconv_t, std::size(kLegacyCodePages)> open_ = Filled();
     static std::array<iconv_t, std::size(kLegacyCodePages)> Filled()
     {
@@ -162,7 +166,7 @@ bool NoControls(std::string &utf8)
 
 bool ToUtf8(std::string_view bytes, int codePage, std::string &utf8)
 {
-    static thread_local Converters converters;
+    static thread_local Converters converters(true);
     utf8.clear();
     const iconv_t converter = converters.For(codePage);
     if (converter == Converters::Closed()) {
@@ -209,6 +213,24 @@ bool ToUtf8(std::string_view bytes, int codePage, std::string &utf8)
     return NoControls(utf8) && exact;
 }
 
+// A short text in a code page; false where it has no character for it.
+bool FromUtf8(std::string_view utf8, int codePage, std::string &bytes)
+{
+    static thread_local Converters converters(false);
+    bytes.clear();
+    const iconv_t converter = converters.For(codePage);
+    if (converter == Converters::Closed())
+        return false;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    bytes.resize(utf8.size() * 2 + 8);
+    char *in = const_cast<char *>(utf8.data()), *out = bytes.data();
+    std::size_t inLeft = utf8.size(), outLeft = bytes.size();
+    const bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) &&
+                           iconv(converter, nullptr, nullptr, &out, &outLeft) != static_cast<std::size_t>(-1);
+    bytes.resize(converted ? bytes.size() - outLeft : 0);
+    return converted;
+}
+
 #endif
 
 } // namespace
@@ -216,40 +238,6 @@ bool ToUtf8(std::string_view bytes, int codePage, std::string &utf8)
 bool IsLegacyCodePage(int number)
 {
     return std::find(std::begin(kLegacyCodePages), std::end(kLegacyCodePages), number) != std::end(kLegacyCodePages);
-}
-
-const char *LegacyCodePageName(int number)
-{
-    switch (number) {
-    case 874:
-        return "windows-874";
-    case 932:
-        return "Shift_JIS";
-    case 936:
-        return "GBK";
-    case 949:
-        return "windows-949";
-    case 950:
-        return "Big5";
-    case 1250:
-        return "windows-1250";
-    case 1252:
-        return "windows-1252";
-    case 1253:
-        return "windows-1253";
-    case 1254:
-        return "windows-1254";
-    case 1255:
-        return "windows-1255";
-    case 1256:
-        return "windows-1256";
-    case 1257:
-        return "windows-1257";
-    case 1258:
-        return "windows-1258";
-    default:
-        return "windows-1251";
-    }
 }
 
 int UserLegacyCodePage()
@@ -317,6 +305,26 @@ bool LegacyToUtf16(std::string_view bytes, int codePage, std::u16string &text)
     const bool exact = ToUtf8(bytes, codePage, utf8);
     text = ToUtf16(utf8);
     return exact;
+#endif
+}
+
+bool Utf16ToLegacy(std::u16string_view text, int codePage, std::string &bytes)
+{
+#ifdef _WIN32
+    bytes.clear();
+    if (text.empty())
+        return true;
+    BOOL lost = FALSE;
+    const auto *wide = reinterpret_cast<const wchar_t *>(text.data());
+    const auto size = static_cast<int>(text.size());
+    const auto page = static_cast<UINT>(codePage);
+    bytes.resize(static_cast<std::size_t>(WideCharToMultiByte(page, 0, wide, size, nullptr, 0, nullptr, &lost)));
+    WideCharToMultiByte(page, 0, wide, size, bytes.data(), static_cast<int>(bytes.size()), nullptr, &lost);
+    if (lost || bytes.empty())
+        bytes.clear();
+    return !bytes.empty();
+#else
+    return FromUtf8(ToUtf8(text), codePage, bytes) && !bytes.empty();
 #endif
 }
 

@@ -1,7 +1,6 @@
 #include "QtListBox.h"
 
 #include "base/Exception.h"
-#include "store/LegacyCodePage.h"
 #include "rules/ShownText.h"
 
 #include <QAccessible>
@@ -9,7 +8,6 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
-#include <QStringEncoder>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
@@ -28,23 +26,16 @@ constexpr int kTextIndent = 2;
 } // namespace
 
 namespace {
-// A typed character's forms at an entry's start: lower and upper case, in
-// UTF-8 and in the list's legacy code page.
+// A typed character's forms at an entry's start, by Qt's case mapping.
 TypedCharacter FormsOf(std::u16string_view text, int codePage)
 {
     const QString character = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    QStringEncoder legacy(LegacyCodePageName(codePage));
-    TypedCharacter forms;
-    const QString cases[] = {character.toLower(), character.toUpper()};
-    for (std::size_t i = 0; i < 2; ++i) {
-        forms.utf8[i] = cases[i].toUtf8().toStdString();
-        if (legacy.isValid()) {
-            const QByteArray encoded = legacy.encode(cases[i]);
-            if (!legacy.hasError() && !encoded.isEmpty() && !encoded.contains('?'))
-                forms.legacy[i] = encoded.toStdString();
-        }
-    }
-    return forms;
+    const QString lower = character.toLower(), upper = character.toUpper();
+    const auto view = [](const QString &text) {
+        return std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                   static_cast<std::size_t>(text.size()));
+    };
+    return TypedForms(view(lower), view(upper), codePage);
 }
 // Draws once, while the program is idle, the scroll bar a long list shows:
 // the style makes its pieces the first time and keeps them, which a first

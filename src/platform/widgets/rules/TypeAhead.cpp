@@ -1,6 +1,9 @@
 // The type-ahead of the list boxes, the same on every back end.
 #include "rules/TypeAhead.h"
 
+#include "base/Utf16.h"
+#include "store/LegacyCodePage.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -23,6 +26,15 @@ std::vector<std::u16string_view> Characters(std::u16string_view text)
 }
 
 } // namespace
+
+TypedCharacter TypedForms(std::u16string_view lower, std::u16string_view upper, int codePage)
+{
+    TypedCharacter forms;
+    forms.utf8 = {ToUtf8(lower), ToUtf8(upper)};
+    Utf16ToLegacy(lower, codePage, forms.legacy[0]);
+    Utf16ToLegacy(upper, codePage, forms.legacy[1]);
+    return forms;
+}
 
 void TypeAhead::Key(std::u16string_view typed, bool quick, int selected, std::size_t count, const FormsOf &formsOf)
 {

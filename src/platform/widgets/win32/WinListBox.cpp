@@ -22,30 +22,14 @@ constexpr int kToolTipWidth = 600;
 // Keys typed within this long of each other add to the searched text.
 constexpr DWORD kSearchKeyInterval = 1000;
 
-// A character in a legacy code page, or nothing where it has none.
-std::string InCodePage(const std::wstring &character, int codePage)
-{
-    BOOL lost = FALSE;
-    const int size = static_cast<int>(character.size());
-    const auto page = static_cast<UINT>(codePage);
-    std::string bytes(
-        static_cast<std::size_t>(WideCharToMultiByte(page, 0, character.data(), size, nullptr, 0, nullptr, &lost)),
-        '\0');
-    WideCharToMultiByte(page, 0, character.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr, &lost);
-    return lost ? std::string() : bytes;
-}
-
-// A typed character's forms at an entry's start: lower and upper case, in
-// UTF-8 and in the list's legacy code page.
+// A typed character's forms at an entry's start, by the system's case
+// mapping.
 TypedCharacter FormsOf(std::u16string_view text, int codePage)
 {
-    std::wstring lower(text.begin(), text.end()), upper(lower);
-    CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
-    CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-    TypedCharacter forms;
-    forms.utf8 = {Narrow(lower), Narrow(upper)};
-    forms.legacy = {InCodePage(lower, codePage), InCodePage(upper, codePage)};
-    return forms;
+    std::u16string lower(text), upper(text);
+    CharLowerBuffW(reinterpret_cast<wchar_t *>(lower.data()), static_cast<DWORD>(lower.size()));
+    CharUpperBuffW(reinterpret_cast<wchar_t *>(upper.data()), static_cast<DWORD>(upper.size()));
+    return TypedForms(lower, upper, codePage);
 }
 
 // Posted to a list to search on, with the search's generation.

@@ -16,8 +16,6 @@ bool IsLegacyCodePage(int number);
 // language's code ("ru", "de", "zh_TW", ...). Windows-1251 where the
 // language gives no answer, as this program's own texts are Russian.
 int LegacyCodePageFor(std::string_view language);
-// The name text converters know a code page by ("windows-1251").
-const char *LegacyCodePageName(int number);
 // The user's own: the system's ANSI code page on Windows, the language's
 // (LC_ALL, LC_CTYPE, LANG) elsewhere.
 int UserLegacyCodePage();
@@ -27,6 +25,9 @@ int UserLegacyCodePage();
 // character for becomes U+FFFD; returns whether there was none.
 bool LegacyToUtf16(std::string_view bytes, int codePage, std::u16string &text);
 bool LegacyToUtf8(std::string_view bytes, int codePage, std::string &utf8);
+// The other way, for a short text (a character typed): false, and no
+// bytes, where the code page has no character for it.
+bool Utf16ToLegacy(std::u16string_view text, int codePage, std::string &bytes);
 
 // How many of the first `most` bytes of legacy text make a piece that can be
 // converted alone: one that cuts no character in two (and, where it can, no

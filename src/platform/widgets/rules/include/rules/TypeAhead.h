@@ -11,6 +11,11 @@
 
 namespace marvolin {
 
+// A typed character's forms at an entry's start, from its lower and upper
+// case (the back end's case mapping): in UTF-8, and in the list's legacy
+// code page.
+TypedCharacter TypedForms(std::u16string_view lower, std::u16string_view upper, int codePage);
+
 // A list box's type-ahead, the same on every back end. Keys typed in quick
 // succession make a text, and the list selects the next entry that starts
 // with it, in any case, as the system's list box does: the first key looks
