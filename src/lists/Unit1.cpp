@@ -4,7 +4,6 @@
 #include "widgets/BusyCursor.h"
 #include "widgets/TApplication.h"
 #include "Unit2.h"
-#include "ui_Unit1.h"
 
 namespace marvolin {
 
@@ -33,24 +32,7 @@ void DeleteSelected(TListBox *list)
 
 TForm1::TForm1()
 {
-    Ui::TForm1 ui;
-    ui.setupUi(this);
-    Label1 = ui.Label1;
-    Label2 = ui.Label2;
-    Label3 = ui.Label3;
-    ListBox1 = ui.ListBox1;
-    Edit1 = ui.Edit1;
-    Button1 = ui.Button1;
-    Edit2 = ui.Edit2;
-    Button2 = ui.Button2;
-    ListBox2 = ui.ListBox2;
-    Button3 = ui.Button3;
-    Button4 = ui.Button4;
-    Button5 = ui.Button5;
-    Button6 = ui.Button6;
-    Button7 = ui.Button7;
-    Button8 = ui.Button8;
-    Button9 = ui.Button9;
+    setupUi(this);
     Loaded();
     ListBox1->Show(Lists.Entries(TListFile::InProgress));
     ListBox2->Show(Lists.Entries(TListFile::Completed));

@@ -4,6 +4,7 @@
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
 #include "widgets/TForm.h"
+#include "ui_Unit1.h"
 #include "widgets/TLabel.h"
 #include "widgets/TListBox.h"
 
@@ -11,29 +12,12 @@ namespace marvolin {
 
 // The main window: the in-progress list (ListBox1) and the completed list
 // (ListBox2), each with its edit box and Add button, and the commands between
-// and beside them.
-class TForm1 : public TForm {
+// and beside them. Its controls are those its stored layout (Unit1.ui)
+// names, members by deriving from the layout's class.
+class TForm1 : public TForm, public Ui::TForm1 {
 public:
     TForm1();
     ~TForm1() override;
-
-    // The controls, in the order the layout (Unit1.ui) creates them.
-    TLabel *Label1 = nullptr;
-    TLabel *Label2 = nullptr;
-    TLabel *Label3 = nullptr;
-    TListBox *ListBox1 = nullptr;
-    TEdit *Edit1 = nullptr;
-    TButton *Button1 = nullptr;
-    TEdit *Edit2 = nullptr;
-    TButton *Button2 = nullptr;
-    TListBox *ListBox2 = nullptr;
-    TButton *Button3 = nullptr;
-    TButton *Button4 = nullptr;
-    TButton *Button5 = nullptr;
-    TButton *Button6 = nullptr;
-    TButton *Button7 = nullptr;
-    TButton *Button8 = nullptr;
-    TButton *Button9 = nullptr;
 
     // The two lists and their files, which ListBox1 and ListBox2 show.
     ListsDocument Lists;

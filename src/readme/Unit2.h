@@ -2,6 +2,7 @@
 
 #include "widgets/TButton.h"
 #include "widgets/TForm.h"
+#include "ui_Unit2.h"
 #include "widgets/TLabel.h"
 
 #include <string>
@@ -10,21 +11,11 @@ namespace marvolin {
 
 // The read-me window: what the program is for and where it keeps its lists.
 // Created hidden; shown from the main window and hidden again, never closed
-// for good.
-class TForm2 : public TForm {
+// for good. Its controls are those its stored layout (Unit2.ui) names,
+// members by deriving from the layout's class.
+class TForm2 : public TForm, public Ui::TForm2 {
 public:
     TForm2();
-
-    // The controls, in the order the layout (Unit2.ui) creates them.
-    TLabel *Label1 = nullptr;
-    TLabel *Label2 = nullptr;
-    TLabel *Label3 = nullptr;
-    TLabel *Label4 = nullptr;
-    TLabel *Label5 = nullptr;
-    TLabel *Label6 = nullptr;
-    TLabel *Label7 = nullptr;
-    TLabel *Label8 = nullptr;
-    TButton *Button1 = nullptr;
 
     void Button1Click(TObject *Sender);
 
