@@ -120,7 +120,7 @@ private:
         offset_ = 0;
         if (rest_.empty() && lineBreakDue_) {
             lineBreakDue_ = false;
-            pending_ = "\r\n";
+            pending_ = {kLineBreak, kLineBreakSize};
             return true;
         }
         if (rest_.empty()) {
@@ -132,7 +132,7 @@ private:
             utf8_ = IsUtf8(rest_);
             lineBreakDue_ = !rest_.empty();
             if (rest_.empty()) {
-                pending_ = "\r\n";
+                pending_ = {kLineBreak, kLineBreakSize};
                 return true;
             }
         }

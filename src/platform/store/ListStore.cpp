@@ -85,9 +85,8 @@ std::size_t ListStore::CopyText(TextCursor &cursor, char *out, std::size_t room)
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(at), bytes);
                 if (const unsigned mask = LineBreakMask(bytes); mask != 0) {
                     at += std::countr_zero(mask);
-                    at[0] = '\r';
-                    at[1] = '\n';
-                    copied = static_cast<std::size_t>(at + 2 - out);
+                    std::memcpy(at, kLineBreak, kLineBreakSize);
+                    copied = static_cast<std::size_t>(at + kLineBreakSize - out);
                     return true;
                 }
             }
@@ -96,15 +95,14 @@ std::size_t ListStore::CopyText(TextCursor &cursor, char *out, std::size_t room)
         // An entry's end is looked for once: a long one goes in many parts.
         const std::size_t length = cursor.offset > 0 ? cursor.length : EntryLength(entry);
         cursor.length = length;
-        if (cursor.offset == 0 && length + 2 <= room - copied) {
+        if (cursor.offset == 0 && length + kLineBreakSize <= room - copied) {
             std::memcpy(out + copied, entry, length);
-            out[copied + length] = '\r';
-            out[copied + length + 1] = '\n';
-            copied += length + 2;
+            std::memcpy(out + copied + length, kLineBreak, kLineBreakSize);
+            copied += length + kLineBreakSize;
             return true;
         }
         // An entry longer than the room left goes in parts, its line break too.
-        const std::size_t total = length + 2;
+        const std::size_t total = length + kLineBreakSize;
         while (cursor.offset < total && copied < room) {
             if (cursor.offset < length) {
                 const std::size_t part = std::min(length - cursor.offset, room - copied);
@@ -112,7 +110,7 @@ std::size_t ListStore::CopyText(TextCursor &cursor, char *out, std::size_t room)
                 copied += part;
                 cursor.offset += part;
             } else {
-                out[copied++] = cursor.offset++ == length ? '\r' : '\n';
+                out[copied++] = kLineBreak[cursor.offset++ - length];
             }
         }
         if (cursor.offset < total)

@@ -14,6 +14,11 @@
 
 namespace marvolin {
 
+// The line break a list file's every entry ends with when written: the one
+// place it is spelt.
+inline constexpr char kLineBreak[] = "\r\n";
+inline constexpr std::size_t kLineBreakSize = sizeof kLineBreak - 1;
+
 // Deleted entries' bytes are reclaimed once they outweigh the live ones and
 // come to `from` bytes, moving about `step` bytes of live entries with each
 // change to the list.
@@ -64,8 +69,9 @@ public:
     void RemoveAt(std::size_t index);
     void Clear();
 
-    // The size of the list file for these entries: each entry then CR LF.
-    std::size_t TextSize() const { return liveBytes_ + Count(); }
+    // The size of the list file for these entries: each entry then CR LF
+    // (each entry's bytes are kept with one byte after them).
+    std::size_t TextSize() const { return liveBytes_ + Count() * (kLineBreakSize - 1); }
     // That text, a piece at a time: copies the next bytes from `cursor` on
     // into out, at most `room` of them, and returns how many (0 at its end).
     struct TextCursor {
