@@ -35,6 +35,7 @@ public:
             ScriptStringFree(&analysis_);
     }
 
+    bool Shapes() const { return analysis_ != nullptr; }
     int Width() const
     {
         const SIZE *size = analysis_ ? ScriptString_pSize(analysis_) : nullptr;
@@ -87,6 +88,13 @@ void DrawScriptText(HDC dc, const RECT &bounds, std::wstring_view text)
     const int y = static_cast<int>(bounds.top + (bounds.bottom - bounds.top - metrics.tmHeight) / 2);
     const int room = static_cast<int>(bounds.right - bounds.left);
     const Shaped whole(dc, text);
+    if (!whole.Shapes()) {
+        // Uniscribe refused it: drawn in the font alone, rather than not at all.
+        RECT rest = bounds;
+        DrawTextW(dc, text.data(), static_cast<int>(text.size()), &rest,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        return;
+    }
     if (whole.Width() <= room) {
         whole.Draw(bounds.left, y, bounds);
         return;
