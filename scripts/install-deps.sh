@@ -7,7 +7,7 @@ set -eu
 PACKAGES="
   cmake g++ make
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  fonts-liberation2 fonts-dejavu-core
+  fonts-liberation2 fonts-dejavu-core fonts-kacst-one fonts-wqy-microhei
   xvfb xauth xdotool openbox x11-utils libxfixes3
   dbus at-spi2-core python3-pyatspi orca x11-xkb-utils
   clang libclang-rt-14-dev doctest-dev

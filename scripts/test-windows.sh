@@ -8,7 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/checkout.sh
-scripts/install-deps.sh wine wine64 fonts-wine locales imagemagick
+# Wine has no faces of its own for Chinese, Japanese and Korean titles;
+# the screenshot check takes and compares its pictures with ImageMagick.
+scripts/install-deps.sh wine wine64 fonts-wine fonts-wqy-microhei locales imagemagick
 scripts/build-windows.sh >/dev/null
 # Wine takes its language and code page from the locale.
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
@@ -31,6 +33,9 @@ for language in en_US.UTF-8 ru_RU.UTF-8; do
         wineboot --init >/dev/null 2>&1
         wineserver -w
         cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+        # Uniscribe falls back to the CJK faces of Windows; in Wine, to the
+        # face named here (for Han, Kana and Hangul, by their script tags).
+        for script in 696e6168 616e616b 676e6168; do wine reg add "HKCU\\Software\\Wine\\Uniscribe\\Fallback" /v $script /t REG_SZ /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1; done
         wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
         ctest --test-dir build-windows --output-on-failure --timeout 300'
     wineserver -k 2>/dev/null || true

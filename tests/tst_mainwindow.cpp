@@ -1,6 +1,7 @@
 // The main window as a user meets it: its layout, and the list commands
 // driven by real clicks and typing.
 #include "TestSupport.h"
+#include "AlphabetCases.h"
 #include "MainWindowLayout.h"
 #include "TypeAheadCases.h"
 
@@ -75,6 +76,8 @@ private slots:
     void aTitleCutOffShowsWholeInItsTooltip();
     void aRowShowsAsMuchOfItsTitleAsFits_data();
     void aRowShowsAsMuchOfItsTitleAsFits();
+    void titlesInAnyAlphabetAreDrawnInLetters_data();
+    void titlesInAnyAlphabetAreDrawnInLetters();
     void typingInAHugeListSearchesBetweenEvents_data();
     void typingInAHugeListSearchesBetweenEvents();
 
@@ -780,6 +783,44 @@ void TestMainWindow::aRowShowsAsMuchOfItsTitleAsFits()
     const QString drawn = metrics.elidedText(list->RowText(0, width), Qt::ElideRight, width);
     QCOMPARE(drawn, metrics.elidedText(QString::fromUtf8(title.substr(0, 4096)), Qt::ElideRight, width));
     QCOMPARE(drawn.endsWith(u'…'), cut);
+}
+
+void TestMainWindow::titlesInAnyAlphabetAreDrawnInLetters_data()
+{
+    QTest::addColumn<QString>("title");
+    for (const cases::AlphabetCase &alphabet : cases::kAlphabetCases)
+        QTest::newRow(alphabet.script) << QString::fromUtf8(alphabet.title);
+}
+
+void TestMainWindow::titlesInAnyAlphabetAreDrawnInLetters()
+{
+    // Letters, told from boxes: each character no font has is drawn as the
+    // same box; a letter, drawn alone in a row, as none of them and unlike
+    // the title's other letters.
+    QFETCH(QString, title);
+    QStringList characters;
+    for (const char32_t code : title.toUcs4())
+        if (const QString character = QString::fromUcs4(&code, 1); character != " " && !characters.contains(character))
+            characters << character;
+    QtListBox *list = Native(form->ListBox1);
+    const auto drawn = [list](const QString &character) {
+        Fill(list, {character.toStdString()});
+        return list->viewport()->grab(list->RowRect(0)).toImage();
+    };
+    const QImage box = drawn(QString::fromUtf8(cases::kBoxedCharacters[0]));
+    for (const char *other : cases::kBoxedCharacters)
+        QVERIFY(drawn(QString::fromUtf8(other)) == box); // the test tells a box when it sees one
+    QImage empty = box;
+    empty.fill(list->viewport()->palette().base().color());
+    QVERIFY(box != empty);
+    QList<QImage> letters;
+    for (const QString &character : characters) {
+        const QImage letter = drawn(character);
+        QVERIFY2(letter != box && letter != empty, qPrintable(character));
+        for (int j = 0; j < letters.size(); ++j)
+            QVERIFY2(letter != letters[j], qPrintable(character + " drawn as " + characters[j]));
+        letters << letter;
+    }
 }
 
 void TestMainWindow::typingInAHugeListSearchesBetweenEvents_data()

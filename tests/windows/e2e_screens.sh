@@ -2,18 +2,21 @@
 # Both windows as a user sees them at 96, 120 and 144 dpi, in this Wine
 # prefix's language, compared with the pictures looked at and kept in
 # tests/windows/screens/ (the same fonts at the same size draw the same
-# pixels). With MARVOLIN_UPDATE_SCREENS=1 the pictures are made anew, to be
-# looked at before they are kept. Wine is not Windows: its drawing of the
+# pixels), the main one with titles in several alphabets loaded beside a row
+# of characters no font has, which stay boxes. With MARVOLIN_UPDATE_SCREENS=1
+# the pictures are made anew, to be looked at before they are kept. Wine is not Windows: its drawing of the
 # classic faces is checked here, Windows's own only on Windows.
 # Usage: e2e_screens.sh marvolin.exe (with WINEPREFIX and the display set).
 EXE=$1
 PROGRAM_WRAPPER=$(mktemp)
 # shellcheck source=../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh" "$PROGRAM_WRAPPER"
-trap 'cleanup; rm -f "$PROGRAM_WRAPPER"' EXIT
 # Wine takes its code page and language from the locale: this prefix's own
 # (a UTF-8 one, which xdotool types in too), not the shared steps' C.UTF-8.
 export LC_ALL=${LANG:-C.UTF-8}
+LISTS=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')\\Marvolin" 2>/dev/null)
+trap 'cleanup; rm -f "$PROGRAM_WRAPPER"; rm -rf "$LISTS"' EXIT
+[ -n "$LISTS" ] || fail "no folder for the lists in this prefix"
 printf '#!/bin/sh\nexec wine "%s"\n' "$EXE" >"$PROGRAM_WRAPPER"
 chmod +x "$PROGRAM_WRAPPER"
 SCREENS=$(dirname "$0")/screens
@@ -42,9 +45,16 @@ look_at() {
     fi
 }
 
+rm -rf "$LISTS"
+mkdir -p "$LISTS"
+printf '%s\r\n' 'Pokémon Café Über Straße Łódź' 'Ο Παράδεισος' '仙剑奇侠传' $'\xee\x80\x80\xee\x80\x81\xee\x80\x82\xee\x80\x83' \
+    'שלום עולם' 'لعبة الحرب' 'Ведьмак 3: Дикая Охота' >"$LISTS/database1.txt"
+: >"$LISTS/database2.txt"
+
 for dpi in 96 120 144; do
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     start_program
+    click "$MAIN" $((LOAD[0] * dpi / 96)) $((LOAD[1] * dpi / 96))
     sleep 1 # drawn
     look_at "$MAIN" "main-$dpi"
     click "$MAIN" $((READ_ME[0] * dpi / 96)) $((READ_ME[1] * dpi / 96))

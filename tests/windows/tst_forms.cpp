@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "base/Utf16.h"
+#include "AlphabetCases.h"
 #include "MainWindowLayout.h"
 #include "TypeAheadCases.h"
 #include "WinTestSupport.h"
@@ -19,6 +20,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -392,6 +394,210 @@ void PastedTextIsOneLineOrRefused(TForm1 &form)
     form.Edit1->SetText("");
 }
 
+// What a control drew, pixel by pixel: drawn onto white, at 32 bits a pixel.
+class Canvas {
+public:
+    Canvas(int width, int height) : width_(width), height_(height)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        dc_ = CreateCompatibleDC(nullptr);
+        picture_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void **>(&bits_), nullptr, 0);
+        old_ = SelectObject(dc_, picture_);
+    }
+    Canvas(const Canvas &) = delete;
+    Canvas &operator=(const Canvas &) = delete;
+    ~Canvas()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(picture_);
+        DeleteDC(dc_);
+    }
+    HDC Dc() const { return dc_; }
+    void Clear() const
+    {
+        RECT all{0, 0, width_, height_};
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    std::vector<DWORD> Pixels() const
+    {
+        GdiFlush();
+        std::vector<DWORD> pixels(bits_, bits_ + static_cast<std::size_t>(width_) * height_);
+        for (DWORD &pixel : pixels)
+            pixel &= 0xFFFFFF;
+        return pixels;
+    }
+    // The first column right of which nothing is drawn.
+    int InkRight() const
+    {
+        const std::vector<DWORD> pixels = Pixels();
+        int right = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = right; x < width_; ++x)
+                if (pixels[static_cast<std::size_t>(y) * width_ + x] != 0xFFFFFF)
+                    right = x + 1;
+        return right;
+    }
+
+private:
+    int width_, height_;
+    HDC dc_ = nullptr;
+    HBITMAP picture_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    DWORD *bits_ = nullptr;
+};
+
+bool Blank(const std::vector<DWORD> &pixels)
+{
+    return std::all_of(pixels.begin(), pixels.end(), [](DWORD pixel) { return pixel == 0xFFFFFF; });
+}
+
+// A list's row as the list draws it (in the font the list box selects
+// for it), `width` wide, onto the canvas.
+std::vector<DWORD> DrawnRow(WinListBox *list, int row, Canvas &canvas, int width)
+{
+    canvas.Clear();
+    const HGDIOBJ before =
+        SelectObject(canvas.Dc(), reinterpret_cast<HFONT>(SendMessageW(list->Handle(), WM_GETFONT, 0, 0)));
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(list->Handle()));
+    item.itemID = static_cast<UINT>(row);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = list->Handle();
+    item.hDC = canvas.Dc();
+    item.rcItem = {0, 0, width, list->ItemHeight()};
+    SendMessageW(GetParent(list->Handle()), WM_DRAWITEM, static_cast<WPARAM>(item.CtlID),
+                 reinterpret_cast<LPARAM>(&item));
+    SelectObject(canvas.Dc(), before);
+    return canvas.Pixels();
+}
+
+// An edit box's text as the box draws it.
+std::vector<DWORD> DrawnEdit(HWND edit, const std::wstring &text, Canvas &canvas)
+{
+    SetWindowTextW(edit, text.c_str());
+    canvas.Clear();
+    SendMessageW(edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+    return canvas.Pixels();
+}
+
+// Each character of a title, but spaces, once.
+std::vector<std::wstring> CharactersOf(const char *title)
+{
+    std::vector<std::wstring> characters;
+    const std::wstring text = Widen(title);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t length = IS_HIGH_SURROGATE(text[i]) ? 2 : 1;
+        std::wstring character = text.substr(i, length);
+        i += length - 1;
+        if (character != L" " && std::find(characters.begin(), characters.end(), character) == characters.end())
+            characters.push_back(character);
+    }
+    return characters;
+}
+
+// Letters, told from boxes: a character no font has is drawn as a box, the
+// same for each; a letter is drawn as none of them and unlike the title's
+// other letters. `draw` draws one character alone.
+template <typename Draw> void DrawnAsLetters(const char *title, const Draw &draw)
+{
+    std::vector<std::vector<DWORD>> boxes;
+    for (const char *character : cases::kBoxedCharacters)
+        boxes.push_back(draw(Widen(character)));
+    REQUIRE(!Blank(boxes[0]));
+    for (const auto &box : boxes)
+        REQUIRE(box == boxes[0]); // the test tells a box when it sees one
+    const std::vector<std::wstring> characters = CharactersOf(title);
+    std::vector<std::vector<DWORD>> drawn;
+    for (const std::wstring &character : characters)
+        drawn.push_back(draw(character));
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        INFO("character " << Narrow(characters[i]));
+        CHECK(!Blank(drawn[i]));
+        CHECK(drawn[i] != boxes[0]);
+        for (std::size_t j = 0; j < i; ++j)
+            CHECK_MESSAGE(drawn[i] != drawn[j], "drawn as " << Narrow(characters[j]) << " is");
+    }
+}
+
+void TitlesAreDrawnInLetters(TForm1 &form)
+{
+    WinListBox *list = Native(form.ListBox1);
+    const int width = 60;
+    Canvas canvas(width, list->ItemHeight());
+    for (const cases::AlphabetCase &alphabet : cases::kAlphabetCases) {
+        INFO(alphabet.script << ": " << alphabet.title);
+        DrawnAsLetters(alphabet.title, [&](const std::wstring &character) {
+            Fill(list, {Narrow(character)});
+            return DrawnRow(list, 0, canvas, width);
+        });
+    }
+    Fill(list, {});
+}
+
+void TitlesAreTypedInLetters(TForm1 &form)
+{
+    HWND edit = Native(form.Edit1)->Handle();
+    RECT client{};
+    GetClientRect(edit, &client);
+    Canvas canvas(client.right, client.bottom);
+    for (const cases::AlphabetCase &alphabet : cases::kAlphabetCases) {
+        INFO(alphabet.script << ": " << alphabet.title);
+        DrawnAsLetters(alphabet.title,
+                       [&](const std::wstring &character) { return DrawnEdit(edit, character, canvas); });
+    }
+    SetWindowTextW(edit, L"");
+}
+
+void ARowTooLongIsCutAtItsEdge(TForm1 &form)
+{
+    WinListBox *list = Native(form.ListBox1);
+    RECT client{};
+    GetClientRect(list->Handle(), &client);
+    const int width = client.right;
+    Canvas canvas(width + 100, list->ItemHeight());
+    for (const cases::AlphabetCase &alphabet : cases::kAlphabetCases) {
+        INFO(std::string(alphabet.script));
+        std::string title;
+        while (title.size() < 400)
+            title += std::string(alphabet.title) + " ";
+        Fill(list, {title});
+        DrawnRow(list, 0, canvas, width);
+        CHECK(canvas.InkRight() <= width);
+        CHECK(canvas.InkRight() > width / 2);
+    }
+    Fill(list, {});
+}
+
+void LabelsShowAllOfTheirText(TForm &form)
+{
+    for (const auto &control : Native(&form)->Controls()) {
+        if (ClassOf(control->Handle()) != "Static")
+            continue;
+        INFO(control->Name() << ": " << control->WindowText());
+        RECT client{};
+        GetClientRect(control->Handle(), &client);
+        // Drawn as the static control draws it, with room to spare.
+        Canvas canvas(client.right + 200, client.bottom);
+        canvas.Clear();
+        const HGDIOBJ before =
+            SelectObject(canvas.Dc(), reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0)));
+        SetBkMode(canvas.Dc(), TRANSPARENT);
+        const std::wstring text = Widen(control->WindowText());
+        RECT bounds{0, 0, client.right + 200, client.bottom};
+        DrawTextW(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &bounds,
+                  DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX);
+        SelectObject(canvas.Dc(), before);
+        CHECK(canvas.InkRight() > 0);
+        CHECK(canvas.InkRight() <= client.right);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -557,6 +763,30 @@ TEST_CASE("the warning names the folder the lists are in")
 TEST_CASE("pasted text is one line, or refused whole")
 {
     PastedTextIsOneLineOrRefused(*Form1);
+}
+
+TEST_CASE("titles in any alphabet are drawn in letters in the lists")
+{
+    TitlesAreDrawnInLetters(*Form1);
+}
+
+TEST_CASE("titles in any alphabet are drawn in letters in the edit boxes")
+{
+    TitlesAreTypedInLetters(*Form1);
+}
+
+TEST_CASE("a row too long for the list is cut at its edge")
+{
+    ARowTooLongIsCutAtItsEdge(*Form1);
+}
+
+TEST_CASE("a label shows all of its text")
+{
+    LabelsShowAllOfTheirText(*Form1);
+    Form2->ShowListFolder(ListFolderForDisplay());
+    Form2->Show();
+    LabelsShowAllOfTheirText(*Form2);
+    Form2->Hide();
 }
 
 int main(int argc, char *argv[])

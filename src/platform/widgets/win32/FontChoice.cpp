@@ -68,4 +68,9 @@ HFONT MakeUiFont(int height, bool bold, bool italic, std::wstring_view text)
     return Make(kTwinFace, height, bold, italic);
 }
 
+HFONT MakeTitleFont(int height, bool bold, bool italic)
+{
+    return Make(kTitleFace, height, bold, italic);
+}
+
 } // namespace marvolin

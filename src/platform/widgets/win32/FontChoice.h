@@ -20,6 +20,17 @@ inline constexpr const wchar_t *kTwinFace = L"Microsoft Sans Serif";
 // character of `text` as asked, else its twin.
 HFONT MakeUiFont(int height, bool bold, bool italic, std::wstring_view text);
 
+// The face titles are drawn in, as they may be in any alphabet: the
+// system's TrueType UI face since Windows 2000, which has Latin, Greek,
+// Cyrillic, Hebrew and Arabic, and which Windows links to its faces for
+// Chinese, Japanese and Korean (a bitmap face, such as the classic one, has
+// no links). Wine has it too; not the twin, which Wine stands Liberation
+// Sans in for, and Wine 8's Uniscribe crashes shaping a lone "д" in that.
+inline constexpr const wchar_t *kTitleFace = L"Tahoma";
+
+// The font titles are drawn in at this character height, weight and slant.
+HFONT MakeTitleFont(int height, bool bold, bool italic);
+
 // Whether a font draws every character of `text` (each has a glyph in it),
 // at the character height, weight and slant asked for.
 bool DrawsAsAsked(HFONT font, int height, bool bold, bool italic, std::wstring_view text);

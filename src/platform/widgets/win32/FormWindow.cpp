@@ -26,9 +26,6 @@ constexpr int kFirstControlId = 100;
 constexpr int kIconSize = 48;
 // A cut text ends in it.
 constexpr const wchar_t *kEllipsis = L"\u2026";
-// What a title may hold, besides the captions: the program's own language
-// (Russian), and "…" where a row cuts it.
-constexpr const wchar_t *kTitleCharacters = L"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя\u2026";
 
 void RegisterFormClass(WNDPROC procedure)
 {
@@ -83,10 +80,11 @@ FormWindow::~FormWindow()
         DeleteObject(use.font);
 }
 
-HFONT FormWindow::MakeFont(int height, bool bold, bool italic, std::wstring text)
+std::size_t FormWindow::MakeFont(int height, bool bold, bool italic, std::wstring text, bool titles)
 {
-    fonts_.push_back({MakeUiFont(height, bold, italic, text), height, bold, italic, std::move(text)});
-    return fonts_.back().font;
+    HFONT font = titles ? MakeTitleFont(height, bold, italic) : MakeUiFont(height, bold, italic, text);
+    fonts_.push_back({font, height, bold, italic, std::move(text), titles});
+    return fonts_.size() - 1;
 }
 
 void FormWindow::Build(const TFormLayout &layout)
@@ -97,23 +95,31 @@ void FormWindow::Build(const TFormLayout &layout)
     handle_ = CreateWindowExW(0, kFormClass, Widen(layout.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               layout.left, layout.top, layout.width, layout.height, nullptr, nullptr,
                               GetModuleHandleW(nullptr), this);
-    // What each font draws: its controls' captions, "…" where a text is cut,
-    // and in the form's font the titles a user types, the program's own
-    // Cyrillic among them.
-    std::wstring formText = kTitleCharacters;
+    // What each font draws: its controls' captions, and "…" where a text is
+    // cut. Titles have a font of their own.
+    std::wstring formText = kEllipsis;
     for (std::size_t i = 0; i < layout.count; ++i)
         if (layout.controls[i].fontHeight == 0)
             formText += Widen(layout.controls[i].caption);
-    HFONT formFont = MakeFont(layout.fontHeight, false, false, formText);
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont), FALSE);
+    const std::size_t formFont = MakeFont(layout.fontHeight, false, false, formText);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[formFont].font), FALSE);
+    // The lists and edit boxes show titles, which may be in any alphabet.
+    std::size_t titleFont = fonts_.size();
     for (std::size_t i = 0; i < layout.count; ++i) {
         const TControlLayout &control = layout.controls[i];
-        const bool ownFont = control.fontHeight != 0;
-        HFONT font =
-            ownFont ? MakeFont(control.fontHeight, control.bold, control.italic, Widen(control.caption) + kEllipsis)
-                    : formFont;
+        const bool titles = control.kind == TControlKind::ListBox || control.kind == TControlKind::Edit;
+        std::size_t font = formFont;
+        if (titles && control.fontHeight == 0) {
+            if (titleFont == fonts_.size())
+                titleFont = MakeFont(layout.fontHeight, false, false, {}, true);
+            font = titleFont;
+        } else if (control.fontHeight != 0) {
+            font =
+                MakeFont(control.fontHeight, control.bold, control.italic, Widen(control.caption) + kEllipsis, titles);
+        }
+        controlFont_.push_back(font);
         controls_.push_back(MakeControl(control.kind));
-        controls_.back()->Create(handle_, control, font, kFirstControlId + static_cast<int>(i));
+        controls_.back()->Create(handle_, control, fonts_[font].font, kFirstControlId + static_cast<int>(i));
     }
     // Tab goes through the controls in the layout's tab order.
     std::vector<const TControlLayout *> tabbed;
@@ -157,14 +163,13 @@ void FormWindow::ApplyDesignMetrics(int dotsPerInch)
     for (FontUse &use : fonts_) {
         DeleteObject(use.font);
         use.height = ScaleInt(use.height, dotsPerInch, kDesignPixelsPerInch);
-        use.font = MakeUiFont(use.height, use.bold, use.italic, use.text);
+        use.font = use.titles ? MakeTitleFont(use.height, use.bold, use.italic)
+                              : MakeUiFont(use.height, use.bold, use.italic, use.text);
     }
     HFONT formFont = fonts_.front().font;
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont), FALSE);
-    for (std::size_t i = 0, own = 1; i < controls_.size(); ++i) {
-        HFONT font = layout_->controls[i].fontHeight != 0 ? fonts_[own++].font : formFont;
-        SendMessageW(controls_[i]->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    }
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        SendMessageW(controls_[i]->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[controlFont_[i]].font), TRUE);
     HDC screen = GetDC(handle_);
     HGDIOBJ old = SelectObject(screen, formFont);
     TEXTMETRICW metrics{};

@@ -40,8 +40,9 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     WinControl *Find(std::string_view name) const;
-    // A font for the form or a control, and the text it must draw.
-    HFONT MakeFont(int height, bool bold, bool italic, std::wstring text);
+    // A font for the form or a control, and the text it must draw (none
+    // for one that draws titles); its index in fonts_.
+    std::size_t MakeFont(int height, bool bold, bool italic, std::wstring text, bool titles = false);
     void ApplyDesignMetrics(int dotsPerInch);
     void FitClientToControls();
 
@@ -54,8 +55,10 @@ private:
         int height; // the character height asked for, negative, scaled
         bool bold, italic;
         std::wstring text; // every character it must draw
+        bool titles;       // it draws titles, in any alphabet
     };
-    std::vector<FontUse> fonts_; // the form's first, then the controls' own
+    std::vector<FontUse> fonts_;           // the form's first
+    std::vector<std::size_t> controlFont_; // each control's, in fonts_
 
     HWND lastFocus_ = nullptr;
     RECT outer_{}; // the stored place and outer size, scaled

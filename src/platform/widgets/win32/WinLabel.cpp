@@ -3,7 +3,62 @@
 
 #include "base/Utf16.h"
 
+#include <algorithm>
+
 namespace marvolin {
+
+namespace {
+
+constexpr UINT kFormat = DT_SINGLELINE | DT_NOPREFIX;
+
+// How far right the text's ink reaches, drawn at 0 in the DC's font: a
+// glyph may reach past its advance, and a font drawn in place of the one
+// asked for (as Wine's stand-ins are) may draw wider than it measures.
+LONG InkRight(HDC dc, const std::wstring &text, const RECT &measured)
+{
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const LONG width = measured.right + 2 * metrics.tmHeight, height = std::max(measured.bottom, metrics.tmHeight);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HDC canvas = CreateCompatibleDC(dc);
+    HBITMAP picture = CreateDIBSection(canvas, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!canvas || !picture) {
+        if (picture)
+            DeleteObject(picture);
+        if (canvas)
+            DeleteDC(canvas);
+        return measured.right;
+    }
+    const HGDIOBJ oldPicture = SelectObject(canvas, picture);
+    const HGDIOBJ oldFont = SelectObject(canvas, GetCurrentObject(dc, OBJ_FONT));
+    RECT all{0, 0, width, height};
+    FillRect(canvas, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(canvas, RGB(0, 0, 0));
+    SetBkMode(canvas, TRANSPARENT);
+    DrawTextW(canvas, text.c_str(), static_cast<int>(text.size()), &all, kFormat | DT_NOCLIP);
+    GdiFlush();
+    const auto *pixels = static_cast<const DWORD *>(bits);
+    LONG right = 0;
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = width - 1; x >= right; --x)
+            if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                right = x + 1;
+                break;
+            }
+    SelectObject(canvas, oldFont);
+    SelectObject(canvas, oldPicture);
+    DeleteObject(picture);
+    DeleteDC(canvas);
+    return right;
+}
+
+} // namespace
 
 void WinLabel::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
 {
@@ -20,14 +75,16 @@ void WinLabel::SizeToText()
 
 SIZE WinLabel::Measure(const std::wstring &text) const
 {
-    // Measured the way the static control draws it.
+    // Measured the way the static control draws it, and wide enough for
+    // all of its ink.
     HDC dc = GetDC(handle_);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
     RECT bounds{};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | kFormat);
+    const LONG width = std::max(bounds.right, InkRight(dc, text, bounds));
     SelectObject(dc, old);
     ReleaseDC(handle_, dc);
-    return {bounds.right, bounds.bottom};
+    return {width, bounds.bottom};
 }
 
 int WinLabel::Room() const

@@ -3,6 +3,7 @@
 
 #include "base/Exception.h"
 #include "ListBoxProvider.h"
+#include "ScriptText.h"
 #include "store/PrefixMatch.h"
 #include "rules/ShownText.h"
 #include "base/Utf16.h"
@@ -182,11 +183,10 @@ std::wstring WinListBox::ToolTipText(int row) const
     GetClientRect(handle_, &client);
     HDC dc = GetDC(handle_);
     const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    const int width = ScriptTextWidth(dc, text);
     SelectObject(dc, before);
     ReleaseDC(handle_, dc);
-    if (size.cx <= client.right - kTextIndent && !Shown(*store_, row, kMaxShownBytes).more)
+    if (width <= client.right - kTextIndent && !Shown(*store_, row, kMaxShownBytes).more)
         return {};
     return Wide(WithEllipsis(std::u16string(text.begin(), text.end()), kMaxToolTipCharacters, false));
 }
@@ -202,8 +202,8 @@ void WinListBox::Draw(const DRAWITEMSTRUCT &item) const
         const std::wstring text = RowText(static_cast<int>(item.itemID), bounds.right - bounds.left);
         SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         SetBkMode(dc, TRANSPARENT);
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
-                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        // Any alphabet: each character in a face that has it.
+        DrawScriptText(dc, bounds, text);
     }
     if (item.itemState & ODS_FOCUS)
         DrawFocusRect(dc, &item.rcItem);
