@@ -121,7 +121,7 @@ void ListsDocument::Recover()
     if (!FileBatch::HasRecord(RecordFolders()))
         return;
     const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
-    FileBatch::Recover(RecordFolders(), SavePaths());
+    FileBatch::Recover(RecordFolders(), SavePaths(), BackupFolders());
 }
 
 void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
@@ -225,21 +225,27 @@ void ListsDocument::Save()
     KeepOldProgramsLists();
     // Both files or neither, whenever the save is stopped.
     FileBatch save(RecordFolders());
+    save.KeepGeneration(BackupFolders());
     ListStore::TextCursor cursors[2];
     std::optional<Utf8Text> converted[2];
     for (const TListFile list : kBoth) {
         const ListStore &entries = lists_[Index(list)];
         ListStore::TextCursor &cursor = cursors[Index(list)];
+        // A list not saved here yet replaces the old program's: its
+        // generation keeps that.
+        const std::string path = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
+        const std::string previous = old != path ? old : std::string();
         if (entries.Legacy().any) {
             std::optional<Utf8Text> &text = converted[Index(list)];
             text.emplace(entries);
-            save.Add(ListFilePath(list, TFileUse::Save),
-                     [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); });
+            save.Add(
+                path, [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); }, previous);
             continue;
         }
-        save.Add(ListFilePath(list, TFileUse::Save), [&entries, &cursor](char *scratch, std::size_t room) {
-            return entries.NextText(cursor, scratch, room);
-        });
+        save.Add(
+            path,
+            [&entries, &cursor](char *scratch, std::size_t room) { return entries.NextText(cursor, scratch, room); },
+            previous);
     }
     save.Commit();
 }

@@ -311,9 +311,13 @@ TEST_CASE("lists whose paths are nearly as long as a path may be are saved, back
     CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom", "Quake"});
     CHECK(ReadBytes(fs::path(FileOf(TListFile::InProgress)).concat(".bak")) == "old\r\n");
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
-        ++files;
+    for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
+        files += entry.is_regular_file();
     CHECK(files == 3); // both lists and the one backup: nothing left behind
+    // A generation's path beside them would be too long: it goes to the
+    // state folder.
+    CHECK(Generations().empty());
+    CHECK(GenerationsIn(PathOf(BackupFolders().back())) == std::vector<std::string>{"Doom\r\n|", "old\r\n|<missing>"});
     fs::remove_all(PathOf(kept + "/" + std::string(200, 'd')));
     setenv("XDG_DATA_HOME", kept.c_str(), 1);
 }
