@@ -419,8 +419,8 @@ TEST_CASE("saving without loading, run after run, loses no saved pair")
         CHECK(Generations().size() == 11);
         CHECK(FirstGeneration() == PairOf(before));
 #ifdef _WIN32
-        DeleteFileW((windows + L"\\database1.txt").c_str());
-        DeleteFileW((windows + L"\\database2.txt").c_str());
+        fs::remove(fs::path(windows + L"\\database1.txt"));
+        fs::remove(fs::path(windows + L"\\database2.txt"));
 #endif
     }
 }
@@ -438,7 +438,7 @@ TEST_CASE("a pair already kept is not kept again")
     // kept already.
     for (const auto &folder : fs::directory_iterator(BackupsBeside()))
         for (const TListFile list : {TListFile::InProgress, TListFile::Completed})
-            fs::copy_file(folder.path() / FileOf(list).filename(), FileOf(list), fs::copy_options::overwrite_existing);
+            WriteBytes(FileOf(list), ReadBytes(folder.path() / FileOf(list).filename()));
     SaveLists({"Doom", "Portal"}, {"Quake"});
     CHECK(Generations() == std::vector<std::string>{"Doom\r\n|Quake\r\n"});
 }
