@@ -25,4 +25,11 @@ for argument in --help -h --version -v; do
     *) grep -qx "marvolin [0-9.]*" "$WORK/out" || fail "$argument: $(cat "$WORK/out")" ;;
     esac
 done
+# --help names the lists' folder and the backups' as they are for the user.
+as_user env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$WORK" XDG_STATE_HOME="$WORK/state" \
+    "$WORK/marvolin" --help >"$WORK/out"
+grep -qx "Lists:    $WORK/.local/share/marvolin (database1.txt, database2.txt)" "$WORK/out" ||
+    fail "--help: $(cat "$WORK/out")"
+grep -qx "Backups:  $WORK/.local/share/marvolin/backups" "$WORK/out" || fail "--help: $(cat "$WORK/out")"
+grep -q "takes no new files, $WORK/state/marvolin/backups)\$" "$WORK/out" || fail "--help: $(cat "$WORK/out")"
 echo "no display: ok"
