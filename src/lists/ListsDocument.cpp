@@ -34,11 +34,18 @@ fs::path PathOf(const std::string &utf8)
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// A list file's whole text, in the form the store reads.
-FileText ReadListText(const std::string &path)
+// A list file's whole text, in the form the store reads; `verbatim` when
+// that is the file's bytes themselves (no mark taken off, no UTF-16 read).
+FileText ReadListText(const std::string &path, bool &verbatim)
 {
     FileText text = ReadWholeFile(path, ListStore::NewTextBuffer);
+    const std::size_t size = text.size;
+    const auto first = [&text, size](unsigned char byte, std::size_t at) {
+        return size > at && static_cast<unsigned char>(text.bytes.get()[at]) == byte;
+    };
+    const bool utf16Mark = (first(0xFF, 0) && first(0xFE, 1)) || (first(0xFE, 0) && first(0xFF, 1));
     text.size = ToListText(text.bytes, text.size);
+    verbatim = text.size == size && !utf16Mark;
     return text;
 }
 
@@ -59,12 +66,13 @@ struct ListReading {
     std::string path;
     ListStore entries;
     bool complete = false;      // every entry taken
+    bool verbatim = false;      // the text read is the file's bytes
     std::exception_ptr failure; // the file could not be read
 
     void Run(std::size_t most) noexcept
     {
         try {
-            FileText text = ReadListText(path);
+            FileText text = ReadListText(path, verbatim);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
         } catch (...) {
             failure = std::current_exception();
@@ -177,6 +185,13 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
     for (std::size_t i = 0; i < taken; ++i) {
         replacedLists.push_back(std::move(lists_[i]));
         lists_[i] = std::move(reading[i].entries);
+        // A save of it as it stands writes the very bytes read: where the
+        // list holds no title to convert (known without a look) and the
+        // file is where saves go.
+        const ListStore &entries = lists_[i];
+        const bool same = reading[i].verbatim && entries.IsLoadedText() && entries.LegacyKnown() &&
+                          !entries.Legacy().any && reading[i].path == ListFilePath(kBoth[i], TFileUse::Save);
+        asOnDisk_[i] = same ? entries.Version() : 0;
         replaced(kBoth[i]);
     }
     disposal_.Dispose(std::move(replacedLists));
@@ -234,20 +249,22 @@ void ListsDocument::Save()
         // A list not saved here yet replaces the old program's: its
         // generation keeps that.
         const std::string path = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
-        const std::string previous = old != path ? old : std::string();
+        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[Index(list)] == entries.Version()};
         if (entries.Legacy().any) {
             std::optional<Utf8Text> &text = converted[Index(list)];
             text.emplace(entries);
             save.Add(
-                path, [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); }, previous);
+                path, [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); }, before);
             continue;
         }
         save.Add(
             path,
             [&entries, &cursor](char *scratch, std::size_t room) { return entries.NextText(cursor, scratch, room); },
-            previous);
+            before);
     }
     save.Commit();
+    for (const TListFile list : kBoth)
+        asOnDisk_[Index(list)] = lists_[Index(list)].Version();
 }
 
 std::uint64_t ListsDocument::BytesToLoad() const

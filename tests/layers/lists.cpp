@@ -11,9 +11,11 @@
 #include <doctest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #ifndef _WIN32
@@ -462,4 +464,45 @@ TEST_CASE("a save that can keep no generation says why and changes nothing")
     CHECK(Read(TListFile::InProgress) == "Doom\r\n");
     CHECK(Read(TListFile::Completed) == "Quake\r\n");
     fs::remove(PathOf(BackupFolders().back()));
+}
+
+TEST_CASE("lists saved as they were loaded or saved keep no generation, unless another program changed the file")
+{
+    struct Case {
+        const char *name;
+        bool savedFirst;       // the run saved the lists, else it loaded them
+        bool changedByAnother; // another program wrote the file meanwhile, the same size
+    };
+    const Case cases[] = {
+        {"loaded, saved unchanged", false, false},
+        {"saved, saved again unchanged", true, false},
+        {"loaded, the file rewritten by another program, saved", false, true},
+        {"saved, the file rewritten by another program, saved again", true, true},
+    };
+    for (const Case &test : cases) {
+        INFO(std::string(test.name));
+        StartEmpty();
+        Write(TListFile::InProgress, "Doom\r\n");
+        Write(TListFile::Completed, "Quake\r\n");
+        ListsDocument lists;
+        if (test.savedFirst) {
+            Fill(lists.Entries(TListFile::InProgress), {"Dune"});
+            Fill(lists.Entries(TListFile::Completed), {"Quake"});
+            lists.Save();
+        } else {
+            Load(lists);
+        }
+        const std::vector<std::string> before = Generations();
+        if (test.changedByAnother) {
+            // Later than the file system's clock can tell apart.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Write(TListFile::InProgress, "Myst\r\n");
+        }
+        lists.Save();
+        std::vector<std::string> expected = before;
+        if (test.changedByAnother)
+            expected.push_back("Myst\r\n|Quake\r\n");
+        std::sort(expected.begin(), expected.end());
+        CHECK(Generations() == expected);
+    }
 }

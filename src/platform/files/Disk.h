@@ -47,6 +47,7 @@ struct Examined {
     bool backUp = false;        // it is not this run's own: it is kept as "<file>.bak"
     bool besideWritable = true; // new files can be made beside it
     bool mustWriteOver = false; // renaming would lose another name of it
+    bool asSeen = false;        // it is as this run last read it whole or wrote it
 };
 
 // Finds what stands at `path` (as the caller named it) and what stands in

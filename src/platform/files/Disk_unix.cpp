@@ -133,6 +133,7 @@ Examined Examine(const std::string &path)
     found.exists = true;
     found.identity = std::to_string(existing.st_dev) + ':' + std::to_string(existing.st_ino);
     found.backUp = !IsWrittenThisRun(found.target, existing);
+    found.asSeen = IsSeen(existing);
     // What would stop the backup taking its name is found now, before the
     // batch's record: after it, the batch could not end.
     struct stat backup {};

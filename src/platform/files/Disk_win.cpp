@@ -112,6 +112,7 @@ Examined Examine(const std::string &path)
     found.identity = std::to_string(info.dwVolumeSerialNumber) + ':' + std::to_string(info.nFileIndexHigh) + ':' +
                      std::to_string(info.nFileIndexLow);
     found.backUp = !IsWrittenThisRun(target);
+    found.asSeen = IsSeen(target);
     // Replacing would leave its other names with the old list.
     found.mustWriteOver = info.nNumberOfLinks > 1;
     // What would stop the backup taking its name is found before the

@@ -323,7 +323,7 @@ struct FileBatch::Pending {
     disk::OpenFile file; // held open until the batch is over
     bool writeOver = false;
     std::uint64_t size = 0;
-    std::string previous; // the file's last bytes when there is none at `path`
+    FileBatch::Before before;
 
     ~Pending()
     {
@@ -366,7 +366,7 @@ bool FileBatch::MakeGeneration(Generation &generation)
     bool changed = false;
     for (const auto &file : pending_) {
         const bool here = file->examined.exists;
-        const std::string from = here ? file->examined.target : file->previous;
+        const std::string from = here ? file->examined.target : file->before.elsewhere;
         std::uint64_t size = 0;
         if (from.empty() || !disk::SizeOf(from, size)) {
             changed = true;
@@ -379,7 +379,8 @@ bool FileBatch::MakeGeneration(Generation &generation)
     // generation; the bytes are read only where the sizes match.
     if (!changed)
         for (std::size_t i = 0; i < pending_.size() && !changed; ++i)
-            changed = !disk::SameBytes(pending_[i]->written, kept[i].from);
+            changed = !(pending_[i]->before.unchanged && pending_[i]->examined.asSeen) &&
+                      !disk::SameBytes(pending_[i]->written, kept[i].from);
     if (kept.empty() || !changed)
         return false;
 
@@ -440,12 +441,12 @@ bool FileBatch::MakeGeneration(Generation &generation)
     return false;
 }
 
-void FileBatch::Add(const std::string &path, const FillText &fill, const std::string &previous)
+void FileBatch::Add(const std::string &path, const FillText &fill, const Before &before)
 {
     auto added = std::make_unique<Pending>();
     Pending &file = *added;
     file.path = path;
-    file.previous = previous;
+    file.before = before;
     file.examined = disk::Examine(path);
     // No backup can be kept beside a file in a folder that takes no files.
     file.examined.backUp = file.examined.backUp && file.examined.besideWritable;

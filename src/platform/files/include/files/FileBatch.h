@@ -52,9 +52,17 @@ public:
     // Keeps what the batch replaces as a generation in the first of
     // `folders` that takes new folders, made if need be. Before any Add.
     void KeepGeneration(std::vector<std::string> folders);
-    // `previous`: where the file's last bytes are when there is none at
-    // `path` yet (kept in the generation, as a copy).
-    void Add(const std::string &path, const FillText &fill, const std::string &previous = {});
+    // What the caller knows of the file a new one replaces.
+    struct Before {
+        // Where its last bytes are while there is none at the path yet
+        // (they go into the generation, as a copy).
+        std::string elsewhere;
+        // The new bytes are those this run last read whole from the file or
+        // wrote to it: while it is still that file, it need not be read to
+        // tell whether it changes.
+        bool unchanged; // false unless set
+    };
+    void Add(const std::string &path, const FillText &fill, const Before &before = {});
     void Commit();
 
     // Finishes a batch of `paths` that reached its record and was stopped.
