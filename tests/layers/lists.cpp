@@ -506,3 +506,23 @@ TEST_CASE("lists saved as they were loaded or saved keep no generation, unless a
         CHECK(Generations() == expected);
     }
 }
+
+TEST_CASE("a pair put back from an older generation and replaced again is kept as the newest")
+{
+    StartEmpty();
+    SaveLists({"A"}, {});
+    SaveLists({"B"}, {});
+    SaveLists({"C"}, {});
+    SaveLists({"D"}, {}); // generations: A (the first), B, C
+    Write(TListFile::InProgress, "B\r\n");
+    SaveLists({"E"}, {});
+    CHECK(Generations() == std::vector<std::string>{"A\r\n|", "B\r\n|", "C\r\n|"});
+    // Nine saves on, the ten newest besides the first hold B, not C.
+    for (int save = 1; save <= 9; ++save)
+        SaveLists({"s" + std::to_string(save)}, {});
+    const std::vector<std::string> generations = Generations();
+    CHECK(generations.size() == 11);
+    CHECK(std::count(generations.begin(), generations.end(), "B\r\n|") == 1);
+    CHECK(std::count(generations.begin(), generations.end(), "C\r\n|") == 0);
+    CHECK(FirstGeneration() == "A\r\n|");
+}

@@ -170,24 +170,46 @@ bool IsGenerationLeftover(const std::string &name)
     return IsGenerationName(stem) && IsTemporaryOf(name, stem);
 }
 
+// Where a generation's name sorts: by its time, then in a second, the
+// first ever, the one without a number, then by number.
+std::pair<std::string, std::size_t> GenerationOrder(const std::string &name)
+{
+    constexpr std::size_t kStampSize = 19;
+    std::size_t number = 1;
+    if (name.ends_with(kFirstMark))
+        number = 0;
+    else if (name.size() > kStampSize)
+        std::from_chars(name.data() + kStampSize + 1, name.data() + name.size(), number);
+    return {name.substr(0, kStampSize), number};
+}
+
 // The generations in a folder, oldest first: by date and time, then in a
 // second, the first ever, the one without a number, then by number.
 std::vector<std::string> GenerationsIn(const std::string &folder)
 {
     std::vector<std::string> names = disk::FolderEntries(folder, true);
     std::erase_if(names, [](const std::string &name) { return !IsGenerationName(name); });
-    const auto order = [](const std::string &name) {
-        constexpr std::size_t kStampSize = 19;
-        std::size_t number = 1;
-        if (name.ends_with(kFirstMark))
-            number = 0;
-        else if (name.size() > kStampSize)
-            std::from_chars(name.data() + kStampSize + 1, name.data() + name.size(), number);
-        return std::pair(name.substr(0, kStampSize), number);
-    };
-    std::sort(names.begin(), names.end(),
-              [&](const std::string &one, const std::string &other) { return order(one) < order(other); });
+    std::sort(names.begin(), names.end(), [](const std::string &one, const std::string &other) {
+        return GenerationOrder(one) < GenerationOrder(other);
+    });
     return names;
+}
+
+// A name for a new generation in `folder`: now, numbered after any other
+// of the same second, so that it sorts as the newest.
+std::string NewGenerationName(const std::string &folder, bool first)
+{
+    const std::string stamp = disk::LocalTimeName();
+    std::size_t last = 0; // "_first" counts as 0, the bare time as 1
+    bool taken = false;
+    for (const std::string &name : GenerationsIn(folder))
+        if (name.starts_with(stamp)) {
+            taken = true;
+            last = std::max(last, GenerationOrder(name).second);
+        }
+    if (!taken)
+        return first ? stamp + std::string(kFirstMark) : stamp;
+    return stamp + "_" + std::to_string(last + 1);
 }
 
 // A generation's files, then its folder.
@@ -292,8 +314,10 @@ bool IsOurs(const Move &move, const std::vector<std::string> &targets, const std
 {
     if (move.how == Move::How::Generation) {
         const std::string folder = FolderOf(move.to);
+        const std::string from = NameOf(move.from);
+        const bool keptAgain = IsGenerationName(from) && !from.ends_with(kFirstMark);
         return FolderOf(move.from) == folder && IsGenerationName(NameOf(move.to)) &&
-               IsTemporaryOf(NameOf(move.from), NameOf(move.to)) &&
+               (IsTemporaryOf(from, NameOf(move.to)) || keptAgain) &&
                std::find(generationFolders.begin(), generationFolders.end(), folder) != generationFolders.end();
     }
     const bool backup = move.how == Move::How::Backup;
@@ -337,6 +361,7 @@ struct FileBatch::Generation {
     std::string folder;    // where generations are kept
     std::string name;      // the new one's
     std::string temporary; // where it is made whole
+    std::string renamed;   // or the one kept already that takes the name
 };
 
 FileBatch::FileBatch(std::vector<std::string> recordFolders) : recordFolders_(std::move(recordFolders)) {}
@@ -401,16 +426,19 @@ bool FileBatch::MakeGeneration(Generation &generation)
                 return std::find(files.begin(), files.end(), one.name) != files.end() &&
                        disk::SizeOf(InFolder(folder, one.name), size) && size == one.size;
             };
-            if (files.size() == kept.size() && std::all_of(kept.begin(), kept.end(), sameSize) &&
-                std::all_of(kept.begin(), kept.end(),
-                            [&](const Kept &one) { return disk::SameBytes(InFolder(folder, one.name), one.from); }))
+            if (files.size() != kept.size() || !std::all_of(kept.begin(), kept.end(), sameSize) ||
+                !std::all_of(kept.begin(), kept.end(),
+                             [&](const Kept &one) { return disk::SameBytes(InFolder(folder, one.name), one.from); }))
+                continue;
+            // The first stays for good, the newest is the newest; another
+            // becomes the newest, so that older ones go first.
+            if (name.ends_with(kFirstMark) || name == names.back())
                 return false;
+            generation = {place, NewGenerationName(place, false), {}, folder};
+            return true;
         }
 
-        const std::string stamp = disk::LocalTimeName();
-        std::string name = names.empty() ? stamp + std::string(kFirstMark) : stamp;
-        for (int n = 2; disk::Exists(InFolder(place, name)); ++n)
-            name = stamp + "_" + std::to_string(n);
+        const std::string name = NewGenerationName(place, names.empty());
         const std::string final = InFolder(place, name);
         int error = 0;
         std::string temporary;
@@ -423,7 +451,7 @@ bool FileBatch::MakeGeneration(Generation &generation)
         failedPath = final;
         if ((failed = error) != 0)
             continue;
-        generation = {place, name, temporary};
+        generation = {place, name, temporary, {}};
         for (const Kept &one : kept) {
             const std::string to = InFolder(temporary, one.name);
             Tell(one.copy ? SaveStep::Kind::Copy : SaveStep::Kind::Link, one.from, to);
@@ -555,8 +583,11 @@ void FileBatch::Commit()
     }
     // The files replaced, together under a new name.
     if (MakeGeneration(generation)) {
-        moves.push_back({Move::How::Generation, generation.temporary, InFolder(generation.folder, generation.name)});
-        folders.insert(generation.temporary);
+        const bool made = generation.renamed.empty();
+        moves.push_back({Move::How::Generation, made ? generation.temporary : generation.renamed,
+                         InFolder(generation.folder, generation.name)});
+        if (made)
+            folders.insert(generation.temporary);
         folders.insert(generation.folder);
     }
     for (const auto &file : pending_) {

@@ -33,8 +33,9 @@ namespace marvolin {
 // ("2027-01-02_07-48-35", the first ever "..._first"), made whole under a
 // new name and renamed into place, holding a second name of each replaced
 // file (a copy where a file is written over or lives elsewhere). A batch
-// that writes the bytes already there keeps none, nor one identical to a
-// generation kept; the first generation and the newest ten others stay.
+// that writes the bytes already there keeps none; files identical to a
+// generation kept are not kept twice, that generation is renamed the newest
+// instead. The first generation and the newest ten others stay.
 class FileBatch {
 public:
     // Hands a file's bytes over a piece at a time: returns the next bytes,
