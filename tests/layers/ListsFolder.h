@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifndef _WIN32
@@ -35,12 +36,21 @@ inline fs::path PathOf(const std::string &utf8)
 inline void StartEmpty()
 {
 #ifndef _WIN32
-    static const std::string home = [] {
+    // Removed as the test program ends (a killed save's process never
+    // makes one).
+    static const struct TemporaryHome {
+        std::string path;
+        ~TemporaryHome()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } home{[] {
         std::string name = (fs::temp_directory_path() / "marvolin-layers-XXXXXX").string();
         return std::string(mkdtemp(name.data()));
-    }();
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    }()};
+    setenv("XDG_DATA_HOME", home.path.c_str(), 1);
+    setenv("XDG_STATE_HOME", (home.path + "/state").c_str(), 1);
 #endif
     fs::remove_all(PathOf(ListFolder()));
     fs::remove_all(PathOf(BackupFolders().back()));
