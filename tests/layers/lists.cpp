@@ -519,7 +519,7 @@ TEST_CASE("a pair put back from an older generation and replaced again is kept a
     CHECK(Generations() == std::vector<std::string>{"A\r\n|", "B\r\n|", "C\r\n|"});
     // Nine saves on, the ten newest besides the first hold B, not C.
     for (int save = 1; save <= 9; ++save)
-        SaveLists({"s" + std::to_string(save)}, {});
+        SaveLists({std::string(1, 's').append(std::to_string(save))}, {});
     const std::vector<std::string> generations = Generations();
     CHECK(generations.size() == 11);
     CHECK(std::count(generations.begin(), generations.end(), "B\r\n|") == 1);

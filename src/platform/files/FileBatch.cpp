@@ -583,10 +583,10 @@ void FileBatch::Commit()
     }
     // The files replaced, together under a new name.
     if (MakeGeneration(generation)) {
-        const bool made = generation.renamed.empty();
-        moves.push_back({Move::How::Generation, made ? generation.temporary : generation.renamed,
+        const bool fresh = generation.renamed.empty();
+        moves.push_back({Move::How::Generation, fresh ? generation.temporary : generation.renamed,
                          InFolder(generation.folder, generation.name)});
-        if (made)
+        if (fresh)
             folders.insert(generation.temporary);
         folders.insert(generation.folder);
     }
