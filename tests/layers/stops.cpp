@@ -13,6 +13,7 @@
 
 #include <doctest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -364,5 +365,46 @@ TEST_CASE("a power loss at any step of a save leaves both lists old or both new 
             CHECK_MESSAGE(Generations() == GenerationsAfter({}, kOld, Holds({kNew, kOld})),
                           Describe() << Joined(Generations()));
         }
+    }
+}
+
+TEST_CASE("a save killed while it removes the oldest generation leaves every generation whole")
+{
+    // Eleven generations kept already: a save that keeps one more removes
+    // the oldest but the first.
+    const auto setUp = [] {
+        StartEmpty();
+        for (const TListFile list : {TListFile::InProgress, TListFile::Completed})
+            WriteBytes(FileOf(list), kOld[list == TListFile::InProgress ? 0 : 1]);
+        for (int day = 1; day <= 11; ++day) {
+            const std::string name = "2020-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "_12-00-00" +
+                                     (day == 1 ? "_first" : "");
+            const fs::path folder = PathOf(BackupFolders().front()) / name;
+            WriteBytes(folder / "database1.txt", "day " + std::to_string(day) + "\r\n");
+            WriteBytes(folder / "database2.txt", "");
+        }
+    };
+    bool killed = true;
+    for (int step = 1; killed; ++step) {
+        INFO("killed at step " << step);
+        setUp();
+        killed = RunStoppedSave({false, step});
+        ListsDocument next; // the next start
+        next.Recover();
+        const std::vector<std::string> generations = Generations();
+        CHECK(std::count(generations.begin(), generations.end(), "<part>") == 0);
+        CHECK(std::count(generations.begin(), generations.end(), "day 1\r\n|") == 1);
+        // The old lists are kept once the new ones are in place; then the
+        // oldest but the first goes.
+        const bool saved = ReadBytes(FileOf(TListFile::InProgress)) == kNew[0];
+        CHECK(std::count(generations.begin(), generations.end(), PairOf(kOld)) == (saved ? 1 : 0));
+        CHECK((generations.size() == 11 || (saved && generations.size() == 12)));
+        if (!killed)
+            CHECK(std::count(generations.begin(), generations.end(), "day 2\r\n|") == 0);
+        next.Save();
+        bool leftOver = false;
+        for (const auto &entry : fs::directory_iterator(PathOf(BackupFolders().front())))
+            leftOver = leftOver || entry.path().extension() == ".tmp";
+        CHECK(!leftOver);
     }
 }
