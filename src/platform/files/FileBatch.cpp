@@ -347,7 +347,7 @@ struct FileBatch::Pending {
     disk::OpenFile file; // held open until the batch is over
     bool writeOver = false;
     std::uint64_t size = 0;
-    FileBatch::Before before;
+    FileBatch::Before before{};
 
     ~Pending()
     {
