@@ -380,7 +380,9 @@ int ChildFloorLoad()
     return 0;
 }
 
-// The first "Сохранить" of a run (which keeps the backups) and the next.
+// The first "Сохранить" of a run (which keeps the backups), the next, and
+// one after a title is added (which keeps a generation of the lists it
+// replaces, and removes the oldest once there are more than eleven).
 int ChildSave()
 {
     TForm1 form;
@@ -392,8 +394,10 @@ int ChildSave()
         TouchAndFree();
         return Time([&] { form.Button7Click(nullptr); });
     };
-    const double first = save();
-    std::printf("%.3f %.3f\n", first, save());
+    const double first = save(), later = save();
+    form.Edit1->SetText("Ведьмак 3");
+    form.Button1Click(nullptr);
+    std::printf("%.3f %.3f %.3f\n", first, later, save());
     return 0;
 }
 
@@ -408,8 +412,8 @@ int ChildFloorSave()
             WriteFlushRename(ListPath(2), text2);
         });
     };
-    const double first = both();
-    std::printf("%.3f %.3f\n", first, both());
+    const double first = both(), later = both();
+    std::printf("%.3f %.3f %.3f\n", first, later, both());
     return 0;
 }
 
@@ -543,10 +547,15 @@ void Benchmark(std::size_t count, int runs)
     Row(QStringLiteral("first save, fresh process (makes the backups)"), firstSave,
         QStringLiteral("floor: write + fsync + rename"), floorFirstSave);
     Row(QStringLiteral("later save"), laterSave, QStringLiteral("floor, second time"), floorLaterSave);
+    const Spread changedSave = Column(saves, 2), floorChangedSave = Column(floorSaves, 2);
+    Row(QStringLiteral("save after adding a title (keeps a generation)"), changedSave,
+        QStringLiteral("floor, third time"), floorChangedSave);
     Goal(QStringLiteral("save of %1 ≤ 1.2 × the floor").arg(size), Ms(laterSave), Ms(floorLaterSave),
          laterSave.Median() / floorLaterSave.Median(), 1.2);
     Goal(QStringLiteral("first save of a run of %1 (with its backups) ≤ 1.2 × the floor").arg(size), Ms(firstSave),
          Ms(floorFirstSave), firstSave.Median() / floorFirstSave.Median(), 1.2);
+    Goal(QStringLiteral("save of %1 after adding a title (with its generation) ≤ 1.2 × the floor").arg(size),
+         Ms(changedSave), Ms(floorChangedSave), changedSave.Median() / floorChangedSave.Median(), 1.2);
 
     // Reloads in one process against Qt's own views, in turn.
     TForm1 form;

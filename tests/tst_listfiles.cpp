@@ -1053,6 +1053,13 @@ void TestListFiles::whatRenamingWouldLoseIsKeptByWritingOver()
             acl);
     QCOMPARE(FilesIn(folder()).filter(".tmp"), QStringList());
     QCOMPARE(FilesIn(state.path() + "/marvolin"), QStringList());
+    // The lists replaced are kept as a generation: beside them, or where
+    // their folder takes no new files, in the state folder (a copy).
+    const QString backups = (backup ? folder() : state.path() + "/marvolin") + "/backups";
+    const QStringList generations = QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(generations.size(), 1);
+    QCOMPARE(ReadBytes(backups + "/" + generations.front() + "/database1.txt"), "Doom\r\n"s);
+    QCOMPARE(ReadBytes(backups + "/" + generations.front() + "/database2.txt"), "Doom\r\n"s);
 }
 
 void TestListFiles::aListFileWithALongNameIsSavedAndBackedUp()
@@ -1077,13 +1084,15 @@ void TestListFiles::aListFileWithALongNameIsSavedAndBackedUp()
 void TestListFiles::killedAtEachRenameOfAFirstSaveKeepsWholeLists_data()
 {
     // A run's first save renames its commit record into place, then the two
-    // backups, then the two lists; the kill comes as the Nth rename begins.
+    // backups, the generation of the lists it replaces, then the two lists;
+    // the kill comes as the Nth rename begins.
     QTest::addColumn<int>("rename");
     QTest::newRow("before the record's") << 1;
     QTest::newRow("before the first backup's") << 2;
     QTest::newRow("between the backups'") << 3;
-    QTest::newRow("before the first list's") << 4;
-    QTest::newRow("between the lists'") << 5;
+    QTest::newRow("before the generation's") << 4;
+    QTest::newRow("before the first list's") << 5;
+    QTest::newRow("between the lists'") << 6;
 }
 
 void TestListFiles::killedAtEachRenameOfAFirstSaveKeepsWholeLists()
@@ -1119,9 +1128,20 @@ void TestListFiles::killedAtEachRenameOfAFirstSaveKeepsWholeLists()
                                 generation(DataFile(1), "this run 1\r\n", "last run 1\r\n"),
                                 generation(DataFile(2), "this run 2\r\n", "last run 2\r\n")};
     };
-    QCOMPARE(generations(), (std::vector<int>{rename >= 3, rename >= 4, rename >= 5, 0}));
+    // The lists replaced are kept together once the record is in place.
+    const auto kept = [&] {
+        const QStringList names = QDir(folder() + "/backups").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (names.filter(".tmp").size() == names.size())
+            return "none"s;
+        const QString generation = folder() + "/backups/" + names.front();
+        return names.size() == 1 ? ReadBytes(generation + "/database1.txt") + ReadBytes(generation + "/database2.txt")
+                                 : "several"s;
+    };
+    QCOMPARE(generations(), (std::vector<int>{rename >= 3, rename >= 4, rename >= 6, 0}));
+    QCOMPARE(kept(), rename >= 5 ? "last run 1\r\nlast run 2\r\n"s : "none"s);
     form = ShowMainWindow();
     QCOMPARE(generations(), std::vector<int>(4, rename >= 2));
+    QCOMPARE(kept(), rename >= 2 ? "last run 1\r\nlast run 2\r\n"s : "none"s);
 
     Fill(form->ListBox1, {"next"});
     QCOMPARE(SaveAndReadErrorBoxes(*form), ""s);

@@ -43,6 +43,15 @@ std::vector<std::string> RecordFolders()
 #endif
 }
 
+std::vector<std::string> BackupFolders()
+{
+#ifdef _WIN32
+    return {ListFolder() + "\\backups", LocalDataFolder() + "\\Marvolin\\backups"};
+#else
+    return {ListFolder() + "/backups", UserStateFolder() + "/marvolin/backups"};
+#endif
+}
+
 std::string ListFolderForDisplay()
 {
     const std::string folder = ListFolder();

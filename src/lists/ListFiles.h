@@ -23,6 +23,11 @@ std::string ListFolder();
 // marvolin on Linux, %LOCALAPPDATA%\Marvolin on Windows).
 std::vector<std::string> RecordFolders();
 
+// Where each save keeps the pair of lists it replaced, a folder for each
+// (a generation): "backups" beside the lists, or where the user may not
+// make files there, in the user's state folder.
+std::vector<std::string> BackupFolders();
+
 // The folder the lists are saved in, as the user would look for it: the
 // home folder as "~" on Linux.
 std::string ListFolderForDisplay();

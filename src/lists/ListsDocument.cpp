@@ -35,11 +35,18 @@ fs::path PathOf(const std::string &utf8)
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// A list file's whole text, in the form the store reads.
-FileText ReadListText(const std::string &path)
+// A list file's whole text, in the form the store reads; `verbatim` when
+// that is the file's bytes themselves (no mark taken off, no UTF-16 read).
+FileText ReadListText(const std::string &path, bool &verbatim)
 {
     FileText text = ReadWholeFile(path, ListStore::NewTextBuffer);
+    const std::size_t size = text.size;
+    const auto first = [&text, size](unsigned char byte, std::size_t at) {
+        return size > at && static_cast<unsigned char>(text.bytes.get()[at]) == byte;
+    };
+    const bool utf16Mark = (first(0xFF, 0) && first(0xFE, 1)) || (first(0xFE, 0) && first(0xFF, 1));
     text.size = ToListText(text.bytes, text.size);
+    verbatim = text.size == size && !utf16Mark;
     return text;
 }
 
@@ -60,12 +67,13 @@ struct ListReading {
     std::string path;
     ListStore entries;
     bool complete = false;      // every entry taken
+    bool verbatim = false;      // the text read is the file's bytes
     std::exception_ptr failure; // the file could not be read
 
     void Run(std::size_t most) noexcept
     {
         try {
-            FileText text = ReadListText(path);
+            FileText text = ReadListText(path, verbatim);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
         } catch (...) {
             failure = std::current_exception();
@@ -170,7 +178,7 @@ void ListsDocument::Recover()
     if (!FileBatch::HasRecord(RecordFolders()))
         return;
     const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
-    FileBatch::Recover(RecordFolders(), SavePaths());
+    FileBatch::Recover(RecordFolders(), SavePaths(), BackupFolders());
 }
 
 void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
@@ -229,6 +237,13 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
         lists_[i] = std::move(reading[i].entries);
         lists_[i].SetLegacyCodePage(codePage);
         sources_[i] = {reading[i].path, false};
+        // A save of it as it stands writes the very bytes read: where the
+        // list holds no title to convert (known without a look) and the
+        // file is where saves go.
+        const ListStore &entries = lists_[i];
+        const bool same = reading[i].verbatim && entries.IsLoadedText() && entries.LegacyKnown() &&
+                          !entries.HoldsLegacy() && reading[i].path == ListFilePath(kBoth[i], TFileUse::Save);
+        asOnDisk_[i] = same ? entries.Version() : 0;
         replaced(kBoth[i]);
     }
     disposal_.Dispose(std::move(replacedLists));
@@ -293,23 +308,31 @@ void ListsDocument::Save()
     KeepOriginals();
     // Both files or neither, whenever the save is stopped.
     FileBatch save(RecordFolders());
+    save.KeepGeneration(BackupFolders());
     ListStore::TextCursor cursors[2];
     std::optional<Utf8Text> converted[2];
     for (const TListFile list : kBoth) {
         const ListStore &entries = lists_[Index(list)];
         ListStore::TextCursor &cursor = cursors[Index(list)];
+        // A list not saved here yet replaces the old program's: its
+        // generation keeps that.
+        const std::string path = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
+        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[Index(list)] == entries.Version()};
         if (entries.HoldsLegacy()) {
             std::optional<Utf8Text> &text = converted[Index(list)];
             text.emplace(entries);
-            save.Add(ListFilePath(list, TFileUse::Save),
-                     [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); });
+            save.Add(
+                path, [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); }, before);
             continue;
         }
-        save.Add(ListFilePath(list, TFileUse::Save), [&entries, &cursor](char *scratch, std::size_t room) {
-            return entries.NextText(cursor, scratch, room);
-        });
+        save.Add(
+            path,
+            [&entries, &cursor](char *scratch, std::size_t room) { return entries.NextText(cursor, scratch, room); },
+            before);
     }
     save.Commit();
+    for (const TListFile list : kBoth)
+        asOnDisk_[Index(list)] = lists_[Index(list)].Version();
 }
 
 std::uint64_t ListsDocument::BytesToLoad() const

@@ -65,6 +65,9 @@ private:
         std::string path;
         bool originalKept = false;
     } sources_[2];
+    // The version of each list whose save would write its file's bytes as
+    // this run last read or wrote them (0: none).
+    std::uint64_t asOnDisk_[2] = {0, 0};
 
     // Frees the lists a load replaced on a thread of its own: giving back a
     // large list's memory takes tens of milliseconds a click need not wait

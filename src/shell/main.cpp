@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using namespace marvolin;
 
@@ -25,6 +27,20 @@ int CodePageNamed(std::string_view name)
         return 0;
     const int number = std::atoi(std::string(name).c_str());
     return IsLegacyCodePage(number) ? number : 0;
+}
+
+// For --help: the folders as they are for the user running it.
+void PrintWhereTheListsAre()
+{
+    const std::vector<std::string> backups = BackupFolders();
+    std::printf("\n"
+                "Lists:    %s (database1.txt, database2.txt)\n"
+                "Backups:  %s\n"
+                "          (or, where the lists' folder takes no new files, %s)\n"
+                "Each save keeps the two lists it replaces there, in a folder named by the date\n"
+                "and time: the first pair ever replaced and the ten newest. To get a pair back,\n"
+                "leave Marvolin, copy both files of that folder over the lists, start it, load.\n",
+                ListFolder().c_str(), backups.front().c_str(), backups.back().c_str());
 }
 
 // --help and --version (-h, -v) answer and end the program, without a
@@ -64,6 +80,7 @@ int AnswerCommandLine(int argc, char *argv[], int &codePage)
                         "  -h, --help     show this help and exit\n"
                         "  -v, --version  show the version and exit\n",
                         argv[0]);
+            PrintWhereTheListsAre();
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {

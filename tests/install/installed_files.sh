@@ -30,4 +30,5 @@ manual=$(gzip -dc "$PREFIX/share/man/man1/marvolin.1.gz")
 grep -q 'XDG_DATA_HOME' <<<"$manual" || fail "the manual does not say where the lists live"
 grep -qF -- '\-\-version' <<<"$manual" || fail "the manual does not name its options"
 grep -q 'database1.txt.bak' <<<"$manual" || fail "the manual does not say how to get a list back"
+grep -q 'marvolin/backups/' <<<"$manual" || fail "the manual does not say where the generations of backups are"
 echo "installed files: ok"

@@ -6,10 +6,13 @@
 #include "ListFiles.h"
 #include "base/Utf16.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #ifndef _WIN32
 #include <cstdlib>
@@ -28,17 +31,29 @@ inline fs::path PathOf(const std::string &utf8)
 #endif
 }
 
-// Empties the lists' folder (made a fresh temporary one on Linux).
+// Empties the lists' folder (made a fresh temporary one on Linux), and the
+// state folder's backups.
 inline void StartEmpty()
 {
 #ifndef _WIN32
-    static const std::string home = [] {
+    // Removed as the test program ends (a killed save's process never
+    // makes one).
+    static const struct TemporaryHome {
+        std::string path;
+        ~TemporaryHome()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } home{[] {
         std::string name = (fs::temp_directory_path() / "marvolin-layers-XXXXXX").string();
         return std::string(mkdtemp(name.data()));
-    }();
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    }()};
+    setenv("XDG_DATA_HOME", home.path.c_str(), 1);
+    setenv("XDG_STATE_HOME", (home.path + "/state").c_str(), 1);
 #endif
     fs::remove_all(PathOf(ListFolder()));
+    fs::remove_all(PathOf(BackupFolders().back()));
 }
 
 inline fs::path FileOf(TListFile list)
@@ -59,6 +74,42 @@ inline std::string ReadBytes(const fs::path &path)
     if (!file)
         return "<missing>";
     return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The generations kept in a backups folder, each as the pair of lists it
+// holds ("<in progress>|<completed>", "<missing>" for a list there was
+// none of), "<part>" for a folder holding anything else, in the order of
+// their texts. A stopped save's new one, not yet renamed, is none.
+inline std::vector<std::string> GenerationsIn(const fs::path &backups)
+{
+    std::vector<std::string> found;
+    if (fs::exists(backups))
+        for (const auto &folder : fs::directory_iterator(backups)) {
+            if (folder.path().extension() == ".tmp")
+                continue;
+            std::size_t names = 0, lists = 0;
+            for (const auto &entry : fs::directory_iterator(folder.path())) {
+                const std::string name = entry.path().filename().string();
+                ++names;
+                lists += name == "database1.txt" || name == "database2.txt";
+            }
+            found.push_back(names == 0 || names != lists ? "<part>"
+                                                         : ReadBytes(folder.path() / "database1.txt") + "|" +
+                                                               ReadBytes(folder.path() / "database2.txt"));
+        }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Those beside the lists.
+inline std::vector<std::string> Generations()
+{
+    return GenerationsIn(PathOf(BackupFolders().front()));
+}
+
+inline std::string PairOf(const std::string (&lists)[2])
+{
+    return lists[0] + "|" + lists[1];
 }
 
 } // namespace marvolin::testing

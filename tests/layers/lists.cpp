@@ -3,15 +3,20 @@
 #include "ListsDocument.h"
 #include "ListsFolder.h"
 #include "ReadingRules.h"
+#include "StoppedSave.h"
 #include "base/Exception.h"
 #include "base/Utf16.h"
 #include "store/LegacyCodePage.h"
+#include "files/Paths.h"
 
 #include <doctest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #ifndef _WIN32
@@ -427,10 +432,213 @@ TEST_CASE("lists whose paths are nearly as long as a path may be are saved, back
     CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom", "Quake"});
     CHECK(ReadBytes(fs::path(FileOf(TListFile::InProgress)).concat(".bak")) == "old\r\n");
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
-        ++files;
+    for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
+        files += entry.is_regular_file();
     CHECK(files == 3); // both lists and the one backup: nothing left behind
+    // A generation's path beside them would be too long: it goes to the
+    // state folder.
+    CHECK(Generations().empty());
+    CHECK(GenerationsIn(PathOf(BackupFolders().back())) == std::vector<std::string>{"Doom\r\n|", "old\r\n|<missing>"});
     fs::remove_all(PathOf(kept + "/" + std::string(200, 'd')));
     setenv("XDG_DATA_HOME", kept.c_str(), 1);
 }
 #endif
+
+namespace {
+
+fs::path BackupsBeside()
+{
+    return PathOf(BackupFolders().front());
+}
+
+// The pair in the first generation ever kept.
+std::string FirstGeneration()
+{
+    for (const auto &folder : fs::directory_iterator(BackupsBeside()))
+        if (folder.path().filename().string().ends_with("_first"))
+            return ReadBytes(folder.path() / "database1.txt") + "|" + ReadBytes(folder.path() / "database2.txt");
+    return "<none>";
+}
+
+std::uintmax_t BytesIn(const fs::path &folder)
+{
+    std::uintmax_t bytes = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            bytes += entry.file_size();
+    return bytes;
+}
+
+void SaveLists(const Entries &inProgress, const Entries &completed)
+{
+    ListsDocument lists;
+    Fill(lists.Entries(TListFile::InProgress), inProgress);
+    Fill(lists.Entries(TListFile::Completed), completed);
+    lists.Save();
+}
+
+} // namespace
+
+TEST_CASE("saving without loading, run after run, loses no saved pair")
+{
+    struct Case {
+        const char *name;
+        bool oldProgram; // the lists saved before are the old program's, in the Windows folder
+    };
+    const Case cases[] = {
+        {"lists saved here before", false},
+#ifdef _WIN32
+        {"the old program's lists in the Windows folder", true},
+#endif
+    };
+    const std::string before[2] = {"Doom\r\nQuake\r\n", "Half-Life\r\n"};
+    for (const Case &test : cases) {
+        INFO(std::string(test.name));
+        StartEmpty();
+#ifdef _WIN32
+        const std::wstring windows = Widen(WindowsFolder());
+        if (test.oldProgram) {
+            WriteBytes(windows + L"\\database1.txt", before[0]);
+            WriteBytes(windows + L"\\database2.txt", before[1]);
+        }
+#endif
+        if (!test.oldProgram) {
+            Write(TListFile::InProgress, before[0]);
+            Write(TListFile::Completed, before[1]);
+        }
+        // Two runs, each adding titles to the empty lists it starts with and
+        // saving.
+        REQUIRE(!RunStoppedSave({false, 0}));
+        SaveLists({"Portal"}, {});
+        CHECK(Read(TListFile::InProgress) == "Portal\r\n");
+        CHECK(Generations() == std::vector<std::string>{PairOf(before), PairOf(kNew)});
+        CHECK(FirstGeneration() == PairOf(before));
+
+        // Ten saves later the first pair is there still, and the ten newest.
+        for (int save = 0; save < 10; ++save)
+            SaveLists({"title " + std::to_string(save)}, {});
+        const std::vector<std::string> generations = Generations();
+        CHECK(generations.size() == 11);
+        CHECK(FirstGeneration() == PairOf(before));
+        CHECK(std::count(generations.begin(), generations.end(), PairOf(kNew)) == 0);
+        CHECK(std::count(generations.begin(), generations.end(), "title 8\r\n|") == 1);
+
+        // However many saves: eleven generations, none larger than the
+        // largest pair saved.
+        Entries titles;
+        std::uintmax_t largest = before[0].size() + before[1].size();
+        for (int save = 0; save < 100; ++save) {
+            titles.push_back("a title of a game played through, number " + std::to_string(save));
+            SaveLists(titles, {"a completed game"});
+            largest = std::max<std::uintmax_t>(largest, fs::file_size(FileOf(TListFile::InProgress)) +
+                                                            fs::file_size(FileOf(TListFile::Completed)));
+            REQUIRE(BytesIn(BackupsBeside()) <= 11 * largest);
+        }
+        CHECK(Generations().size() == 11);
+        CHECK(FirstGeneration() == PairOf(before));
+#ifdef _WIN32
+        fs::remove(fs::path(windows + L"\\database1.txt"));
+        fs::remove(fs::path(windows + L"\\database2.txt"));
+#endif
+    }
+}
+
+TEST_CASE("a pair already kept is not kept again")
+{
+    StartEmpty();
+    SaveLists({"Doom"}, {"Quake"});
+    SaveLists({"Portal"}, {"Quake"});
+    // The same lists saved again replace nothing worth keeping.
+    SaveLists({"Portal"}, {"Quake"});
+    SaveLists({"Portal"}, {"Quake"});
+    CHECK(Generations() == std::vector<std::string>{"Doom\r\n|Quake\r\n"});
+    // Lists put back from a generation by hand, then saved: that pair is
+    // kept already.
+    for (const auto &folder : fs::directory_iterator(BackupsBeside()))
+        for (const TListFile list : {TListFile::InProgress, TListFile::Completed})
+            WriteBytes(FileOf(list), ReadBytes(folder.path() / FileOf(list).filename()));
+    SaveLists({"Doom", "Portal"}, {"Quake"});
+    CHECK(Generations() == std::vector<std::string>{"Doom\r\n|Quake\r\n"});
+}
+
+TEST_CASE("a save that can keep no generation says why and changes nothing")
+{
+    // Nowhere to keep one: a file named as the backups' folder beside the
+    // lists and in the state folder.
+    StartEmpty();
+    Write(TListFile::InProgress, "Doom\r\n");
+    Write(TListFile::Completed, "Quake\r\n");
+    for (const std::string &folder : BackupFolders())
+        WriteBytes(PathOf(folder), "not a folder");
+    std::string message;
+    try {
+        SaveLists({"Portal"}, {});
+    } catch (const EFCreateError &failure) {
+        message = failure.what();
+    }
+    CHECK(message.starts_with("Cannot create file \"" + BackupFolders().back() + "\". "));
+    CHECK(Read(TListFile::InProgress) == "Doom\r\n");
+    CHECK(Read(TListFile::Completed) == "Quake\r\n");
+    fs::remove(PathOf(BackupFolders().back()));
+}
+
+TEST_CASE("lists saved as they were loaded or saved keep no generation, unless another program changed the file")
+{
+    struct Case {
+        const char *name;
+        bool savedFirst;       // the run saved the lists, else it loaded them
+        bool changedByAnother; // another program wrote the file meanwhile, the same size
+    };
+    const Case cases[] = {
+        {"loaded, saved unchanged", false, false},
+        {"saved, saved again unchanged", true, false},
+        {"loaded, the file rewritten by another program, saved", false, true},
+        {"saved, the file rewritten by another program, saved again", true, true},
+    };
+    for (const Case &test : cases) {
+        INFO(std::string(test.name));
+        StartEmpty();
+        Write(TListFile::InProgress, "Doom\r\n");
+        Write(TListFile::Completed, "Quake\r\n");
+        ListsDocument lists;
+        if (test.savedFirst) {
+            Fill(lists.Entries(TListFile::InProgress), {"Dune"});
+            Fill(lists.Entries(TListFile::Completed), {"Quake"});
+            lists.Save();
+        } else {
+            Load(lists);
+        }
+        const std::vector<std::string> before = Generations();
+        if (test.changedByAnother) {
+            // Later than the file system's clock can tell apart.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Write(TListFile::InProgress, "Myst\r\n");
+        }
+        lists.Save();
+        std::vector<std::string> expected = before;
+        if (test.changedByAnother)
+            expected.push_back("Myst\r\n|Quake\r\n");
+        std::sort(expected.begin(), expected.end());
+        CHECK(Generations() == expected);
+    }
+}
+
+TEST_CASE("a pair put back from an older generation and replaced again is kept as the newest")
+{
+    StartEmpty();
+    SaveLists({"A"}, {});
+    SaveLists({"B"}, {});
+    SaveLists({"C"}, {});
+    SaveLists({"D"}, {}); // generations: A (the first), B, C
+    Write(TListFile::InProgress, "B\r\n");
+    SaveLists({"E"}, {});
+    CHECK(Generations() == std::vector<std::string>{"A\r\n|", "B\r\n|", "C\r\n|"});
+    // Nine saves on, the ten newest besides the first hold B, not C.
+    for (int save = 1; save <= 9; ++save)
+        SaveLists({std::string(1, 's').append(std::to_string(save))}, {});
+    const std::vector<std::string> generations = Generations();
+    CHECK(generations.size() == 11);
+    CHECK(std::count(generations.begin(), generations.end(), "B\r\n|") == 1);
+    CHECK(std::count(generations.begin(), generations.end(), "C\r\n|") == 0);
+    CHECK(FirstGeneration() == "A\r\n|");
+}

@@ -1,5 +1,7 @@
 // A save stopped at any of its steps, by a kill or by a power loss: the
-// next start leaves both lists old or both new, and their backups a pair.
+// next start leaves both lists old or both new, their backups a pair, and
+// every generation kept a whole pair, the old lists' one there only once
+// the new lists are.
 // The same table on Linux and under Wine (whose file system is Linux's:
 // the durability of Windows's own is not tried here).
 #include "ListsDocument.h"
@@ -11,6 +13,7 @@
 
 #include <doctest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -65,9 +68,31 @@ bool Holds(const Generation &generation)
 std::string Describe()
 {
     std::string said;
-    for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
-        said += entry.path().filename().string() + ": " + ReadBytes(entry.path()) + "|";
+    for (const auto &entry : fs::recursive_directory_iterator(PathOf(ListFolder())))
+        if (!entry.is_directory())
+            said +=
+                entry.path().lexically_relative(PathOf(ListFolder())).string() + ": " + ReadBytes(entry.path()) + "|";
     return said;
+}
+
+std::string Joined(const std::vector<std::string> &generations)
+{
+    std::string joined;
+    for (const std::string &generation : generations)
+        joined += "[" + generation + "] ";
+    return joined;
+}
+
+// The generations a save may leave, as Generations() tells them: those
+// before it, and the lists it replaced once they are replaced.
+std::vector<std::string> GenerationsAfter(const std::vector<std::string> &before, const std::string (&replaced)[2],
+                                          bool saved)
+{
+    std::vector<std::string> generations = before;
+    if (saved)
+        generations.push_back(PairOf(replaced));
+    std::sort(generations.begin(), generations.end());
+    return generations;
 }
 
 // Every file the user may open is whole, of one generation or the other.
@@ -105,6 +130,17 @@ public:
         const std::string path(step.path), other(step.other);
         using Kind = SaveStep::Kind;
         switch (step.kind) {
+        case Kind::CreateFolder:
+            made_.insert(path);
+            Record({path, "", kFolder});
+            return;
+        case Kind::RenameFolder:
+            made_.insert(other);
+            Record({path, other, kRenamedFolder});
+            return;
+        case Kind::RemoveFolder:
+            Record({path, "", -1});
+            return;
         case Kind::Write:
             files_[current_.at(path)].bytes.append(step.bytes);
             return;
@@ -147,16 +183,23 @@ public:
     // The folders as they might stand after a power loss now: the first
     // `changes` of the changes not yet flushed reached the disk.
     std::size_t Unflushed() const { return pending_.size(); }
+    // A folder's name maps to kFolder, and a file in a folder the save made
+    // is there only while that folder's own name is.
     std::map<std::string, std::string> AfterPowerLoss(std::size_t changes) const
     {
         std::map<std::string, int> names = durable_;
         for (std::size_t i = 0; i < changes; ++i)
             Apply(names, pending_[i]);
         std::map<std::string, std::string> files;
-        for (const auto &[name, file] : names)
-            files[name] = files_[file].flushed;
+        for (const auto &[name, file] : names) {
+            const std::string folder = FolderOf(name);
+            if (made_.contains(folder) && (!names.contains(folder) || names.at(folder) != kFolder))
+                continue;
+            files[name] = file == kFolder ? kFolderMark : files_[file].flushed;
+        }
         return files;
     }
+    static constexpr const char *kFolderMark = "<folder>";
 
 private:
     struct File {
@@ -172,9 +215,22 @@ private:
         files_.push_back({bytes, ""});
         return static_cast<int>(files_.size() - 1);
     }
+    static constexpr int kFolder = -2, kRenamedFolder = -3;
     static void Apply(std::map<std::string, int> &names, const Change &change)
     {
-        if (!change.from.empty() && change.to.empty() && change.file >= 0) {
+        if (change.file == kRenamedFolder) { // the folder and all in it
+            std::map<std::string, int> moved;
+            for (auto name = names.begin(); name != names.end();)
+                if (name->first == change.from || name->first.starts_with(change.from + kPathSeparators[0])) {
+                    moved[change.to + name->first.substr(change.from.size())] = name->second;
+                    name = names.erase(name);
+                } else {
+                    ++name;
+                }
+            names.merge(moved);
+            return;
+        }
+        if (!change.from.empty() && change.to.empty() && change.file != -1) {
             names[change.from] = change.file; // created
             return;
         }
@@ -190,6 +246,7 @@ private:
     }
 
     std::vector<File> files_;
+    std::set<std::string> made_; // folders the save made
     std::map<std::string, int> current_, durable_;
     std::vector<Change> pending_;
 };
@@ -199,7 +256,9 @@ void Recreate(const std::map<std::string, std::string> &files)
     fs::remove_all(PathOf(ListFolder()));
     fs::create_directories(PathOf(ListFolder()));
     for (const auto &[name, bytes] : files)
-        if (name.starts_with(ListFolder()))
+        if (bytes == Disk::kFolderMark)
+            fs::create_directories(PathOf(name));
+        else if (name.starts_with(ListFolder()))
             WriteBytes(PathOf(name), bytes);
 }
 
@@ -225,16 +284,26 @@ TEST_CASE("a save killed at any of its steps is finished, or undone, at the next
         // run leaves the backups the first took.
         const Generation before = way.laterSave ? Generation{kMiddle, kOld} : Generation{kOld, kOlder};
         const Generation after{kNew, kOld};
+        // The run's earlier save kept the lists it replaced.
+        const std::vector<std::string> kept =
+            way.laterSave ? std::vector<std::string>{PairOf(kOld)} : std::vector<std::string>{};
+        const std::string(&replaced)[2] = way.laterSave ? kMiddle : kOld;
         bool killed = true;
         for (int step = 1; killed; ++step) {
             INFO("killed at step " << step);
             SetUp(way.writeOver);
             killed = RunStoppedSave({way.laterSave, step});
             CHECK_MESSAGE(EachWhole(before, after), Describe());
+            const std::vector<std::string> generations = Generations();
+            CHECK_MESSAGE((generations == GenerationsAfter(kept, replaced, false) ||
+                           generations == GenerationsAfter(kept, replaced, true)),
+                          Describe() << Joined(generations));
 
             ListsDocument next; // the next start
             next.Recover();
             CHECK_MESSAGE((Holds(before) || Holds(after)), Describe());
+            CHECK_MESSAGE(Generations() == GenerationsAfter(kept, replaced, Holds(after)),
+                          Describe() << Joined(Generations()));
             if (!killed)
                 CHECK(Holds(after));
             if (way.writeOver)
@@ -245,12 +314,14 @@ TEST_CASE("a save killed at any of its steps is finished, or undone, at the next
             next.Save();
             std::set<std::string> names;
             for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
-                if (fs::file_size(entry.path()) > 0 || !entry.path().string().ends_with(".tmp"))
+                if (entry.is_directory() || fs::file_size(entry.path()) > 0 || !entry.path().string().ends_with(".tmp"))
                     names.insert(entry.path().filename().string());
+            for (const auto &entry : fs::directory_iterator(PathOf(ListFolder()) / "backups"))
+                names.insert("backups/" + entry.path().extension().string());
             std::string found;
             for (const std::string &name : names)
                 found += name + " ";
-            CHECK(found == "database1.txt database1.txt.bak database2.txt database2.txt.bak ");
+            CHECK(found == "backups backups/ database1.txt database1.txt.bak database2.txt database2.txt.bak ");
         }
     }
 }
@@ -291,6 +362,49 @@ TEST_CASE("a power loss at any step of a save leaves both lists old or both new 
             ListsDocument next; // the next start
             next.Recover();
             CHECK_MESSAGE((Holds({kOld, kOlder}) || Holds({kNew, kOld})), Describe());
+            CHECK_MESSAGE(Generations() == GenerationsAfter({}, kOld, Holds({kNew, kOld})),
+                          Describe() << Joined(Generations()));
         }
+    }
+}
+
+TEST_CASE("a save killed while it removes the oldest generation leaves every generation whole")
+{
+    // Eleven generations kept already: a save that keeps one more removes
+    // the oldest but the first.
+    const auto setUp = [] {
+        StartEmpty();
+        for (const TListFile list : {TListFile::InProgress, TListFile::Completed})
+            WriteBytes(FileOf(list), kOld[list == TListFile::InProgress ? 0 : 1]);
+        for (int day = 1; day <= 11; ++day) {
+            const std::string name = "2020-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "_12-00-00" +
+                                     (day == 1 ? "_first" : "");
+            const fs::path folder = PathOf(BackupFolders().front()) / name;
+            WriteBytes(folder / "database1.txt", "day " + std::to_string(day) + "\r\n");
+            WriteBytes(folder / "database2.txt", "");
+        }
+    };
+    bool killed = true;
+    for (int step = 1; killed; ++step) {
+        INFO("killed at step " << step);
+        setUp();
+        killed = RunStoppedSave({false, step});
+        ListsDocument next; // the next start
+        next.Recover();
+        const std::vector<std::string> generations = Generations();
+        CHECK(std::count(generations.begin(), generations.end(), "<part>") == 0);
+        CHECK(std::count(generations.begin(), generations.end(), "day 1\r\n|") == 1);
+        // The old lists are kept once the new ones are in place; then the
+        // oldest but the first goes.
+        const bool saved = ReadBytes(FileOf(TListFile::InProgress)) == kNew[0];
+        CHECK(std::count(generations.begin(), generations.end(), PairOf(kOld)) == (saved ? 1 : 0));
+        CHECK((generations.size() == 11 || (saved && generations.size() == 12)));
+        if (!killed)
+            CHECK(std::count(generations.begin(), generations.end(), "day 2\r\n|") == 0);
+        next.Save();
+        bool leftOver = false;
+        for (const auto &entry : fs::directory_iterator(PathOf(BackupFolders().front())))
+            leftOver = leftOver || entry.path().extension() == ".tmp";
+        CHECK(!leftOver);
     }
 }

@@ -36,4 +36,11 @@ for arguments in "--code-page 65001" "--code-page=windows-12" "--code-page"; do
     [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$arguments: not one line: $(cat "$WORK/err")"
     grep -q "^$WORK/marvolin: .*code page.*1252" "$WORK/err" || fail "$arguments: says: $(cat "$WORK/err")"
 done
+# --help names the lists' folder and the backups' as they are for the user.
+as_user env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$WORK" XDG_STATE_HOME="$WORK/state" \
+    "$WORK/marvolin" --help >"$WORK/out"
+grep -qx "Lists:    $WORK/.local/share/marvolin (database1.txt, database2.txt)" "$WORK/out" ||
+    fail "--help: $(cat "$WORK/out")"
+grep -qx "Backups:  $WORK/.local/share/marvolin/backups" "$WORK/out" || fail "--help: $(cat "$WORK/out")"
+grep -q "takes no new files, $WORK/state/marvolin/backups)\$" "$WORK/out" || fail "--help: $(cat "$WORK/out")"
 echo "no display: ok"

@@ -313,7 +313,14 @@ void WhatRenamingWouldLoseIsKept(TForm1 &form)
     else
         MESSAGE("this Wine keeps no hidden attribute here: not checked");
     CHECK_EQ(Joined(FilesIn(Folder())),
-             Joined({"database1.txt", "database1.txt.bak", "database2.txt", "database2.txt.bak"}));
+             Joined({"backups", "database1.txt", "database1.txt.bak", "database2.txt", "database2.txt.bak"}));
+    // The pair replaced is kept as a generation: the list written over as
+    // a copy, the other as a second name.
+    const std::vector<std::string> generations = FilesIn(Folder() / "backups");
+    REQUIRE_EQ(generations.size(), 1u);
+    const fs::path generation = Folder() / "backups" / Widen(generations.front());
+    CHECK_EQ(ReadBytes((generation / "database1.txt").wstring()), std::string("Doom\r\n"));
+    CHECK_EQ(ReadBytes((generation / "database2.txt").wstring()), std::string("Quake\r\n"));
     DeleteFileW(second.c_str());
 }
 

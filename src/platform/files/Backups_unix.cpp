@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <map>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -43,7 +44,25 @@ std::map<std::string, FileIdentity> &WrittenThisRun()
     return files;
 }
 
+// Those read whole or written, by device and inode.
+std::map<std::pair<dev_t, ino_t>, FileIdentity> &SeenThisRun()
+{
+    static std::map<std::pair<dev_t, ino_t>, FileIdentity> files;
+    return files;
+}
+
 } // namespace
+
+void RememberSeen(const struct stat &info)
+{
+    SeenThisRun().insert_or_assign(std::pair(info.st_dev, info.st_ino), FileIdentity(info));
+}
+
+bool IsSeen(const struct stat &info)
+{
+    const auto seen = SeenThisRun().find(std::pair(info.st_dev, info.st_ino));
+    return seen != SeenThisRun().end() && seen->second == FileIdentity(info);
+}
 
 bool IsWrittenThisRun(const std::string &path, const struct stat &info)
 {
@@ -54,6 +73,7 @@ bool IsWrittenThisRun(const std::string &path, const struct stat &info)
 void RememberWritten(const std::string &path, const struct stat &info)
 {
     WrittenThisRun().insert_or_assign(path, FileIdentity(info));
+    RememberSeen(info);
 }
 
 } // namespace marvolin

@@ -15,4 +15,9 @@ namespace marvolin {
 bool IsWrittenThisRun(const std::string &path, const struct stat &info);
 void RememberWritten(const std::string &path, const struct stat &info);
 
+// The files this run last read whole or wrote, wherever they are named:
+// whether the file described by `info` is still as it was then.
+void RememberSeen(const struct stat &info);
+bool IsSeen(const struct stat &info);
+
 } // namespace marvolin

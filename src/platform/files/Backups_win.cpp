@@ -51,6 +51,38 @@ bool IdentityOf(const std::wstring &path, BY_HANDLE_FILE_INFORMATION &info)
 }
 } // namespace
 
+namespace {
+// Those read whole or written, by volume and index.
+std::map<std::tuple<DWORD, DWORD, DWORD>, FileIdentity> &SeenThisRun()
+{
+    static std::map<std::tuple<DWORD, DWORD, DWORD>, FileIdentity> files;
+    return files;
+}
+
+void RememberSeen(const BY_HANDLE_FILE_INFORMATION &info)
+{
+    SeenThisRun().insert_or_assign(std::tuple(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow),
+                                   FileIdentity(info));
+}
+} // namespace
+
+void RememberSeen(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(file, &info))
+        RememberSeen(info);
+}
+
+bool IsSeen(const std::wstring &path)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!IdentityOf(path, info))
+        return false;
+    const auto seen =
+        SeenThisRun().find(std::tuple(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow));
+    return seen != SeenThisRun().end() && seen->second == FileIdentity(info);
+}
+
 bool IsWrittenThisRun(const std::wstring &path)
 {
     const auto written = WrittenThisRun().find(path);
@@ -61,8 +93,10 @@ bool IsWrittenThisRun(const std::wstring &path)
 void RememberWritten(const std::wstring &path)
 {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (IdentityOf(path, info))
+    if (IdentityOf(path, info)) {
         WrittenThisRun().insert_or_assign(path, FileIdentity(info));
+        RememberSeen(info);
+    }
 }
 
 } // namespace marvolin

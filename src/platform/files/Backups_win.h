@@ -13,4 +13,9 @@ namespace marvolin {
 bool IsWrittenThisRun(const std::wstring &path);
 void RememberWritten(const std::wstring &path);
 
+// The files this run last read whole or wrote, wherever they are named:
+// whether the file at `path` (or open as `file`) is still as it was then.
+void RememberSeen(HANDLE file);
+bool IsSeen(const std::wstring &path);
+
 } // namespace marvolin

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace marvolin::disk {
 
@@ -46,6 +47,7 @@ struct Examined {
     bool backUp = false;        // it is not this run's own: it is kept as "<file>.bak"
     bool besideWritable = true; // new files can be made beside it
     bool mustWriteOver = false; // renaming would lose another name of it
+    bool asSeen = false;        // it is as this run last read it whole or wrote it
 };
 
 // Finds what stands at `path` (as the caller named it) and what stands in
@@ -86,6 +88,24 @@ int ReadSmall(const std::string &path, std::string &bytes);
 bool CanCreateIn(const std::string &folder);
 // Makes `folder` and those above it, private to the user.
 int MakeFolders(const std::string &folder);
+
+// The backups' generations: a folder each, made whole under a new name and
+// renamed into place.
+// A new empty folder, private to the user, failing if the name is taken.
+int MakeFolder(const std::string &folder);
+// Renames a folder to a name not in use.
+int RenameFolder(const std::string &from, const std::string &to);
+// Removes an empty folder; gone, or never there.
+int RemoveFolder(const std::string &folder);
+// The names in a folder (none for a missing one), `folders` or files.
+std::vector<std::string> FolderEntries(const std::string &folder, bool folders);
+// A regular file's size; false when there is none.
+bool SizeOf(const std::string &path, std::uint64_t &size);
+// Whether two files hold the same bytes (false when either cannot be read).
+bool SameBytes(const std::string &one, const std::string &other);
+// The local date and time to the second, as a file name takes it:
+// "2027-01-02_07-48-35".
+std::string LocalTimeName();
 
 // Which files this run put in place: their backups are not taken again.
 void RememberWritten(const std::string &target);

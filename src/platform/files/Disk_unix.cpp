@@ -12,7 +12,11 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <string>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -129,6 +133,7 @@ Examined Examine(const std::string &path)
     found.exists = true;
     found.identity = std::to_string(existing.st_dev) + ':' + std::to_string(existing.st_ino);
     found.backUp = !IsWrittenThisRun(found.target, existing);
+    found.asSeen = IsSeen(existing);
     // What would stop the backup taking its name is found now, before the
     // batch's record: after it, the batch could not end.
     struct stat backup {};
@@ -271,6 +276,92 @@ bool CanCreateIn(const std::string &folder)
 int MakeFolders(const std::string &folder)
 {
     return marvolin::MakeFolders(folder);
+}
+
+int MakeFolder(const std::string &folder)
+{
+    if (::mkdir(Reach(folder).c_str(), 0700) != 0)
+        return errno;
+    // Root saving in another user's folder makes theirs, as for a file.
+    struct stat parent {};
+    if (::geteuid() == 0 && ::stat(FolderOf(folder).c_str(), &parent) == 0 && parent.st_uid != 0)
+        if (::chown(Reach(folder).c_str(), parent.st_uid, parent.st_gid) != 0) {
+            // Left root's: the user's own save then makes a folder of its own.
+        }
+    return 0;
+}
+
+int RenameFolder(const std::string &from, const std::string &to)
+{
+    return Rename(from, to);
+}
+
+int RemoveFolder(const std::string &folder)
+{
+    return ::rmdir(Reach(folder).c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+std::vector<std::string> FolderEntries(const std::string &folder, bool folders)
+{
+    std::vector<std::string> names;
+    DIR *dir = ::opendir(Reach(folder).c_str());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (folders ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool SizeOf(const std::string &path, std::uint64_t &size)
+{
+    struct stat info {};
+    if (::stat(Reach(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+bool SameBytes(const std::string &one, const std::string &other)
+{
+    const Descriptor first(::open(Reach(one).c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor second(::open(Reach(other).c_str(), O_RDONLY | O_CLOEXEC));
+    if (first.get() < 0 || second.get() < 0)
+        return false;
+    const std::unique_ptr<char[]> buffer(new char[2 * kPieceSize]);
+    char *const mine = buffer.get(), *const theirs = buffer.get() + kPieceSize;
+    for (;;) {
+        const ssize_t got = ::read(first.get(), mine, kPieceSize);
+        if (got < 0)
+            return false;
+        ssize_t have = 0;
+        while (have < got) {
+            const ssize_t part = ::read(second.get(), theirs + have, static_cast<std::size_t>(got - have));
+            if (part <= 0)
+                return false;
+            have += part;
+        }
+        if (got == 0) // the other ends here too
+            return ::read(second.get(), theirs, 1) == 0;
+        if (std::memcmp(mine, theirs, static_cast<std::size_t>(got)) != 0)
+            return false;
+    }
+}
+
+std::string LocalTimeName()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char name[32] = {};
+    if (!::localtime_r(&now, &local) || std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local) == 0)
+        return "0000-00-00_00-00-00";
+    return name;
 }
 
 void RememberWritten(const std::string &target)

@@ -10,6 +10,8 @@
 #include "files/FileMessages.h"
 #include "files/SystemError.h"
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace marvolin::disk {
@@ -110,6 +112,7 @@ Examined Examine(const std::string &path)
     found.identity = std::to_string(info.dwVolumeSerialNumber) + ':' + std::to_string(info.nFileIndexHigh) + ':' +
                      std::to_string(info.nFileIndexLow);
     found.backUp = !IsWrittenThisRun(target);
+    found.asSeen = IsSeen(target);
     // Replacing would leave its other names with the old list.
     found.mustWriteOver = info.nNumberOfLinks > 1;
     // What would stop the backup taking its name is found before the
@@ -280,6 +283,92 @@ int MakeFolders(const std::string &folder)
         if (end == std::wstring::npos)
             return 0;
     }
+}
+
+int MakeFolder(const std::string &folder)
+{
+    return CreateDirectoryW(WidePath(folder).c_str(), nullptr) ? 0 : LastError();
+}
+
+int RenameFolder(const std::string &from, const std::string &to)
+{
+    // A folder cannot be moved over anything: its new name is a fresh one.
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
+}
+
+int RemoveFolder(const std::string &folder)
+{
+    if (RemoveDirectoryW(WidePath(folder).c_str()))
+        return 0;
+    const int error = LastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
+}
+
+std::vector<std::string> FolderEntries(const std::string &folder, bool folders)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(LongForm(Widen(folder) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder == folders && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+            std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0)
+            names.push_back(Narrow(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+bool SizeOf(const std::string &path, std::uint64_t &size)
+{
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    return true;
+}
+
+bool SameBytes(const std::string &one, const std::string &other)
+{
+    const auto open = [](const std::string &path) {
+        return CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    };
+    const Handle first(open(one)), second(open(other));
+    if (!first.valid() || !second.valid())
+        return false;
+    const std::unique_ptr<char[]> buffer(new char[2 * kPieceSize]);
+    char *const mine = buffer.get(), *const theirs = buffer.get() + kPieceSize;
+    for (;;) {
+        DWORD got = 0, have = 0;
+        if (!ReadFile(first.get(), mine, static_cast<DWORD>(kPieceSize), &got, nullptr))
+            return false;
+        while (have < got) {
+            DWORD part = 0;
+            if (!ReadFile(second.get(), theirs + have, got - have, &part, nullptr) || part == 0)
+                return false;
+            have += part;
+        }
+        if (got == 0) {
+            DWORD more = 0;
+            return ReadFile(second.get(), theirs, 1, &more, nullptr) && more == 0;
+        }
+        if (std::memcmp(mine, theirs, got) != 0)
+            return false;
+    }
+}
+
+std::string LocalTimeName()
+{
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    char name[32] = {};
+    std::snprintf(name, sizeof name, "%04u-%02u-%02u_%02u-%02u-%02u", local.wYear, local.wMonth, local.wDay,
+                  local.wHour, local.wMinute, local.wSecond);
+    return name;
 }
 
 void RememberWritten(const std::string &target)

@@ -24,6 +24,9 @@ constexpr int kNameAttempts = 100;
 constexpr std::string_view kRecordName = "marvolin-save.commit";
 constexpr std::string_view kRecordHeading = "Marvolin commit record 1\n";
 constexpr std::string_view kRecordEnd = "end\n";
+// The generations kept besides the first.
+constexpr std::size_t kNewestGenerations = 10;
+constexpr std::string_view kFirstMark = "_first";
 
 std::function<void(const SaveStep &)> &Watcher()
 {
@@ -54,12 +57,12 @@ const std::string *RecordPlace(const std::vector<std::string> &recordFolders)
 
 // One step of a commit: what the record names.
 struct Move {
-    enum class How { Backup, WriteOver, Replace };
+    enum class How { Backup, WriteOver, Replace, Generation };
     How how;
     std::string from, to;
 };
 
-constexpr std::string_view kHowNames[] = {"backup", "writeover", "replace"};
+constexpr std::string_view kHowNames[] = {"backup", "writeover", "replace", "generation"};
 
 std::string RecordText(const std::vector<Move> &moves)
 {
@@ -137,6 +140,115 @@ void FlushFolders(const std::set<std::string> &folders, Unflushed &unflushed)
     }
 }
 
+std::string InFolder(const std::string &folder, const std::string &name)
+{
+    return folder + kPathSeparators[0] + name;
+}
+
+// Whether a folder's name is a generation's: the local date and time
+// ("2027-01-02_07-48-35"), then "_2", "_3"... for another of the same
+// second, and "_first" for the first one kept.
+bool IsGenerationName(std::string_view name)
+{
+    constexpr std::string_view kStamp = "0000-00-00_00-00-00";
+    if (name.size() < kStamp.size())
+        return false;
+    for (std::size_t i = 0; i < kStamp.size(); ++i)
+        if (kStamp[i] == '0' ? name[i] < '0' || name[i] > '9' : name[i] != kStamp[i])
+            return false;
+    name.remove_prefix(kStamp.size());
+    if (name.ends_with(kFirstMark))
+        name.remove_suffix(kFirstMark.size());
+    return name.empty() ||
+           (name.size() > 1 && name[0] == '_' && name.find_first_not_of("0123456789", 1) == std::string_view::npos);
+}
+
+// A generation made under its new name by a save stopped before its record.
+bool IsGenerationLeftover(const std::string &name)
+{
+    const std::string stem = name.substr(0, name.find('.'));
+    return IsGenerationName(stem) && IsTemporaryOf(name, stem);
+}
+
+// Where a generation's name sorts: by its time, then in a second, the
+// first ever, the one without a number, then by number.
+std::pair<std::string, std::size_t> GenerationOrder(const std::string &name)
+{
+    constexpr std::size_t kStampSize = 19;
+    std::size_t number = 1;
+    if (name.ends_with(kFirstMark))
+        number = 0;
+    else if (name.size() > kStampSize)
+        std::from_chars(name.data() + kStampSize + 1, name.data() + name.size(), number);
+    return {name.substr(0, kStampSize), number};
+}
+
+// The generations in a folder, oldest first: by date and time, then in a
+// second, the first ever, the one without a number, then by number.
+std::vector<std::string> GenerationsIn(const std::string &folder)
+{
+    std::vector<std::string> names = disk::FolderEntries(folder, true);
+    std::erase_if(names, [](const std::string &name) { return !IsGenerationName(name); });
+    std::sort(names.begin(), names.end(), [](const std::string &one, const std::string &other) {
+        return GenerationOrder(one) < GenerationOrder(other);
+    });
+    return names;
+}
+
+// A name for a new generation in `folder`: now, numbered after any other
+// of the same second, so that it sorts as the newest.
+std::string NewGenerationName(const std::string &folder, bool first)
+{
+    const std::string stamp = disk::LocalTimeName();
+    std::size_t last = 0; // "_first" counts as 0, the bare time as 1
+    bool taken = false;
+    for (const std::string &name : GenerationsIn(folder))
+        if (name.starts_with(stamp)) {
+            taken = true;
+            last = std::max(last, GenerationOrder(name).second);
+        }
+    if (!taken)
+        return first ? stamp + std::string(kFirstMark) : stamp;
+    return stamp + "_" + std::to_string(last + 1);
+}
+
+// A generation's files, then its folder.
+int RemoveGeneration(const std::string &folder)
+{
+    for (const std::string &name : disk::FolderEntries(folder, false)) {
+        Tell(SaveStep::Kind::Remove, InFolder(folder, name));
+        if (const int error = disk::Remove(InFolder(folder, name)))
+            return error;
+    }
+    Tell(SaveStep::Kind::RemoveFolder, folder);
+    return disk::RemoveFolder(folder);
+}
+
+// The first generation and the newest others stay. One to go is renamed
+// away whole before its files go, so that none is ever seen in part.
+void PruneGenerations(const std::string &folder)
+{
+    std::vector<std::string> names = GenerationsIn(folder);
+    const auto first =
+        std::find_if(names.begin(), names.end(), [](const std::string &name) { return name.ends_with(kFirstMark); });
+    names.erase(first != names.end() ? first : names.begin()); // without a first, the oldest stands for it
+    if (names.size() <= kNewestGenerations)
+        return;
+    names.resize(names.size() - kNewestGenerations);
+    std::vector<std::string> going;
+    for (const std::string &name : names) {
+        const std::string temporary = TemporaryName(InFolder(folder, name));
+        Tell(SaveStep::Kind::RenameFolder, InFolder(folder, name), temporary);
+        if (disk::RenameFolder(InFolder(folder, name), temporary) == 0)
+            going.push_back(temporary);
+    }
+    Tell(SaveStep::Kind::FlushFolder, folder);
+    if (disk::FlushFolder(folder) != 0)
+        return; // they go with the next save's leftovers
+    for (const std::string &temporary : going)
+        RemoveGeneration(temporary);
+}
+
 // Takes the record's steps in order, each only if it is still to be taken
 // (its new file is still there), so that a batch stopped anywhere after its
 // record ends the same way. The record goes once all are on disk, then the
@@ -169,6 +281,10 @@ int Apply(const std::string &record, const std::vector<Move> &moves, std::string
             Tell(SaveStep::Kind::Replace, move.from, move.to);
             error = disk::Replace(move.from, move.to);
             break;
+        case Move::How::Generation:
+            Tell(SaveStep::Kind::RenameFolder, move.from, move.to);
+            error = disk::RenameFolder(move.from, move.to);
+            break;
         }
         if (error != 0)
             return error;
@@ -191,9 +307,19 @@ int Apply(const std::string &record, const std::vector<Move> &moves, std::string
 }
 
 // Whether a record's move is one a batch of these files makes: to one of
-// them or its backup, from a new file of that name.
-bool IsOurs(const Move &move, const std::vector<std::string> &targets, const std::vector<std::string> &recordFolders)
+// them or its backup, from a new file of that name, or a generation's from
+// its new name.
+bool IsOurs(const Move &move, const std::vector<std::string> &targets, const std::vector<std::string> &recordFolders,
+            const std::vector<std::string> &generationFolders)
 {
+    if (move.how == Move::How::Generation) {
+        const std::string folder = FolderOf(move.to);
+        const std::string from = NameOf(move.from);
+        const bool keptAgain = IsGenerationName(from) && !from.ends_with(kFirstMark);
+        return FolderOf(move.from) == folder && IsGenerationName(NameOf(move.to)) &&
+               (IsTemporaryOf(from, NameOf(move.to)) || keptAgain) &&
+               std::find(generationFolders.begin(), generationFolders.end(), folder) != generationFolders.end();
+    }
     const bool backup = move.how == Move::How::Backup;
     const auto target =
         std::find(targets.begin(), targets.end(), backup ? move.to.substr(0, move.to.size() - 4) : move.to);
@@ -221,6 +347,7 @@ struct FileBatch::Pending {
     disk::OpenFile file; // held open until the batch is over
     bool writeOver = false;
     std::uint64_t size = 0;
+    FileBatch::Before before{};
 
     ~Pending()
     {
@@ -230,14 +357,124 @@ struct FileBatch::Pending {
     }
 };
 
+struct FileBatch::Generation {
+    std::string folder;    // where generations are kept
+    std::string name;      // the new one's
+    std::string temporary; // where it is made whole
+    std::string renamed;   // or the one kept already that takes the name
+};
+
 FileBatch::FileBatch(std::vector<std::string> recordFolders) : recordFolders_(std::move(recordFolders)) {}
 FileBatch::~FileBatch() = default;
 
-void FileBatch::Add(const std::string &path, const FillText &fill)
+void FileBatch::KeepGeneration(std::vector<std::string> folders)
+{
+    generationFolders_ = std::move(folders);
+    // Dead batches' new generations hold second names of the lists.
+    if (!HasRecord(recordFolders_))
+        for (const std::string &folder : generationFolders_)
+            for (const std::string &name : disk::FolderEntries(folder, true))
+                if (IsGenerationLeftover(name))
+                    RemoveGeneration(InFolder(folder, name));
+}
+
+bool FileBatch::MakeGeneration(Generation &generation)
+{
+    if (generationFolders_.empty())
+        return false;
+    struct Kept {
+        std::string name, from;
+        std::uint64_t size;
+        bool copy; // a file written over, or one elsewhere
+    };
+    std::vector<Kept> kept;
+    bool changed = false;
+    for (const auto &file : pending_) {
+        const bool here = file->examined.exists;
+        const std::string from = here ? file->examined.target : file->before.elsewhere;
+        std::uint64_t size = 0;
+        if (from.empty() || !disk::SizeOf(from, size)) {
+            changed = true;
+            continue;
+        }
+        kept.push_back({NameOf(file->path), from, size, file->writeOver || !here});
+        changed = changed || !here || size != file->size;
+    }
+    // A batch that writes the bytes already there replaces nothing worth a
+    // generation; the bytes are read only where the sizes match.
+    if (!changed)
+        for (std::size_t i = 0; i < pending_.size() && !changed; ++i)
+            changed = !(pending_[i]->before.unchanged && pending_[i]->examined.asSeen) &&
+                      !disk::SameBytes(pending_[i]->written, kept[i].from);
+    if (kept.empty() || !changed)
+        return false;
+
+    // The first place that takes it: a folder beside the lists may take
+    // no new files, or no path as long as a generation's.
+    std::string failedPath = generationFolders_.back();
+    int failed = disk::kAccessDenied;
+    for (const std::string &place : generationFolders_) {
+        if (!disk::CanCreateIn(place) && (disk::Exists(place) || disk::MakeFolders(place) != 0))
+            continue;
+        const std::vector<std::string> names = GenerationsIn(place);
+        // The same files kept already.
+        for (const std::string &name : names) {
+            const std::string folder = InFolder(place, name);
+            const std::vector<std::string> files = disk::FolderEntries(folder, false);
+            const auto sameSize = [&](const Kept &one) {
+                std::uint64_t size = 0;
+                return std::find(files.begin(), files.end(), one.name) != files.end() &&
+                       disk::SizeOf(InFolder(folder, one.name), size) && size == one.size;
+            };
+            if (files.size() != kept.size() || !std::all_of(kept.begin(), kept.end(), sameSize) ||
+                !std::all_of(kept.begin(), kept.end(),
+                             [&](const Kept &one) { return disk::SameBytes(InFolder(folder, one.name), one.from); }))
+                continue;
+            // The first stays for good, the newest is the newest; another
+            // becomes the newest, so that older ones go first.
+            if (name.ends_with(kFirstMark) || name == names.back())
+                return false;
+            generation = {place, NewGenerationName(place, false), {}, folder};
+            return true;
+        }
+
+        const std::string name = NewGenerationName(place, names.empty());
+        const std::string final = InFolder(place, name);
+        int error = 0;
+        std::string temporary;
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            temporary = TemporaryName(final);
+            Tell(SaveStep::Kind::CreateFolder, temporary);
+            if ((error = disk::MakeFolder(temporary)) != disk::kNameTaken)
+                break;
+        }
+        failedPath = final;
+        if ((failed = error) != 0)
+            continue;
+        generation = {place, name, temporary, {}};
+        for (const Kept &one : kept) {
+            const std::string to = InFolder(temporary, one.name);
+            Tell(one.copy ? SaveStep::Kind::Copy : SaveStep::Kind::Link, one.from, to);
+            if ((failed = disk::LinkOrCopy(one.from, to, one.copy)) != 0) {
+                failedPath = InFolder(final, one.name);
+                break;
+            }
+        }
+        if (failed == 0)
+            return true;
+        RemoveGeneration(temporary);
+        generation = {};
+    }
+    Throw(true, failedPath, failed);
+    return false;
+}
+
+void FileBatch::Add(const std::string &path, const FillText &fill, const Before &before)
 {
     auto added = std::make_unique<Pending>();
     Pending &file = *added;
     file.path = path;
+    file.before = before;
     file.examined = disk::Examine(path);
     // No backup can be kept beside a file in a folder that takes no files.
     file.examined.backUp = file.examined.backUp && file.examined.besideWritable;
@@ -310,14 +547,18 @@ void FileBatch::Commit()
     std::vector<Move> moves;
     std::set<std::string> folders;
     std::vector<std::string> made; // removed if the batch stops before its record
+    Generation generation;
     struct RemoveMade {
         std::vector<std::string> &made;
+        std::string &generation;
         ~RemoveMade()
         {
             for (const std::string &path : made)
                 disk::Remove(path);
+            if (!generation.empty())
+                RemoveGeneration(generation);
         }
-    } removeMade{made};
+    } removeMade{made, generation.temporary};
 
     // The backups first, under new names: a second name of the file, or a
     // copy of one to be written over.
@@ -339,6 +580,15 @@ void FileBatch::Commit()
         made.push_back(temporary);
         moves.push_back({Move::How::Backup, temporary, backup});
         folders.insert(FolderOf(backup));
+    }
+    // The files replaced, together under a new name.
+    if (MakeGeneration(generation)) {
+        const bool fresh = generation.renamed.empty();
+        moves.push_back({Move::How::Generation, fresh ? generation.temporary : generation.renamed,
+                         InFolder(generation.folder, generation.name)});
+        if (fresh)
+            folders.insert(generation.temporary);
+        folders.insert(generation.folder);
     }
     for (const auto &file : pending_) {
         moves.push_back(
@@ -381,7 +631,8 @@ void FileBatch::Commit()
         }
         if (error != 0)
             Throw(false, record, error);
-        made.clear(); // from here on they are the batch's, whatever happens
+        made.clear();                 // from here on they are the batch's, whatever happens
+        generation.temporary.clear(); // the record's now
         FlushFolders({*place}, unflushed);
     }
 
@@ -396,6 +647,8 @@ void FileBatch::Commit()
     for (const auto &file : pending_)
         disk::RememberWritten(file->examined.target);
     pending_.clear();
+    if (!generation.folder.empty())
+        PruneGenerations(generation.folder);
     if (unflushed.error != 0)
         throw EWriteError(FlushErrorMessage(unflushed.folder, SystemErrorText(unflushed.error)));
 }
@@ -406,7 +659,8 @@ bool FileBatch::HasRecord(const std::vector<std::string> &recordFolders)
                        [](const std::string &folder) { return disk::Exists(RecordPath(folder)); });
 }
 
-bool FileBatch::Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths)
+bool FileBatch::Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths,
+                        const std::vector<std::string> &generationFolders)
 {
     bool found = false;
     for (const std::string &folder : recordFolders) {
@@ -422,7 +676,7 @@ bool FileBatch::Recover(const std::vector<std::string> &recordFolders, const std
             targets.push_back(disk::Examine(path).target);
         std::vector<Move> moves;
         if (!ParseRecord(text, moves) || !std::all_of(moves.begin(), moves.end(), [&](const Move &move) {
-                return IsOurs(move, targets, recordFolders);
+                return IsOurs(move, targets, recordFolders, generationFolders);
             }))
             throw EFOpenError(OpenErrorMessage(record, kNotOurRecord));
         std::string about;

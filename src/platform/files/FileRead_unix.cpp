@@ -2,6 +2,7 @@
 // a named pipe or device.
 #include "files/FileRead.h"
 
+#include "Backups_unix.h"
 #include "Descriptor_unix.h"
 #include "base/Exception.h"
 #include "files/FileMessages.h"
@@ -61,6 +62,9 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate)
             break; // the file shrank while being read
         done += static_cast<std::size_t>(got);
     }
+    // Known as read, so that a save of the same bytes need not read it.
+    if (done == text.size)
+        RememberSeen(info);
     text.size = done;
     return text;
 }

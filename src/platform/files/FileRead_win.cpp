@@ -2,6 +2,7 @@
 // it meanwhile but not write it.
 #include "files/FileRead.h"
 
+#include "Backups_win.h"
 #include "base/Exception.h"
 #include "files/FileMessages.h"
 #include "Handle_win.h"
@@ -52,6 +53,9 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate)
             break; // the file shrank while being read
         done += got;
     }
+    // Known as read, so that a save of the same bytes need not read it.
+    if (done == text.size)
+        RememberSeen(file.get());
     text.size = done;
     return text;
 }

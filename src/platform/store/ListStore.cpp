@@ -5,6 +5,7 @@
 #include "base/Utf16.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -167,6 +168,7 @@ bool ListStore::Append(std::string_view entry)
     at[entry.size()] = '\n';
     block.used += needed;
     liveBytes_ += needed;
+    version_ = NextVersion();
     if (move_.running)
         ReclaimStep();
     return true;
@@ -264,8 +266,15 @@ std::string ListStore::LegacySample(std::size_t most) const
     return sample;
 }
 
+std::uint64_t ListStore::NextVersion()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxEntries)
 {
+    version_ = NextVersion();
     holdsLegacy_.reset();
     char *text = buffer.get();
     text[size] = '\0'; // the text ends at its first NUL, or here
@@ -321,6 +330,7 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
 void ListStore::RemoveAt(std::size_t index)
 {
     assert(index < Count());
+    version_ = NextVersion();
     const char *entry = index_.Start(index);
     const std::size_t bytes = EntryLength(entry) + 1;
     // The loaded entries before it stay as they stand.
@@ -351,6 +361,7 @@ void ListStore::RemoveAt(std::size_t index)
 
 void ListStore::Clear()
 {
+    version_ = NextVersion();
     holdsLegacy_.reset();
     index_.Clear();
     asLoaded_ = {};

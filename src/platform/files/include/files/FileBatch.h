@@ -27,6 +27,15 @@ namespace marvolin {
 // not replaced, nor is anything that is not a regular file. The first time
 // a process replaces a file, the file it replaces is kept as "<file>.bak"
 // beside it, in the same commit.
+//
+// Asked to, a batch also keeps the files it replaces together as a
+// generation, in the same commit: a folder named by the local date and time
+// ("2027-01-02_07-48-35", the first ever "..._first"), made whole under a
+// new name and renamed into place, holding a second name of each replaced
+// file (a copy where a file is written over or lives elsewhere). A batch
+// that writes the bytes already there keeps none; files identical to a
+// generation kept are not kept twice, that generation is renamed the newest
+// instead. The first generation and the newest ten others stay.
 class FileBatch {
 public:
     // Hands a file's bytes over a piece at a time: returns the next bytes,
@@ -41,19 +50,39 @@ public:
     FileBatch(const FileBatch &) = delete;
     FileBatch &operator=(const FileBatch &) = delete;
 
-    void Add(const std::string &path, const FillText &fill);
+    // Keeps what the batch replaces as a generation in the first of
+    // `folders` that takes new folders, made if need be. Before any Add.
+    void KeepGeneration(std::vector<std::string> folders);
+    // What the caller knows of the file a new one replaces.
+    struct Before {
+        // Where its last bytes are while there is none at the path yet
+        // (they go into the generation, as a copy).
+        std::string elsewhere;
+        // The new bytes are those this run last read whole from the file or
+        // wrote to it: while it is still that file, it need not be read to
+        // tell whether it changes.
+        bool unchanged; // false unless set
+    };
+    void Add(const std::string &path, const FillText &fill, const Before &before = {});
     void Commit();
 
     // Finishes a batch of `paths` that reached its record and was stopped.
     // A record naming anything but those files, their backups and their
-    // batch's own new files is not followed. Returns whether one was found.
-    static bool Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths);
+    // batch's own new files (and its generation in `generationFolders`) is
+    // not followed. Returns whether one was found.
+    static bool Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths,
+                        const std::vector<std::string> &generationFolders = {});
     // Whether any of the folders holds a record (to take the lock for it).
     static bool HasRecord(const std::vector<std::string> &recordFolders);
 
 private:
     struct Pending;
+    // The generation's folder and the new one's temporary name, once made.
+    struct Generation;
+    bool MakeGeneration(Generation &generation);
+
     std::vector<std::string> recordFolders_;
+    std::vector<std::string> generationFolders_;
     std::vector<std::unique_ptr<Pending>> pending_;
 };
 

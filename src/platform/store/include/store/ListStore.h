@@ -48,6 +48,11 @@ public:
 
     std::size_t Count() const { return index_.Count(); }
     std::string_view At(std::size_t index) const;
+    // Which entries the list holds: a number no other list, and no other
+    // state of this one, ever had (moving the list takes it along).
+    std::uint64_t Version() const { return version_; }
+    // Whether the text a save writes is the loaded file's text itself.
+    bool IsLoadedText() const { return Count() == 0 || asLoaded_.entries == Count(); }
     // The entry's first bytes, at most `most` of them, without looking
     // further (a row shows no more, however long the entry).
     std::string_view Prefix(std::size_t index, std::size_t most) const;
@@ -112,6 +117,8 @@ private:
     void ReclaimSome();
     void ReclaimStep();
 
+    static std::uint64_t NextVersion();
+    std::uint64_t version_ = NextVersion();
     EntryIndex index_;
     // The first `entries` entries are `bytes` bytes of a loaded file's text
     // from `text` on, exactly as a save writes them.
