@@ -3,6 +3,7 @@
 #include "base/Utf16.h"
 #include "files/SystemError.h"
 #include "rules/Contrast.h"
+#include "rules/DesignMetrics.h"
 #include "rules/ErrorBoxText.h"
 #include "rules/MonitorFit.h"
 #include "rules/OneLine.h"
@@ -171,6 +172,52 @@ TEST_CASE("a window moves to the active monitor")
         CHECK(moved.top == row.moved.top);
         CHECK(moved.width == row.moved.width);
         CHECK(moved.height == row.moved.height);
+    }
+}
+
+TEST_CASE("a form opens at its stored place where a monitor holds it whole, else is pulled onto the nearest")
+{
+    const TRect left{0, 0, 1920, 1080}, right{1920, 0, 1280, 1024}, work{0, 0, 1920, 1040};
+    const TRect monitors[] = {left, right};
+    const struct {
+        const char *name;
+        TRect window, placed;
+    } rows[] = {
+        {"on a monitor", {207, 138, 722, 369}, {207, 138, 722, 369}},
+        {"on the other", {2000, 100, 722, 369}, {2000, 100, 722, 369}},
+        {"across both", {1500, 100, 722, 369}, {1198, 100, 722, 369}},
+        {"below the work area's end, on the monitor", {207, 700, 722, 369}, {207, 700, 722, 369}},
+        {"off every monitor", {-500, 2000, 722, 369}, {0, 671, 722, 369}},
+    };
+    for (const auto &row : rows) {
+        INFO(row.name);
+        const TRect placed = StoredPlace(row.window, monitors, work);
+        CHECK(placed.left == row.placed.left);
+        CHECK(placed.top == row.placed.top);
+        CHECK(placed.width == row.placed.width);
+        CHECK(placed.height == row.placed.height);
+    }
+}
+
+TEST_CASE("the design metrics: fonts by density, then the layout by text height, only where they differ")
+{
+    const struct {
+        int dotsPerInch, textHeight;
+        const char *steps;
+    } rows[] = {
+        {96, 16, ""},
+        {120, 13, "fonts 120;"},
+        {120, 16, "fonts 120;layout 16;"},
+        {144, 19, "fonts 144;layout 19;"},
+    };
+    for (const auto &row : rows) {
+        INFO(row.dotsPerInch);
+        std::string steps;
+        ApplyDesignMetrics(row.dotsPerInch,
+                           {[&steps](int dotsPerInch) { steps += "fonts " + std::to_string(dotsPerInch) + ";"; },
+                            [&row] { return row.textHeight; },
+                            [&steps](int textHeight) { steps += "layout " + std::to_string(textHeight) + ";"; }});
+        CHECK(steps == row.steps);
     }
 }
 

@@ -59,14 +59,6 @@ void RegisterFormAccessibility()
     (void)installed;
 }
 
-// Whether some screen shows the whole rectangle.
-bool OnSomeScreen(const QRect &rect)
-{
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [&](const QScreen *screen) { return screen->geometry().contains(rect); });
-}
-
 QList<QWidget *> WidgetsWithOwnFont(QWidget *form)
 {
     QList<QWidget *> widgets{form};
@@ -175,34 +167,36 @@ void FormWindow::MoveToStoredPlace()
     // The stored place is in the screen's own pixels; Qt would scale it with
     // the layout on a high-density screen.
     const QPointF stored(property("Left").toInt(), property("Top").toInt());
-    QPoint place = (stored / screen()->devicePixelRatio()).toPoint();
-    const QRect outer(place, outerSize_);
-    if (!OnSomeScreen(outer)) {
-        const QScreen *nearest = QGuiApplication::screenAt(place);
-        place = PullOntoScreen(outer, (nearest ? nearest : screen())->availableGeometry()).topLeft();
-    }
-    move(place);
+    const QPoint place = (stored / screen()->devicePixelRatio()).toPoint();
+    std::vector<QRect> monitors;
+    for (const QScreen *monitor : QGuiApplication::screens())
+        monitors.push_back(monitor->geometry());
+    const QScreen *nearest = QGuiApplication::screenAt(place);
+    move(
+        StoredPlace(QRect(place, outerSize_), monitors, (nearest ? nearest : screen())->availableGeometry()).topLeft());
 }
 
 void FormWindow::ApplyDesignMetrics(int pixelsPerInch)
 {
-    if (pixelsPerInch == kDesignPixelsPerInch)
-        return;
-    for (QWidget *widget : WidgetsWithOwnFont(this))
-        SetFontHeight(widget, ScaleInt(widget->font().pixelSize(), pixelsPerInch, kDesignPixelsPerInch));
-
-    const int textHeight = fontMetrics().height();
-    if (textHeight != kDesignTextHeight) {
-        DesignScaleEvent scale(textHeight);
-        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            const QRect r = child->geometry();
-            child->setGeometry(scale.Scale(r.x()), scale.Scale(r.y()), scale.Scale(r.width()), scale.Scale(r.height()));
-            QCoreApplication::sendEvent(child, &scale);
-        }
-        // The window grows with its controls, so none is cut off.
-        outerSize_ = QSize(scale.Scale(outerSize_.width()), scale.Scale(outerSize_.height()));
-        resize(outerSize_);
-    }
+    marvolin::ApplyDesignMetrics(
+        pixelsPerInch, {[this](int dotsPerInch) {
+                            for (QWidget *widget : WidgetsWithOwnFont(this))
+                                SetFontHeight(widget,
+                                              ScaleInt(widget->font().pixelSize(), dotsPerInch, kDesignPixelsPerInch));
+                        },
+                        [this] { return fontMetrics().height(); },
+                        [this](int textHeight) {
+                            DesignScaleEvent scale(textHeight);
+                            for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                                const QRect r = child->geometry();
+                                child->setGeometry(scale.Scale(r.x()), scale.Scale(r.y()), scale.Scale(r.width()),
+                                                   scale.Scale(r.height()));
+                                QCoreApplication::sendEvent(child, &scale);
+                            }
+                            // The window grows with its controls, so none is cut off.
+                            outerSize_ = QSize(scale.Scale(outerSize_.width()), scale.Scale(outerSize_.height()));
+                            resize(outerSize_);
+                        }});
 }
 
 void FormWindow::Show()

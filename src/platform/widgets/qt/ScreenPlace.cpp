@@ -20,9 +20,12 @@ QRect MoveToMonitor(const QRect &window, const QRect &fromMonitor, const QRect &
     return FromRect(marvolin::MoveToMonitor(ToRect(window), ToRect(fromMonitor), ToRect(toMonitor)));
 }
 
-QRect PullOntoScreen(const QRect &window, const QRect &screen)
+QRect StoredPlace(const QRect &window, const std::vector<QRect> &monitors, const QRect &nearestWork)
 {
-    return FromRect(marvolin::PullOntoScreen(ToRect(window), ToRect(screen)));
+    std::vector<TRect> rects;
+    for (const QRect &monitor : monitors)
+        rects.push_back(ToRect(monitor));
+    return FromRect(marvolin::StoredPlace(ToRect(window), rects, ToRect(nearestWork)));
 }
 
 } // namespace marvolin

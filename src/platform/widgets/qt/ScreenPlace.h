@@ -4,11 +4,13 @@
 
 #include <QRect>
 
+#include <vector>
+
 namespace marvolin {
 
 // The shared rules of where a window goes on a monitor (see the rules'
 // MonitorFit.h), on Qt's rectangles.
 QRect MoveToMonitor(const QRect &window, const QRect &fromMonitor, const QRect &toMonitor);
-QRect PullOntoScreen(const QRect &window, const QRect &screen);
+QRect StoredPlace(const QRect &window, const std::vector<QRect> &monitors, const QRect &nearestWork);
 
 } // namespace marvolin

@@ -15,6 +15,16 @@ int ScaleInt(int value, int numerator, int denominator)
     return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
 }
 
+void ApplyDesignMetrics(int dotsPerInch, const DesignMetricsSteps &steps)
+{
+    // At the design's density nothing is scaled, whatever the text height.
+    if (dotsPerInch == kDesignPixelsPerInch)
+        return;
+    steps.scaleFonts(dotsPerInch);
+    if (const int textHeight = steps.textHeight(); textHeight != kDesignTextHeight)
+        steps.scaleLayout(textHeight);
+}
+
 std::string ErrorBoxText(const std::string &message)
 {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
@@ -40,6 +50,16 @@ TRect PullOntoScreen(const TRect &window, const TRect &screen)
     pulled.left = std::max(pulled.left, screen.left);
     pulled.top = std::max(pulled.top, screen.top);
     return pulled;
+}
+
+TRect StoredPlace(const TRect &window, std::span<const TRect> monitors, const TRect &nearestWork)
+{
+    const auto holds = [&window](const TRect &monitor) {
+        return window.left >= monitor.left && window.top >= monitor.top &&
+               window.left + window.width <= monitor.left + monitor.width &&
+               window.top + window.height <= monitor.top + monitor.height;
+    };
+    return std::any_of(monitors.begin(), monitors.end(), holds) ? window : PullOntoScreen(window, nearestWork);
 }
 
 } // namespace marvolin

@@ -143,22 +143,26 @@ void FormWindow::Loaded()
     ApplyDesignMetrics(dotsPerInch ? static_cast<int>(dotsPerInch) : kDesignPixelsPerInch);
     // Pulled onto the nearest monitor where the stored place, or scaling,
     // would leave part of it off every monitor.
+    // The nearest monitor is the one that holds most of it: the one that
+    // holds it whole, if any does.
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromRect(&outer_, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT &screen = monitor.rcMonitor;
-    const bool onScreen = outer_.left >= screen.left && outer_.top >= screen.top && outer_.right <= screen.right &&
-                          outer_.bottom <= screen.bottom;
-    const TRect at = onScreen ? ToRect(outer_) : PullOntoScreen(ToRect(outer_), ToRect(monitor.rcWork));
+    const TRect nearest[] = {ToRect(monitor.rcMonitor)};
+    const TRect at = StoredPlace(ToRect(outer_), nearest, ToRect(monitor.rcWork));
     SetWindowPos(handle_, nullptr, at.left, at.top, at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE);
     FitClientToControls();
 }
 
 void FormWindow::ApplyDesignMetrics(int dotsPerInch)
 {
-    if (dotsPerInch == kDesignPixelsPerInch)
-        return;
-    // Fonts first, by density; then, by the new text height, the layout.
+    marvolin::ApplyDesignMetrics(dotsPerInch,
+                                 {[this](int density) { ScaleFonts(density); }, [this] { return TextHeight(); },
+                                  [this](int textHeight) { ScaleLayout(textHeight); }});
+}
+
+void FormWindow::ScaleFonts(int dotsPerInch)
+{
     // The face is chosen again: the classic one may lack the new size.
     for (FontUse &use : fonts_) {
         DeleteObject(use.font);
@@ -166,19 +170,24 @@ void FormWindow::ApplyDesignMetrics(int dotsPerInch)
         use.font = use.titles ? MakeTitleFont(use.height, use.bold, use.italic)
                               : MakeUiFont(use.height, use.bold, use.italic, use.text);
     }
-    HFONT formFont = fonts_.front().font;
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont), FALSE);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.front().font), FALSE);
     for (std::size_t i = 0; i < controls_.size(); ++i)
         SendMessageW(controls_[i]->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[controlFont_[i]].font), TRUE);
+}
+
+int FormWindow::TextHeight() const
+{
     HDC screen = GetDC(handle_);
-    HGDIOBJ old = SelectObject(screen, formFont);
+    HGDIOBJ old = SelectObject(screen, fonts_.front().font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
     SelectObject(screen, old);
     ReleaseDC(handle_, screen);
-    const int textHeight = static_cast<int>(metrics.tmHeight);
-    if (textHeight == kDesignTextHeight)
-        return;
+    return static_cast<int>(metrics.tmHeight);
+}
+
+void FormWindow::ScaleLayout(int textHeight)
+{
     const auto scale = [textHeight](int value) { return ScaleInt(value, textHeight, kDesignTextHeight); };
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const TControlLayout &control = layout_->controls[i];

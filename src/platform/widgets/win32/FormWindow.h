@@ -44,6 +44,10 @@ private:
     // for one that draws titles); its index in fonts_.
     std::size_t MakeFont(int height, bool bold, bool italic, std::wstring text, bool titles = false);
     void ApplyDesignMetrics(int dotsPerInch);
+    // The design metrics' steps here.
+    void ScaleFonts(int dotsPerInch);
+    int TextHeight() const;
+    void ScaleLayout(int textHeight);
     void FitClientToControls();
 
     TForm &form_;

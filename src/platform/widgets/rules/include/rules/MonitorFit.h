@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 namespace marvolin {
 
 // A rectangle on the screen: its top-left corner and its size.
@@ -19,5 +21,10 @@ TRect MoveToMonitor(const TRect &window, const TRect &fromMonitor, const TRect &
 // the same rule, onto that screen, and never past its top-left corner, so
 // that its title bar stays within reach.
 TRect PullOntoScreen(const TRect &window, const TRect &screen);
+
+// Where a form opens at its stored place: there, where one of `monitors`
+// holds it whole; else pulled onto `nearestWork`, the work area of the
+// monitor nearest to it.
+TRect StoredPlace(const TRect &window, std::span<const TRect> monitors, const TRect &nearestWork);
 
 } // namespace marvolin
