@@ -11,8 +11,10 @@
 
 namespace marvolin {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv)
+    : DisplayWatch(argc > 0 ? argv[0] : "marvolin"), QApplication(argc, argv)
 {
+    DisplayWatch::Done();
     ApplicationTitle();
     // Only closing the main form ends the program; other forms just hide.
     setQuitOnLastWindowClosed(false);
