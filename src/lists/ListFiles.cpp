@@ -1,6 +1,7 @@
 #include "ListFiles.h"
 
 #include "files/FileRead.h"
+#include "files/FolderLock.h"
 #include "files/Paths.h"
 
 #include <cstdlib>
@@ -41,10 +42,14 @@ std::string ListFolder()
 std::vector<std::string> RecordFolders()
 {
 #ifdef _WIN32
-    return {ListFolder(), LocalDataFolder() + "\\Marvolin"};
+    const std::string state = LocalDataFolder() + "\\Marvolin";
 #else
-    return {ListFolder(), UserStateFolder() + "/marvolin"};
+    const std::string state = UserStateFolder() + "/marvolin";
 #endif
+    // What a record there says is done to the lists: the folder must be the
+    // user's alone, as the lists' own is.
+    RefuseForeignFolder(state);
+    return {ListFolder(), state};
 }
 
 std::string ListFolderForDisplay()

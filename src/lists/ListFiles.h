@@ -20,7 +20,8 @@ std::string ListFolder();
 
 // Where a save's commit record goes: the lists' folder, or where the user
 // may not make files there, the user's state folder ($XDG_STATE_HOME/
-// marvolin on Linux, %LOCALAPPDATA%\Marvolin on Windows).
+// marvolin on Linux, %LOCALAPPDATA%\Marvolin on Windows). A state folder
+// that is not the user's alone is refused (EFOpenError naming its owner).
 std::vector<std::string> RecordFolders();
 
 // The folder the lists are saved in, as the user would look for it: the

@@ -31,6 +31,13 @@ std::string ForeignFolderReason(const std::string &owner)
     return "The folder belongs to another user, \"" + owner + "\"; lists are kept only in a folder of your own";
 }
 
+std::string ForeignRecordFolderReason(const std::string &owner, bool othersMayWrite)
+{
+    return (othersMayWrite ? "The folder is \"" + owner + "\"'s, but other users may write to it"
+                           : "The folder belongs to another user, \"" + owner + "\"") +
+           "; the records of stopped saves are kept only in a folder of your own";
+}
+
 std::string SameFileReason(const std::string &other)
 {
     return "It is the same file as \"" + FullPath(other) + "\"";

@@ -17,6 +17,9 @@ std::string WriteErrorMessage(const std::string &path, const std::string &reason
 std::string FlushErrorMessage(const std::string &folder, const std::string &reason);
 // The lists' folder belongs to another user, who could swap what is in it.
 std::string ForeignFolderReason(const std::string &owner);
+// The folder of the save's records is another user's, or the user's but
+// open to others: what a record there says is not followed.
+std::string ForeignRecordFolderReason(const std::string &owner, bool othersMayWrite);
 // One file named twice in a batch (one name a link to the other, or two
 // hard links): saving both would lose one's content.
 std::string SameFileReason(const std::string &other);
