@@ -121,7 +121,13 @@ void ListsDocument::Recover()
     if (!FileBatch::HasRecord(RecordFolders()))
         return;
     const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
-    FileBatch::Recover(RecordFolders(), SavePaths());
+    FileBatch::Recover(RecordFolders(), SavePaths(), &setAside_);
+}
+
+void ListsDocument::SayWhatWasSetAside()
+{
+    if (!setAside_.empty())
+        throw EFOpenError(std::exchange(setAside_, std::string()));
 }
 
 void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
@@ -184,6 +190,7 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
     // not replaced.
     if (refused)
         throw EOutOfResources("Unable to insert a line");
+    SayWhatWasSetAside();
 }
 
 void ListsDocument::Disposal::Dispose(std::vector<ListStore> old)
@@ -242,6 +249,7 @@ void ListsDocument::Save()
         });
     }
     save.Commit();
+    SayWhatWasSetAside();
 }
 
 std::uint64_t ListsDocument::BytesToLoad() const

@@ -21,6 +21,8 @@ public:
 
     // Finishes a save that was stopped after its commit record (killed, or
     // the power failed): load and save do it first, the program at start.
+    // A record that cannot be followed is set aside; the next load or save
+    // goes on, then says so (EFOpenError).
     void Recover();
     // Replaces both lists with the entries of their files. Both files are
     // read, and both lists made, before either list changes: when either
@@ -49,6 +51,10 @@ private:
 
     ListStore lists_[2];
     bool oldProgramsListsLoaded_ = false;
+    // A stopped save's record that was set aside, not followed: said once,
+    // by the next load or save once it is done.
+    std::string setAside_;
+    void SayWhatWasSetAside();
 
     // Frees the lists a load replaced on a thread of its own: giving back a
     // large list's memory takes tens of milliseconds a click need not wait
