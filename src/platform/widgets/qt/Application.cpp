@@ -12,9 +12,9 @@
 namespace marvolin {
 
 Application::Application(int &argc, char **argv)
-    : DisplayWatch(argc > 0 ? argv[0] : "marvolin"), QApplication(argc, argv)
+    : StartWatch(argc > 0 ? argv[0] : "marvolin"), QApplication(argc, argv)
 {
-    DisplayWatch::Done();
+    StartWatch::FitThreadsToAddressSpace();
     ApplicationTitle();
     // Only closing the main form ends the program; other forms just hide.
     setQuitOnLastWindowClosed(false);
@@ -68,6 +68,7 @@ int Application::Run(TShowRequest request)
 {
     if (mainForm_)
         ShowMainForm(mainForm_->Window(), request);
+    StartWatch::Done();
     return exec();
 }
 
