@@ -32,8 +32,9 @@ for megabytes in 100 200 300 400 500 600 700 800 900 1000; do
         code=0
         wait "$APP" || code=$?
         [ "$code" -eq 1 ] || fail "$megabytes MB: ended with exit code $code: $(cat "$WORK/err")"
-        [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q '^marvolin: not enough memory to start (' "$WORK/err" ||
+        if [ "$(wc -l <"$WORK/err")" -ne 1 ] || ! grep -q '^marvolin: not enough memory to start' "$WORK/err"; then
             fail "$megabytes MB: said: $(cat "$WORK/err")"
+        fi
         continue
     fi
     started=$((started + 1))

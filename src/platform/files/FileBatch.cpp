@@ -417,8 +417,8 @@ void SetAside(const std::string &record, const char *reason, std::string *said)
         keptAs = record + ".set-aside-" + date + "-" + std::to_string(taken);
     Tell(SaveStep::Kind::Rename, record, keptAs);
     if (const int error = disk::Rename(record, keptAs))
-        throw EFOpenError(OpenErrorMessage(record, std::string(reason) + "; it cannot be set aside: " +
-                                                       SystemErrorText(error)));
+        throw EFOpenError(
+            OpenErrorMessage(record, std::string(reason) + "; it cannot be set aside: " + SystemErrorText(error)));
     const std::string message = SetAsideMessage(record, keptAs, reason);
     if (!said)
         throw EFOpenError(message);

@@ -96,8 +96,7 @@ void Watch(QtMsgType type, const QMessageLogContext &context, const QString &mes
         return;
     }
     const auto copy = [](const char *s) { return std::string(s ? s : ""); };
-    said->push_back(Said{type, copy(context.file), copy(context.function), copy(context.category), text,
-                         context.line});
+    said->push_back(Said{type, copy(context.file), copy(context.function), copy(context.category), text, context.line});
 }
 
 // Memory that runs out where nothing catches it (making the forms, or in
