@@ -105,6 +105,16 @@ std::string SaveAndReadErrorBoxes(TForm1 &form)
     return said;
 }
 
+// What the first error box said while the lists were loaded, and whether
+// the first list still held `kept`.
+std::string LoadAndReadErrorBox(TForm1 &form, const std::vector<std::string> &kept)
+{
+    ErrorBoxWatcher watcher;
+    Click(form.Button8);
+    return (watcher.boxes.empty() ? std::string() : watcher.boxes[0].text.toStdString()) +
+           (ListEntries(form.ListBox1) == kept ? "" : " (the list changed)");
+}
+
 mode_t ModeOf(const QString &path)
 {
     struct stat info {};
@@ -833,14 +843,7 @@ void TestListFiles::aListFolderAnotherUserMadeIsNotUsed()
         "Cannot open file \"" + lists.toStdString() +
         "\". The folder belongs to another user, \"12345\"; lists are kept only in a folder of your own.";
     QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), expected);
-    QCOMPARE(AsUserWithoutRoot([&] {
-                 ErrorBoxWatcher watcher;
-                 Click(form->Button8);
-                 const bool kept = ListEntries(form->ListBox1) == std::vector<std::string>{"Doom"};
-                 return (watcher.boxes.empty() ? std::string() : watcher.boxes[0].text.toStdString()) +
-                        (kept ? "" : " (the list changed)");
-             }),
-             expected);
+    QCOMPARE(AsUserWithoutRoot([&] { return LoadAndReadErrorBox(*form, {"Doom"}); }), expected);
     QCOMPARE(ReadBytes(notes), "the user's notes\r\n"s);
     QCOMPARE(FilesIn(lists), QStringList({"database1.txt"}));
 }
@@ -894,14 +897,7 @@ void TestListFiles::aStateFolderNotTheUsersAloneIsNotUsed()
     // Neither a load nor a save follows the record; both name the folder's owner.
     const std::string expected = "Cannot open file \"" + state.toStdString() + "\". " + reason.toStdString() +
                                  "; the records of stopped saves are kept only in a folder of your own.";
-    QCOMPARE(AsUserWithoutRoot([&] {
-                 ErrorBoxWatcher watcher;
-                 Click(form->Button8);
-                 const bool kept = ListEntries(form->ListBox1) == std::vector<std::string>{"A"};
-                 return (watcher.boxes.empty() ? std::string() : watcher.boxes[0].text.toStdString()) +
-                        (kept ? "" : " (the list changed)");
-             }),
-             expected);
+    QCOMPARE(AsUserWithoutRoot([&] { return LoadAndReadErrorBox(*form, {"A"}); }), expected);
     QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), expected);
     QCOMPARE(ReadBytes(DataFile(1)), "Doom\r\n"s);
     QCOMPARE(ReadBytes(state + "/marvolin-save.commit"), record);

@@ -4,12 +4,14 @@
 // the test prefix's own %APPDATA%\Marvolin on Windows.
 
 #include "ListFiles.h"
+#include "store/ListStore.h"
 #include "base/Utf16.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <cstdlib>
@@ -39,6 +41,16 @@ inline void StartEmpty()
     setenv("XDG_DATA_HOME", home.c_str(), 1);
 #endif
     fs::remove_all(PathOf(ListFolder()));
+}
+
+using Entries = std::vector<std::string>;
+
+inline Entries EntriesOf(const ListStore &store)
+{
+    Entries entries;
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        entries.emplace_back(store.At(i));
+    return entries;
 }
 
 inline fs::path FileOf(TListFile list)

@@ -21,20 +21,10 @@ using namespace marvolin::testing;
 
 namespace {
 
-using Entries = std::vector<std::string>;
-
 // A file's path in `folder`, as the platform writes it.
 std::string In(const std::string &folder, const std::string &name)
 {
     return folder + kPathSeparators[0] + name;
-}
-
-Entries EntriesOf(const ListStore &store)
-{
-    Entries entries;
-    for (std::size_t i = 0; i < store.Count(); ++i)
-        entries.emplace_back(store.At(i));
-    return entries;
 }
 
 // What a load or save said, or nothing.
