@@ -67,7 +67,7 @@ int Application::Run(TShowRequest request)
 {
     if (mainForm_)
         ShowMainForm(mainForm_->Window(), request);
-    StartWatch::Done();
+    StartWatch::DoneOncePainted(mainForm_ ? &mainForm_->Window() : nullptr);
     return exec();
 }
 

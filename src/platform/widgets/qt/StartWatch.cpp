@@ -2,8 +2,11 @@
 // it with one line instead.
 #include "StartWatch.h"
 
+#include <QEvent>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -84,9 +87,11 @@ void Watch(QtMsgType type, const QMessageLogContext &context, const QString &mes
         std::fflush(stderr);
         ::_exit(1);
     }
-    // A thread Qt needs and cannot make: its D-Bus connection, say, would
-    // wait for it for ever.
-    if (text.starts_with("QThread::start: Thread creation error"))
+    // A thread Qt needs and cannot make (its D-Bus connection, say, would
+    // wait for it for ever), or a window without the memory to paint in
+    // (it would stay blank).
+    if (text.starts_with("QThread::start: Thread creation error") ||
+        text.starts_with("QPainter::begin: Paint device returned engine == 0"))
         End(OutOfMemory(text));
     if (type == QtFatalMsg && AddressSpaceLimited())
         End(OutOfMemory(text.substr(0, text.find('\n'))));
@@ -150,6 +155,31 @@ void WatchForStops(bool on)
     ::alarm(on ? kStartSeconds : 0);
 }
 
+// Ends the watch once the window it watches has been painted (the paint
+// itself still watched).
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget &window, StartWatch &watch) : QObject(&window), watch_(watch) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                watch_.Done();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    StartWatch &watch_;
+};
+
+// A window that is shown but not painted in this time is kept hidden by the
+// desktop: the start is over without its paint (well before the alarm).
+constexpr int kFirstPaintMilliseconds = static_cast<int>(kStartSeconds) * 1000 / 2;
+
 } // namespace
 
 StartWatch::StartWatch(const char *programPath)
@@ -176,6 +206,16 @@ void StartWatch::FitThreadsToAddressSpace()
     QThreadPool *pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kLimitedPaintingThreads));
     pool->setExpiryTimeout(-1);
+}
+
+void StartWatch::DoneOncePainted(QWidget *window)
+{
+    if (!window || !window->isVisible() || window->isMinimized()) {
+        Done();
+        return;
+    }
+    window->installEventFilter(new FirstPaint(*window, *this));
+    QTimer::singleShot(kFirstPaintMilliseconds, window, [this] { Done(); });
 }
 
 void StartWatch::Done()

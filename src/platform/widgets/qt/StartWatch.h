@@ -1,8 +1,10 @@
 #pragma once
 
+class QWidget;
+
 namespace marvolin {
 
-// Watches the program's start, until its event loop runs, for what would
+// Watches the program's start, until its window is first painted, for what would
 // otherwise end it with an abort, a crash or a hang, and ends it instead
 // with one line on standard error and exit code 1:
 // - a display that is named but cannot be reached (no X server at DISPLAY,
@@ -19,6 +21,9 @@ public:
     ~StartWatch() { Done(); }
     // The start is over: what Qt said is passed on.
     void Done();
+    // The start is over once `window` (shown) is first painted, or after a
+    // while without a paint (a window the desktop keeps hidden).
+    void DoneOncePainted(QWidget *window);
     // Once the application object is made, before any painting: under an
     // address space limit, Qt's painting threads made few and lasting.
     static void FitThreadsToAddressSpace();
