@@ -83,7 +83,7 @@ TEST_CASE("a stopped save's record that cannot be followed is set aside, said on
     const Case cases[] = {
         {"cut short", "Marvolin commit record 1\nreplace 5", kDamagedRecord},
         {"empty", "", kDamagedRecord},
-        {"of another version", "Marvolin commit record 2\nrename 3:a.b 1:a\nend\n", kDamagedRecord},
+        {"of another version", "Marvolin commit record 99\nrename 3:a.b 1:a\nend\n", kDamagedRecord},
         {"naming a file not the lists' own", "Marvolin commit record 1\nreplace @\nend\n", kNotOurRecord},
     };
     for (const int place : {0, 1}) // in the lists' folder, in the state folder
