@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
@@ -38,7 +40,8 @@ struct Said {
     int line;
 };
 const char *watchedProgram = "marvolin";
-std::vector<Said> *said = nullptr;
+std::vector<Said> *said = nullptr; // guarded by saying: Qt's threads say things too
+std::mutex saying;
 QtMessageHandler before = nullptr;
 bool platformOpen = false, started = false, displayUnreachable = false;
 
@@ -76,6 +79,7 @@ void Watch(QtMsgType type, const QMessageLogContext &context, const QString &mes
         // Qt found no platform it could start: every display named is out
         // of reach, or a plugin could not be loaded (what it last said).
         if (!displayUnreachable) {
+            const std::lock_guard<std::mutex> hold(saying);
             const std::string why = said->empty() ? text.substr(0, text.find('\n')) : said->back().message;
             End(AddressSpaceLimited() ? OutOfMemory(why) : "cannot start (" + why + ")");
         }
@@ -101,7 +105,10 @@ void Watch(QtMsgType type, const QMessageLogContext &context, const QString &mes
         return;
     }
     const auto copy = [](const char *s) { return std::string(s ? s : ""); };
-    said->push_back(Said{type, copy(context.file), copy(context.function), copy(context.category), text, context.line});
+    const std::lock_guard<std::mutex> hold(saying);
+    if (said)
+        said->push_back(
+            Said{type, copy(context.file), copy(context.function), copy(context.category), text, context.line});
 }
 
 // Memory that runs out where nothing catches it (making the forms, or in
@@ -220,7 +227,12 @@ void StartWatch::DoneOncePainted(QWidget *window)
 
 void StartWatch::Done()
 {
-    if (!said)
+    std::unique_ptr<std::vector<Said>> kept;
+    {
+        const std::lock_guard<std::mutex> hold(saying);
+        kept.reset(std::exchange(said, nullptr));
+    }
+    if (!kept)
         return;
     started = true;
     if (AddressSpaceLimited())
@@ -228,13 +240,12 @@ void StartWatch::Done()
     // Unless another handler took over meanwhile (a test's).
     if (const QtMessageHandler current = qInstallMessageHandler(before); current != Watch)
         qInstallMessageHandler(current);
-    for (const Said &one : *said) {
+    for (const Said &one : *kept) {
         const QMessageLogContext context(one.file.empty() ? nullptr : one.file.c_str(), one.line,
                                          one.function.empty() ? nullptr : one.function.c_str(),
                                          one.category.empty() ? nullptr : one.category.c_str());
         qt_message_output(one.type, context, QString::fromStdString(one.message));
     }
-    delete std::exchange(said, nullptr);
 }
 
 } // namespace marvolin
