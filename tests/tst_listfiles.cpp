@@ -105,6 +105,16 @@ std::string SaveAndReadErrorBoxes(TForm1 &form)
     return said;
 }
 
+// What the first error box said while the lists were loaded, and whether
+// the first list still held `kept`.
+std::string LoadAndReadErrorBox(TForm1 &form, const std::vector<std::string> &kept)
+{
+    ErrorBoxWatcher watcher;
+    Click(form.Button8);
+    return (watcher.boxes.empty() ? std::string() : watcher.boxes[0].text.toStdString()) +
+           (ListEntries(form.ListBox1) == kept ? "" : " (the list changed)");
+}
+
 mode_t ModeOf(const QString &path)
 {
     struct stat info {};
@@ -189,6 +199,8 @@ private slots:
     void anotherUsersTrapInASharedFolderIsNotFollowed();
     void aListFolderAnotherUserMadeIsNotUsed_data();
     void aListFolderAnotherUserMadeIsNotUsed();
+    void aStateFolderNotTheUsersAloneIsNotUsed_data();
+    void aStateFolderNotTheUsersAloneIsNotUsed();
     void rootSavingForAnotherUserLeavesTheirFilesTheirs();
     void aLoadWaitsForAnotherProgramsSave_data();
     void aLoadWaitsForAnotherProgramsSave();
@@ -831,16 +843,65 @@ void TestListFiles::aListFolderAnotherUserMadeIsNotUsed()
         "Cannot open file \"" + lists.toStdString() +
         "\". The folder belongs to another user, \"12345\"; lists are kept only in a folder of your own.";
     QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), expected);
-    QCOMPARE(AsUserWithoutRoot([&] {
-                 ErrorBoxWatcher watcher;
-                 Click(form->Button8);
-                 const bool kept = ListEntries(form->ListBox1) == std::vector<std::string>{"Doom"};
-                 return (watcher.boxes.empty() ? std::string() : watcher.boxes[0].text.toStdString()) +
-                        (kept ? "" : " (the list changed)");
-             }),
-             expected);
+    QCOMPARE(AsUserWithoutRoot([&] { return LoadAndReadErrorBox(*form, {"Doom"}); }), expected);
     QCOMPARE(ReadBytes(notes), "the user's notes\r\n"s);
     QCOMPARE(FilesIn(lists), QStringList({"database1.txt"}));
+}
+
+void TestListFiles::aStateFolderNotTheUsersAloneIsNotUsed_data()
+{
+    // The user's state folder is not theirs alone, and in it is a stopped
+    // save's record that would write a file of its own over the first list.
+    QTest::addColumn<uid_t>("owner");
+    QTest::addColumn<gid_t>("group");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("reason");
+    const QString others = "The folder belongs to another user, \"12345\"";
+    QTest::newRow("another user's") << uid_t{12345} << gid_t{12345} << 0755 << others;
+    QTest::newRow("another user's, anyone may write") << uid_t{12345} << gid_t{12345} << 01777 << others;
+    const QString open = "The folder is \"nobody\"'s, but other users may write to it";
+    QTest::newRow("the user's, anyone may write") << kNobody << gid_t{kNobody} << 0777 << open;
+    QTest::newRow("the user's, another group may write") << kNobody << gid_t{0} << 0770 << open;
+}
+
+void TestListFiles::aStateFolderNotTheUsersAloneIsNotUsed()
+{
+    QFETCH(uid_t, owner);
+    QFETCH(gid_t, group);
+    QFETCH(int, mode);
+    QFETCH(QString, reason);
+    if (::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    QDir().mkpath(folder());
+    Chown(folder(), kNobody);
+    for (int list : {1, 2}) {
+        WriteBytes(DataFile(list), list == 1 ? "Doom\r\n" : "Quake\r\n");
+        Chown(DataFile(list), kNobody);
+    }
+    QTemporaryDir stateHome;
+    Chown(stateHome.path(), kNobody);
+    const QString state = stateHome.path() + "/marvolin", theirs = state + "/database1.txt.1.tmp";
+    QVERIFY(QDir().mkpath(state));
+    WriteBytes(theirs, "planted\r\n");
+    const std::string record = "Marvolin commit record 1\nwriteover " + std::to_string(theirs.size()) + ":" +
+                               theirs.toStdString() + " " + std::to_string(DataFile(1).size()) + ":" +
+                               DataFile(1).toStdString() + "\nend\n";
+    WriteBytes(state + "/marvolin-save.commit", record);
+    for (const QString &path : {theirs, state + "/marvolin-save.commit", state})
+        QCOMPARE(::chown(path.toLocal8Bit().constData(), owner, group), 0);
+    QCOMPARE(::chmod(state.toLocal8Bit().constData(), static_cast<mode_t>(mode)), 0);
+    qputenv("XDG_STATE_HOME", stateHome.path().toLocal8Bit());
+    const auto noState = qScopeGuard([] { qunsetenv("XDG_STATE_HOME"); });
+    Fill(form->ListBox1, {"A"});
+
+    // Neither a load nor a save follows the record; both name the folder's owner.
+    const std::string expected = "Cannot open file \"" + state.toStdString() + "\". " + reason.toStdString() +
+                                 "; the records of stopped saves are kept only in a folder of your own.";
+    QCOMPARE(AsUserWithoutRoot([&] { return LoadAndReadErrorBox(*form, {"A"}); }), expected);
+    QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), expected);
+    QCOMPARE(ReadBytes(DataFile(1)), "Doom\r\n"s);
+    QCOMPARE(ReadBytes(state + "/marvolin-save.commit"), record);
+    QCOMPARE(ReadBytes(theirs), "planted\r\n"s);
 }
 
 void TestListFiles::rootSavingForAnotherUserLeavesTheirFilesTheirs()

@@ -1,6 +1,7 @@
 #include "ListFiles.h"
 
 #include "files/FileRead.h"
+#include "files/FolderLock.h"
 #include "files/Paths.h"
 
 #include <cstdlib>
@@ -11,12 +12,16 @@ std::string ListFilePath(TListFile list, TFileUse use)
 {
     const std::string name = list == TListFile::InProgress ? "database1.txt" : "database2.txt";
 #ifdef _WIN32
-    const std::string path = UserDataFolder() + "\\Marvolin\\" + name;
-    if (use == TFileUse::Save || FileExists(path))
+    const std::string folder = UserDataFolder() + "\\Marvolin\\", path = folder + name;
+    // The two lists come from one place: where either was saved here, both
+    // are read here (one missing is then the error it is, never a reason to
+    // pair the other with the old program's list).
+    if (use == TFileUse::Save || FileExists(folder + "database1.txt") || FileExists(folder + "database2.txt"))
         return path;
-    // A list not saved here yet may be the old program's, in the Windows
+    // Lists not saved here yet may be the old program's, in the Windows
     // folder, or in the copy Windows made of it where a standard user's
-    // program could not write there. The next save writes it here.
+    // program could not write there (as the old program saw them, each in
+    // the copy where there is one). The next save writes them here.
     for (const std::string &old :
          {LocalDataFolder() + "\\VirtualStore\\Windows\\" + name, WindowsFolder() + "\\" + name})
         if (FileExists(old))
@@ -37,10 +42,14 @@ std::string ListFolder()
 std::vector<std::string> RecordFolders()
 {
 #ifdef _WIN32
-    return {ListFolder(), LocalDataFolder() + "\\Marvolin"};
+    const std::string state = LocalDataFolder() + "\\Marvolin";
 #else
-    return {ListFolder(), UserStateFolder() + "/marvolin"};
+    const std::string state = UserStateFolder() + "/marvolin";
 #endif
+    // What a record there says is done to the lists: the folder must be the
+    // user's alone, as the lists' own is.
+    RefuseForeignFolder(state);
+    return {ListFolder(), state};
 }
 
 std::vector<std::string> BackupFolders()

@@ -10,8 +10,8 @@ enum class TFileUse { Save, Load };
 
 // Where a list is saved and loaded from: $XDG_DATA_HOME/marvolin/ on Linux,
 // %APPDATA%\Marvolin\ on Windows, database1.txt and database2.txt. Saving
-// and loading reach the same file; on Windows, a list never saved there is
-// loaded from where the old program kept it, if it is there.
+// and loading reach the same file; on Windows, while neither list was ever
+// saved there, they are loaded from where the old program kept them.
 std::string ListFilePath(TListFile list, TFileUse use);
 
 // The folder the lists are in, locked by a save exclusively and by a load
@@ -20,7 +20,8 @@ std::string ListFolder();
 
 // Where a save's commit record goes: the lists' folder, or where the user
 // may not make files there, the user's state folder ($XDG_STATE_HOME/
-// marvolin on Linux, %LOCALAPPDATA%\Marvolin on Windows).
+// marvolin on Linux, %LOCALAPPDATA%\Marvolin on Windows). A state folder
+// that is not the user's alone is refused (EFOpenError naming its owner).
 std::vector<std::string> RecordFolders();
 
 // Where each save keeps the pair of lists it replaced, a folder for each

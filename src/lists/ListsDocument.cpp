@@ -178,7 +178,13 @@ void ListsDocument::Recover()
     if (!FileBatch::HasRecord(RecordFolders()))
         return;
     const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
-    FileBatch::Recover(RecordFolders(), SavePaths(), BackupFolders());
+    FileBatch::Recover(RecordFolders(), SavePaths(), BackupFolders(), &setAside_);
+}
+
+void ListsDocument::SayWhatWasSetAside()
+{
+    if (!setAside_.empty())
+        throw EFOpenError(std::exchange(setAside_, std::string()));
 }
 
 void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
@@ -251,6 +257,7 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
     // not replaced.
     if (refused)
         throw EOutOfResources("Unable to insert a line");
+    SayWhatWasSetAside();
 }
 
 void ListsDocument::Disposal::Dispose(std::vector<ListStore> old)
@@ -333,6 +340,7 @@ void ListsDocument::Save()
     save.Commit();
     for (const TListFile list : kBoth)
         asOnDisk_[Index(list)] = lists_[Index(list)].Version();
+    SayWhatWasSetAside();
 }
 
 std::uint64_t ListsDocument::BytesToLoad() const

@@ -22,6 +22,8 @@ public:
 
     // Finishes a save that was stopped after its commit record (killed, or
     // the power failed): load and save do it first, the program at start.
+    // A record that cannot be followed is set aside; the next load or save
+    // goes on, then says so (EFOpenError).
     void Recover();
     // Replaces both lists with the entries of their files. Both files are
     // read, and both lists made, before either list changes: when either
@@ -68,6 +70,10 @@ private:
     // The version of each list whose save would write its file's bytes as
     // this run last read or wrote them (0: none).
     std::uint64_t asOnDisk_[2] = {0, 0};
+    // A stopped save's record that was set aside, not followed: said once,
+    // by the next load or save once it is done.
+    std::string setAside_;
+    void SayWhatWasSetAside();
 
     // Frees the lists a load replaced on a thread of its own: giving back a
     // large list's memory takes tens of milliseconds a click need not wait

@@ -4,6 +4,7 @@
 // the test prefix's own %APPDATA%\Marvolin on Windows.
 
 #include "ListFiles.h"
+#include "store/ListStore.h"
 #include "base/Utf16.h"
 
 #include <algorithm>
@@ -54,6 +55,16 @@ inline void StartEmpty()
 #endif
     fs::remove_all(PathOf(ListFolder()));
     fs::remove_all(PathOf(BackupFolders().back()));
+}
+
+using Entries = std::vector<std::string>;
+
+inline Entries EntriesOf(const ListStore &store)
+{
+    Entries entries;
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        entries.emplace_back(store.At(i));
+    return entries;
 }
 
 inline fs::path FileOf(TListFile list)

@@ -32,8 +32,6 @@ using namespace marvolin::testing;
 
 namespace {
 
-using Entries = std::vector<std::string>;
-
 void Write(TListFile list, const std::string &bytes)
 {
     WriteBytes(FileOf(list), bytes);
@@ -43,14 +41,6 @@ std::string Read(TListFile list)
 {
     std::ifstream file(FileOf(list), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-Entries EntriesOf(const ListStore &store)
-{
-    Entries entries;
-    for (std::size_t i = 0; i < store.Count(); ++i)
-        entries.emplace_back(store.At(i));
-    return entries;
 }
 
 void Fill(ListStore &store, const Entries &entries)

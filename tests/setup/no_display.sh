@@ -1,17 +1,36 @@
-# Started without any display, the program says so in one line, naming the
-# command as it was started, and ends with a non-zero code instead of
-# aborting; asked for help or its version, it needs no display.
+# Started without a display it can reach, the program says so in one line,
+# naming the command as it was started, and ends with a non-zero code
+# instead of aborting; asked for help or its version, it needs no display.
 source "$(dirname "$0")/lib.sh"
 
 # A copy that a user without root can run wherever the build is.
 cp "$PROGRAM" "$WORK/marvolin"
-code=0
-as_user env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK" "$WORK/marvolin" \
-    >"$WORK/out" 2>"$WORK/err" || code=$?
-[ "$code" -eq 1 ] || fail "exit code $code (134 is an abort): $(cat "$WORK/err")"
-[ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "not one line: $(cat "$WORK/err")"
-grep -q "^marvolin: no graphical display found.*xvfb-run $WORK/marvolin\$" "$WORK/err" || fail "says: $(cat "$WORK/err")"
-[ ! -s "$WORK/out" ] || fail "printed on standard output: $(cat "$WORK/out")"
+# A display that is named but cannot be reached says the same, and why: an X
+# display with no server, a compositor's socket left behind by a compositor
+# that is gone (as a crashed one leaves it), on its own or beside the X one.
+mkdir -m 700 "$WORK/runtime"
+[ "$(id -u)" -ne 0 ] || chown nobody "$WORK/runtime"
+as_user python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$WORK/runtime/wayland-dead"
+free=9
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+while IFS='|' read -r settings reason; do
+    code=0
+    # shellcheck disable=SC2086 # the settings are words
+    as_user env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK" XDG_RUNTIME_DIR="$WORK/runtime" \
+        ${settings//:N/:$free} "$WORK/marvolin" >"$WORK/out" 2>"$WORK/err" || code=$?
+    [ "$code" -eq 1 ] || fail "$settings: exit code $code (134 is an abort): $(cat "$WORK/err")"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$settings: not one line: $(cat "$WORK/err")"
+    grep -qF "marvolin: no graphical display found (${reason//:N/:$free}); start it" "$WORK/err" ||
+        fail "$settings: says: $(cat "$WORK/err")"
+    grep -q "xvfb-run $WORK/marvolin\$" "$WORK/err" || fail "$settings: says: $(cat "$WORK/err")"
+    [ ! -s "$WORK/out" ] || fail "$settings: printed on standard output: $(cat "$WORK/out")"
+done <<'CASES'
+LANG=C|neither DISPLAY nor WAYLAND_DISPLAY is set
+DISPLAY=:N|cannot reach DISPLAY=:N
+WAYLAND_DISPLAY=wayland-dead|cannot reach WAYLAND_DISPLAY=wayland-dead
+WAYLAND_DISPLAY=wayland-dead XDG_SESSION_TYPE=wayland DISPLAY=:N|cannot reach WAYLAND_DISPLAY=wayland-dead or DISPLAY=:N
+QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-dead|cannot reach WAYLAND_DISPLAY=wayland-dead or QT_QPA_PLATFORM=wayland
+CASES
 
 # --help and --version (and -h, -v) answer without a display, and end with 0.
 for argument in --help -h --version -v; do

@@ -206,6 +206,32 @@ void TheOldProgramsListsAreFound(TForm1 &form)
     }
 }
 
+void AMissingListOfOursIsNotTheOldPrograms(TForm1 &form)
+{
+    // The old program's lists are still in the Windows folder, and one of
+    // Marvolin's own is missing: the load says so and changes nothing, and
+    // the next save writes no pair of one list from each.
+    const std::wstring windows = Widen(WindowsFolder());
+    const std::string notFound = SystemErrorText(ERROR_FILE_NOT_FOUND) + ".";
+    for (const int missing : {1, 2}) {
+        INFO("database" << missing << ".txt missing");
+        StartEmpty(form);
+        fs::create_directories(Folder());
+        WriteBytes(windows + L"\\database1.txt", "Doom\r\n");
+        WriteBytes(windows + L"\\database2.txt", "Half-Life\r\n");
+        WriteBytes(DataFile(3 - missing), "Portal\r\n");
+        CHECK_EQ(BoxesAfter(form.Button8), "Cannot open file \"" + Narrow(DataFile(missing)) + "\". " + notFound);
+        CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined({"A"}));
+        CHECK_EQ(Joined(ListEntries(form.ListBox2)), Joined({"B"}));
+        CHECK_EQ(BoxesAfter(form.Button7), std::string());
+        CHECK_EQ(ReadBytes(DataFile(1)), std::string("A\r\n"));
+        CHECK_EQ(ReadBytes(DataFile(2)), std::string("B\r\n"));
+        CHECK(!fs::exists(DataFile(missing) + L".bak"));
+        DeleteFileW((windows + L"\\database1.txt").c_str());
+        DeleteFileW((windows + L"\\database2.txt").c_str());
+    }
+}
+
 void ARussianListReadsOnAnySystem(TForm1 &form)
 {
     // Whatever this system's ANSI code page (1252 in the Western prefix),
@@ -364,6 +390,11 @@ TEST_CASE("the old program's lists are found")
 TEST_CASE("the first save after installing keeps the old program's lists as its backups")
 {
     TheFirstSaveKeepsTheOldProgramsListsAsBackups(*Form1);
+}
+
+TEST_CASE("a missing list of Marvolin's own is an error, not the old program's list")
+{
+    AMissingListOfOursIsNotTheOldPrograms(*Form1);
 }
 
 TEST_CASE("a Russian list of the old program reads on any system, and is saved in UTF-8")

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <set>
 #include <utility>
 
@@ -653,6 +654,31 @@ void FileBatch::Commit()
         throw EWriteError(FlushErrorMessage(unflushed.folder, SystemErrorText(unflushed.error)));
 }
 
+namespace {
+// Keeps a record that cannot be followed under a name of its own, dated,
+// beside it: for whoever wants to see what it said, and out of the way of
+// every later save. (Its batch's steps were never taken: a record is whole
+// on disk before the first.)
+void SetAside(const std::string &record, const char *reason, std::string *said)
+{
+    char date[32] = "";
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm *local = std::localtime(&now))
+        std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", local);
+    std::string keptAs = record + ".set-aside-" + date;
+    for (int taken = 2; disk::Exists(keptAs) && taken < kNameAttempts; ++taken)
+        keptAs = record + ".set-aside-" + date + "-" + std::to_string(taken);
+    Tell(SaveStep::Kind::Rename, record, keptAs);
+    if (const int error = disk::Rename(record, keptAs))
+        throw EFOpenError(
+            OpenErrorMessage(record, std::string(reason) + "; it cannot be set aside: " + SystemErrorText(error)));
+    const std::string message = SetAsideMessage(record, keptAs, reason);
+    if (!said)
+        throw EFOpenError(message);
+    *said += (said->empty() ? "" : "\n") + message;
+}
+} // namespace
+
 bool FileBatch::HasRecord(const std::vector<std::string> &recordFolders)
 {
     return std::any_of(recordFolders.begin(), recordFolders.end(),
@@ -660,7 +686,7 @@ bool FileBatch::HasRecord(const std::vector<std::string> &recordFolders)
 }
 
 bool FileBatch::Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths,
-                        const std::vector<std::string> &generationFolders)
+                        const std::vector<std::string> &generationFolders, std::string *setAside)
 {
     bool found = false;
     for (const std::string &folder : recordFolders) {
@@ -675,10 +701,17 @@ bool FileBatch::Recover(const std::vector<std::string> &recordFolders, const std
         for (const std::string &path : paths)
             targets.push_back(disk::Examine(path).target);
         std::vector<Move> moves;
-        if (!ParseRecord(text, moves) || !std::all_of(moves.begin(), moves.end(), [&](const Move &move) {
-                return IsOurs(move, targets, recordFolders, generationFolders);
-            }))
-            throw EFOpenError(OpenErrorMessage(record, kNotOurRecord));
+        const char *unused = !ParseRecord(text, moves) ? kDamagedRecord
+                             : !std::all_of(moves.begin(), moves.end(),
+                                            [&](const Move &move) {
+                                                return IsOurs(move, targets, recordFolders, generationFolders);
+                                            })
+                                 ? kNotOurRecord
+                                 : nullptr;
+        if (unused) {
+            SetAside(record, unused, setAside);
+            continue;
+        }
         std::string about;
         Unflushed unflushed;
         if (const int error = Apply(record, moves, about, unflushed))

@@ -31,6 +31,19 @@ std::string ForeignFolderReason(const std::string &owner)
     return "The folder belongs to another user, \"" + owner + "\"; lists are kept only in a folder of your own";
 }
 
+std::string ForeignRecordFolderReason(const std::string &owner, bool othersMayWrite)
+{
+    return (othersMayWrite ? "The folder is \"" + owner + "\"'s, but other users may write to it"
+                           : "The folder belongs to another user, \"" + owner + "\"") +
+           "; the records of stopped saves are kept only in a folder of your own";
+}
+
+std::string SetAsideMessage(const std::string &record, const std::string &keptAs, const std::string &reason)
+{
+    return "The stopped save's record \"" + FullPath(record) + "\" was not followed. " + reason +
+           ". It was set aside as \"" + FullPath(keptAs) + "\"; loading and saving go on";
+}
+
 std::string SameFileReason(const std::string &other)
 {
     return "It is the same file as \"" + FullPath(other) + "\"";

@@ -69,6 +69,18 @@ void SayNoLocks(const std::string &folder, int error)
 
 } // namespace
 
+void RefuseForeignFolder(const std::string &folder)
+{
+    if (const std::optional<uid_t> owner = ForeignOwner(folder))
+        throw EFOpenError(OpenErrorMessage(folder, ForeignRecordFolderReason(UserName(*owner), false)));
+    // The user's own, but open to others' files: a group's is the user's
+    // alone only where it is the user's own group.
+    struct stat place {};
+    if (::stat(folder.c_str(), &place) == 0 &&
+        ((place.st_mode & S_IWOTH) != 0 || ((place.st_mode & S_IWGRP) != 0 && place.st_gid != ::getegid())))
+        throw EFOpenError(OpenErrorMessage(folder, ForeignRecordFolderReason(UserName(place.st_uid), true)));
+}
+
 FolderLock::FolderLock(const std::string &folder, Use use)
 {
     if (const std::optional<uid_t> owner = ForeignOwner(folder))

@@ -42,4 +42,6 @@ FolderLock::~FolderLock()
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
+void RefuseForeignFolder(const std::string &) {}
+
 } // namespace marvolin

@@ -11,8 +11,9 @@
 
 namespace marvolin {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : StartWatch(argc > 0 ? argv[0] : "marvolin"), QApplication(argc, argv)
 {
+    StartWatch::FitThreadsToAddressSpace();
     ApplicationTitle();
     // Only closing the main form ends the program; other forms just hide.
     setQuitOnLastWindowClosed(false);
@@ -66,6 +67,7 @@ int Application::Run(TShowRequest request)
 {
     if (mainForm_)
         ShowMainForm(mainForm_->Window(), request);
+    StartWatch::DoneOncePainted(mainForm_ ? &mainForm_->Window() : nullptr);
     return exec();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StartWatch.h"
 #include "widgets/ShowRequest.h"
 #include "widgets/TForm.h"
 
@@ -13,7 +14,7 @@ namespace marvolin {
 
 // The application object on Qt: owns the forms, runs the event loop and
 // shows in the error box any failure that reaches it.
-class Application : public QApplication {
+class Application : private StartWatch, public QApplication {
 public:
     Application(int &argc, char **argv);
     ~Application() override;

@@ -1,5 +1,7 @@
 #include "widgets/Display.h"
 
+#include "StartWatch.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,16 +16,21 @@ bool IsSet(const char *name)
 }
 } // namespace
 
+void SayNoDisplay(const char *programPath, const char *why)
+{
+    const char *slash = std::strrchr(programPath, '/');
+    const char *name = slash ? slash + 1 : programPath;
+    std::fprintf(stderr,
+                 "%s: no graphical display found (%s); start it from a desktop session, or under a virtual "
+                 "display with: xvfb-run %s\n",
+                 name, why, programPath);
+}
+
 bool FindDisplay(const char *programPath)
 {
     if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"))
         return true;
-    const char *slash = std::strrchr(programPath, '/');
-    const char *name = slash ? slash + 1 : programPath;
-    std::fprintf(stderr,
-                 "%s: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a "
-                 "desktop session, or under a virtual display with: xvfb-run %s\n",
-                 name, programPath);
+    SayNoDisplay(programPath, "neither DISPLAY nor WAYLAND_DISPLAY is set");
     return false;
 }
 

@@ -68,10 +68,13 @@ public:
 
     // Finishes a batch of `paths` that reached its record and was stopped.
     // A record naming anything but those files, their backups and their
-    // batch's own new files (and its generation in `generationFolders`) is
-    // not followed. Returns whether one was found.
+    // batch's own new files (and its generation in `generationFolders`), or
+    // one cut short or of another format, is not followed: it is set aside
+    // under a dated name, and what was done is added to `setAside` (or,
+    // where that is not given, raised as EFOpenError). Returns whether a
+    // record was found.
     static bool Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths,
-                        const std::vector<std::string> &generationFolders = {});
+                        const std::vector<std::string> &generationFolders = {}, std::string *setAside = nullptr);
     // Whether any of the folders holds a record (to take the lock for it).
     static bool HasRecord(const std::vector<std::string> &recordFolders);
 

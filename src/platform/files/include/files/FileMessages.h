@@ -17,6 +17,9 @@ std::string WriteErrorMessage(const std::string &path, const std::string &reason
 std::string FlushErrorMessage(const std::string &folder, const std::string &reason);
 // The lists' folder belongs to another user, who could swap what is in it.
 std::string ForeignFolderReason(const std::string &owner);
+// The folder of the save's records is another user's, or the user's but
+// open to others: what a record there says is not followed.
+std::string ForeignRecordFolderReason(const std::string &owner, bool othersMayWrite);
 // One file named twice in a batch (one name a link to the other, or two
 // hard links): saving both would lose one's content.
 std::string SameFileReason(const std::string &other);
@@ -35,7 +38,12 @@ inline constexpr const char *kMountPoint = "Is a mount point, which cannot be re
 inline constexpr const char *kNotEnoughMemory = "There is not enough memory to hold its entries";
 // A commit record that names files other than the lists and their own:
 // not this program's, or tampered with, and not followed.
-inline constexpr const char *kNotOurRecord = "It names files that are not the lists' own; it was left as it is";
+inline constexpr const char *kNotOurRecord = "It names files that are not the lists' own";
+// A commit record cut short, or of a format this version does not know.
+inline constexpr const char *kDamagedRecord = "It is damaged, or written by another version";
+// A commit record that was not followed was kept under another name, so
+// that saving and loading go on.
+std::string SetAsideMessage(const std::string &record, const std::string &keptAs, const std::string &reason);
 
 // Bytes that must be put together before they are written are, in pieces
 // of this size: large enough that the calls cost nothing beside the

@@ -25,4 +25,11 @@ private:
     long long handle_ = -1; // a descriptor on Unix, a HANDLE on Windows
 };
 
+// Refuses, with EFOpenError naming its owner, a folder whose files this
+// program would act on though they are not the user's alone: another
+// user's, or one other users may write. One not made yet passes (it is
+// made the user's own). On Windows the user's profile folders are the
+// user's by their access rules: every folder passes.
+void RefuseForeignFolder(const std::string &folder);
+
 } // namespace marvolin
