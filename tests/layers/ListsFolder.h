@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #ifndef _WIN32
 #include <cstdlib>
@@ -28,15 +29,26 @@ inline fs::path PathOf(const std::string &utf8)
 #endif
 }
 
-// Empties the lists' folder (made a fresh temporary one on Linux).
+// Empties the lists' folder (made a fresh temporary one on Linux, removed
+// when the tests end).
 inline void StartEmpty()
 {
 #ifndef _WIN32
-    static const std::string home = [] {
-        std::string name = (fs::temp_directory_path() / "marvolin-layers-XXXXXX").string();
-        return std::string(mkdtemp(name.data()));
-    }();
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    struct Home {
+        std::string path;
+        Home()
+        {
+            std::string name = (fs::temp_directory_path() / "marvolin-layers-XXXXXX").string();
+            path = mkdtemp(name.data());
+        }
+        ~Home()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static const Home home;
+    setenv("XDG_DATA_HOME", home.path.c_str(), 1);
 #endif
     fs::remove_all(PathOf(ListFolder()));
 }
