@@ -661,7 +661,8 @@ void TestListFiles::saveKeepsWhatTheUserSetUp()
     QFETCH(QString, link);
     QFETCH(bool, exists);
     QFETCH(int, mode);
-    link = link.arg(dataHome.path());
+    if (link.contains("%1"))
+        link = link.arg(dataHome.path());
     const QString synced = dataHome.path() + "/synced";
     QDir(synced).removeRecursively();
     QDir().mkpath(synced);
@@ -683,14 +684,17 @@ void TestListFiles::saveKeepsWhatTheUserSetUp()
     QCOMPARE(QFileInfo(DataFile(1)).isSymLink(), !link.isEmpty());
     if (!link.isEmpty())
         QCOMPARE(LinkText(DataFile(1)), link);
-    QCOMPARE(ReadBytes(real), "Doom\r\nQuake\r\n"s);
     if (exists) {
         QCOMPARE(ModeOf(real), static_cast<mode_t>(mode));
-        QCOMPARE(ReadBytes(real + ".bak"), "Doom\r\n"s);
         QCOMPARE(ModeOf(real + ".bak"), static_cast<mode_t>(mode));
+        // Only root reads a write-only file: its owner first lets itself.
+        for (const QString &path : {real, real + ".bak"})
+            QCOMPARE(::chmod(path.toLocal8Bit().constData(), static_cast<mode_t>(mode) | S_IRUSR), 0);
+        QCOMPARE(ReadBytes(real + ".bak"), "Doom\r\n"s);
     } else {
         QVERIFY(!QFile::exists(real + ".bak"));
     }
+    QCOMPARE(ReadBytes(real), "Doom\r\nQuake\r\n"s);
     // Nothing else is left behind in either folder.
     const QStringList expectedLists = link.isEmpty() && exists
                                           ? QStringList{"database1.txt", "database1.txt.bak", "database2.txt"}
