@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -1362,6 +1363,24 @@ void TestListFiles::manyDeletionsLeaveTheOtherEntriesIntact()
     QCOMPARE(ListEntries(form->ListBox1), expected);
 }
 
+// The tests that need root for what they set up (each skips without it),
+// and one that sets up more as root. "--needing-root" runs those alone, and
+// without root says so and ends with 77 (skipped); "--not-needing-root" runs
+// the others.
+const QStringList kNeedingRoot = {
+    "saveClearsWhatKilledSavesLeft",
+    "leftoversOfAKilledSaveDoNotFillTheDisk",
+    "saveKeepsTheOwner",
+    "aFileThatCannotBeReplacedIsFoundBeforeAnyIs",
+    "aBindMountedListFileSaysWhatStandsInTheWay",
+    "anotherUsersTrapInASharedFolderIsNotFollowed",
+    "aListFolderAnotherUserMadeIsNotUsed",
+    "rootSavingForAnotherUserLeavesTheirFilesTheirs",
+    "saveKeepsTheGroupWhereItCannotKeepTheOwner",
+    "whatRenamingWouldLoseIsKeptByWritingOver",
+};
+const QStringList kAlsoWithoutRoot = {"saveClearsWhatKilledSavesLeft"};
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
@@ -1370,7 +1389,30 @@ int main(int argc, char *argv[])
     if (argc > 2 && qstrcmp(argv[1], kChildSaveForeverArgument) == 0)
         return SaveForeverAsChild(argv[2]);
     TestListFiles test;
-    return QTest::qExec(&test, argc, argv);
+    QStringList arguments = application.arguments();
+    if (arguments.size() > 1 && (arguments[1] == "--needing-root" || arguments[1] == "--not-needing-root")) {
+        const bool needingRoot = arguments.takeAt(1) == "--needing-root";
+        if (needingRoot && ::geteuid() != 0) {
+            std::printf("SKIP: these tests need root: %s\n", qPrintable(kNeedingRoot.join(", ")));
+            return 77;
+        }
+        const QMetaObject &tests = TestListFiles::staticMetaObject;
+        qsizetype found = 0;
+        for (int i = tests.methodOffset(); i < tests.methodCount(); ++i) {
+            const QMetaMethod method = tests.method(i);
+            const QString name = QString::fromLatin1(method.name());
+            if (method.access() != QMetaMethod::Private || method.methodType() != QMetaMethod::Slot ||
+                name.endsWith("_data") || name.startsWith("init") || name.startsWith("cleanup"))
+                continue;
+            found += kNeedingRoot.contains(name) ? 1 : 0;
+            if (needingRoot ? kNeedingRoot.contains(name)
+                            : !kNeedingRoot.contains(name) || kAlsoWithoutRoot.contains(name))
+                arguments << name;
+        }
+        if (found != kNeedingRoot.size())
+            qFatal("a test named among those needing root is not one of the tests");
+    }
+    return QTest::qExec(&test, arguments);
 }
 
 #include "tst_listfiles.moc"
