@@ -26,7 +26,7 @@ cleanup() {
     for environ in /proc/[0-9]*/environ; do
         pid=${environ#/proc/}
         pid=${pid%/environ}
-        [ "$pid" != $$ ] && tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF -e "XDG_RUNTIME_DIR=$WORK/runtime" -e "TMPDIR=$WORK" &&
+        [ "$pid" != $$ ] && tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF -e "XDG_RUNTIME_DIR=$WORK/runtime" -e "TMPDIR=$WORK" &&
             stragglers+=("$pid")
     done
     if [ ${#stragglers[@]} -gt 0 ]; then
