@@ -21,6 +21,7 @@ LANGUAGES="en_US.UTF-8 ru_RU.UTF-8"
 WORK=$(mktemp -d)
 stop_wine() {
     for prefix in "$WORK"/prefix-*; do
+        case $prefix in *-tmp) continue ;; esac
         [ ! -d "$prefix" ] || WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
     done
 }
@@ -47,6 +48,10 @@ for build in build-windows build-windows-i686; do
             export PATH=$WORK/$build:$PATH LANG=$language LC_ALL=$language
             export WINEPREFIX=$WORK/prefix-$build-$language WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
             [ "$bits" = 32 ] || export WINELOADER=$loader
+            # Debian's wineserver makes its socket's folder in TMPDIR, and
+            # leaves it.
+            export TMPDIR=$WINEPREFIX-tmp
+            mkdir "$TMPDIR"
             # No reset of the server between its clients (wineboot's, the
             # tests'), which would refuse one that connects meanwhile.
             code=0
@@ -59,6 +64,7 @@ for build in build-windows build-windows-i686; do
                 wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
                 ctest --test-dir '"$build"' --output-on-failure --timeout 300' || code=$?
             wineserver -k 2>/dev/null || true
+            rm -rf "$WINEPREFIX" "$TMPDIR"
             exit "$code"
         ) || code=$?
         [ "$code" -eq 0 ] || failed="$failed $bits-bit/$language"
