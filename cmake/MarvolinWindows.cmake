@@ -12,9 +12,14 @@ set_target_properties(marvolin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BIN
 # The installer (Debian's nsis): build-windows/marvolin-<version>-setup.exe.
 find_program(MAKENSIS makensis)
 if(MAKENSIS)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        set(MARVOLIN_SETUP_TARGET x86-unicode)
+    else()
+        set(MARVOLIN_SETUP_TARGET amd64-unicode)
+    endif()
     set(MARVOLIN_SETUP ${PROJECT_BINARY_DIR}/marvolin-${PROJECT_VERSION}-setup.exe)
     add_custom_command(OUTPUT ${MARVOLIN_SETUP}
-        COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DEXE=$<TARGET_FILE:marvolin>
+        COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DTARGET=${MARVOLIN_SETUP_TARGET} -DEXE=$<TARGET_FILE:marvolin>
                 -DICON=${MARVOLIN_RESOURCES}/marvolin.ico -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
                 -DOUTFILE=${MARVOLIN_SETUP}
                 ${PROJECT_SOURCE_DIR}/packaging/windows/marvolin.nsi

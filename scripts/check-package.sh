@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh lintian weston qt6-wayland
 cmake --preset default >/dev/null
-cmake --build build --parallel >/dev/null
+cmake --build build --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 OUT=$(mktemp -d)
 trap 'pkill -P $$ weston 2>/dev/null || true; rm -rf "$OUT"; apt-get remove -y -qq marvolin >/dev/null 2>&1 || true' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

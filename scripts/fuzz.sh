@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
-cmake --build build-fuzz --parallel --target fuzz_listtext >/dev/null
+cmake --build build-fuzz --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_listtext >/dev/null
 mkdir -p build-fuzz/corpus
 printf 'A\r\n\r\nB\r\n' > build-fuzz/corpus/saved
 printf 'A\n\rB\0C' > build-fuzz/corpus/mixed

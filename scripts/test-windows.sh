@@ -1,42 +1,83 @@
 #!/bin/bash
-# Builds the Windows program if needed and runs its tests under Wine, twice:
-# in a Western Wine (English, code page 1252) and in a Russian one (code
-# page 1251), as the two kinds of Windows its users have. Each run has a
-# fresh Wine prefix of its own (Wine's fonts in it, its crash dialog off),
-# on a virtual X display with a window manager. Installs what it needs and
-# makes the Russian locale (as root).
+# Builds the Windows programs if needed and runs their tests under Wine: the
+# 64-bit build (build-windows) with Wine's 64-bit loader, the 32-bit one
+# (build-windows-i686) with its 32-bit loader, each twice: in a Western Wine
+# (English, code page 1252) and in a Russian one (code page 1251), as the two
+# kinds of Windows its users have. Each run has a fresh Wine prefix of its
+# own (Wine's fonts in it, its crash dialog off), on a virtual X display with
+# a window manager. Installs what it needs and makes the two locales (as
+# root). Where the kernel cannot run 32-bit programs, it says so and tests
+# the 64-bit build alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/checkout.sh
-# Wine has no faces of its own for Chinese, Japanese and Korean titles;
-# the screenshot check takes and compares its pictures with ImageMagick.
-scripts/install-deps.sh wine wine64 fonts-wine fonts-wqy-microhei locales imagemagick
+# Wine has no faces of its own for Chinese, Japanese and Korean titles.
+scripts/install-deps.sh wine wine64 wine32:i386 fonts-wine fonts-wqy-microhei locales imagemagick
 scripts/build-windows.sh >/dev/null
+
 # Wine takes its language and code page from the locale.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
-    localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
-fi
-if ! locale -a 2>/dev/null | grep -qix 'en_US.utf8'; then
-    localedef -i en_US -f UTF-8 en_US.UTF-8
-fi
+scripts/make-locales.sh en_US ru_RU
+LANGUAGES="en_US.UTF-8 ru_RU.UTF-8"
+
 WORK=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WORK"' EXIT
-for language in en_US.UTF-8 ru_RU.UTF-8; do
-    echo "Windows tests in a Wine for $language"
-    export LANG=$language LC_ALL=$language
-    export WINEPREFIX=$WORK/prefix-$language WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    # No reset of the server between its clients (wineboot's, the tests'),
-    # which would refuse one that connects meanwhile.
-    # shellcheck disable=SC2016 # expanded by the inner shell
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
-        set -euo pipefail
-        wineboot --init >/dev/null 2>&1
-        wineserver -w
-        cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-        # Uniscribe falls back to the CJK faces of Windows; in Wine, to the
-        # face named here (for Han, Kana and Hangul, by their script tags).
-        for script in 696e6168 616e616b 676e6168; do wine reg add "HKCU\\Software\\Wine\\Uniscribe\\Fallback" /v $script /t REG_SZ /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1; done
-        wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-        ctest --test-dir build-windows --output-on-failure --timeout 300'
-    wineserver -k 2>/dev/null || true
+stop_wine() {
+    for prefix in "$WORK"/prefix-*; do
+        case $prefix in *-tmp) continue ;; esac
+        [ ! -d "$prefix" ] || WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    done
+}
+trap 'stop_wine; rm -rf "$WORK"' EXIT
+failed=""
+for build in build-windows build-windows-i686; do
+    # Debian's wine command starts the 32-bit loader whenever wine32 is
+    # installed; each build gets its own loader, as "wine" on the PATH.
+    case $build in
+    build-windows) loader=/usr/lib/wine/wine64 bits=64 ;;
+    *) loader=/usr/lib/wine/wine bits=32 ;;
+    esac
+    if ! "$loader" --version >/dev/null 2>&1; then
+        echo "The $bits-bit Windows build is not tested: this machine cannot run $loader (a kernel without 32-bit programs?)"
+        continue
+    fi
+    mkdir "$WORK/$build"
+    printf '#!/bin/sh\nexec %s "$@"\n' "$loader" >"$WORK/$build/wine"
+    chmod +x "$WORK/$build/wine"
+    for language in $LANGUAGES; do
+        echo "Windows tests of the $bits-bit build in a Wine for $language"
+        code=0
+        (
+            export PATH=$WORK/$build:$PATH LANG=$language LC_ALL=$language
+            export WINEPREFIX=$WORK/prefix-$build-$language WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+            [ "$bits" = 32 ] || export WINELOADER=$loader
+            # Debian's wineserver makes its socket's folder in TMPDIR, and
+            # leaves it.
+            export TMPDIR=$WINEPREFIX-tmp
+            mkdir "$TMPDIR"
+            # No reset of the server between its clients (wineboot's, the
+            # tests'), which would refuse one that connects meanwhile.
+            code=0
+            # shellcheck disable=SC2016 # expanded by the inner shell
+            xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+                set -euo pipefail
+                wine wineboot --init >/dev/null 2>&1
+                wineserver -w
+                cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+                # Uniscribe falls back to the CJK faces of Windows; in Wine, to
+                # the face named here (for Han, Kana and Hangul, by their
+                # script tags).
+                for script in 696e6168 616e616b 676e6168; do
+                    wine reg add "HKCU\\Software\\Wine\\Uniscribe\\Fallback" /v $script /t REG_SZ /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
+                done
+                wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+                ctest --test-dir '"$build"' --output-on-failure --timeout 300' || code=$?
+            wineserver -k 2>/dev/null || true
+            rm -rf "$WINEPREFIX" "$TMPDIR"
+            exit "$code"
+        ) || code=$?
+        [ "$code" -eq 0 ] || failed="$failed $bits-bit/$language"
+    done
 done
+if [ -n "$failed" ]; then
+    echo "$(basename "$0"): Windows tests failed in:$failed" >&2
+    exit 1
+fi

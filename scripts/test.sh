@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 . scripts/checkout.sh
 scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build build --parallel
+cmake --build build --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cd build
 ctest --output-on-failure --timeout 300

@@ -11,8 +11,42 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 using namespace marvolin;
+
+namespace {
+
+// Where the session gives the tests no runtime folder (CI, a console), one
+// of their own, removed when they end: Qt would make one in /tmp, leave it
+// there and warn of it.
+struct RuntimeFolder {
+    std::string path;
+    pid_t maker = ::getpid(); // a forked child that exits leaves it be
+    RuntimeFolder()
+    {
+        if (std::getenv("XDG_RUNTIME_DIR"))
+            return;
+        std::string name = (std::filesystem::temp_directory_path() / "marvolin-tests-XXXXXX").string();
+        if (!::mkdtemp(name.data()))
+            return;
+        path = name;
+        ::setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+    }
+    ~RuntimeFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty() && ::getpid() == maker)
+            std::filesystem::remove_all(path, ignored);
+    }
+} runtimeFolder;
+
+} // namespace
 
 ErrorBoxWatcher::ErrorBoxWatcher()
 {

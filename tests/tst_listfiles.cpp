@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -673,7 +674,8 @@ void TestListFiles::saveKeepsWhatTheUserSetUp()
     QFETCH(QString, link);
     QFETCH(bool, exists);
     QFETCH(int, mode);
-    link = link.arg(dataHome.path());
+    if (link.contains("%1"))
+        link = link.arg(dataHome.path());
     const QString synced = dataHome.path() + "/synced";
     QDir(synced).removeRecursively();
     QDir().mkpath(synced);
@@ -695,14 +697,17 @@ void TestListFiles::saveKeepsWhatTheUserSetUp()
     QCOMPARE(QFileInfo(DataFile(1)).isSymLink(), !link.isEmpty());
     if (!link.isEmpty())
         QCOMPARE(LinkText(DataFile(1)), link);
-    QCOMPARE(ReadBytes(real), "Doom\r\nQuake\r\n"s);
     if (exists) {
         QCOMPARE(ModeOf(real), static_cast<mode_t>(mode));
-        QCOMPARE(ReadBytes(real + ".bak"), "Doom\r\n"s);
         QCOMPARE(ModeOf(real + ".bak"), static_cast<mode_t>(mode));
+        // Only root reads a write-only file: its owner first lets itself.
+        for (const QString &path : {real, real + ".bak"})
+            QCOMPARE(::chmod(path.toLocal8Bit().constData(), static_cast<mode_t>(mode) | S_IRUSR), 0);
+        QCOMPARE(ReadBytes(real + ".bak"), "Doom\r\n"s);
     } else {
         QVERIFY(!QFile::exists(real + ".bak"));
     }
+    QCOMPARE(ReadBytes(real), "Doom\r\nQuake\r\n"s);
     // Nothing else is left behind in either folder.
     const QStringList expectedLists = link.isEmpty() && exists
                                           ? QStringList{"database1.txt", "database1.txt.bak", "database2.txt"}
@@ -1439,6 +1444,24 @@ void TestListFiles::manyDeletionsLeaveTheOtherEntriesIntact()
     QCOMPARE(ListEntries(form->ListBox1), expected);
 }
 
+// The tests that need root for what they set up (each skips without it),
+// and one that sets up more as root. "--needing-root" runs those alone, and
+// without root says so and ends with 77 (skipped); "--not-needing-root" runs
+// the others.
+const QStringList kNeedingRoot = {
+    "saveClearsWhatKilledSavesLeft",
+    "leftoversOfAKilledSaveDoNotFillTheDisk",
+    "saveKeepsTheOwner",
+    "aFileThatCannotBeReplacedIsFoundBeforeAnyIs",
+    "aBindMountedListFileSaysWhatStandsInTheWay",
+    "anotherUsersTrapInASharedFolderIsNotFollowed",
+    "aListFolderAnotherUserMadeIsNotUsed",
+    "rootSavingForAnotherUserLeavesTheirFilesTheirs",
+    "saveKeepsTheGroupWhereItCannotKeepTheOwner",
+    "whatRenamingWouldLoseIsKeptByWritingOver",
+};
+const QStringList kAlsoWithoutRoot = {"saveClearsWhatKilledSavesLeft"};
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
@@ -1447,7 +1470,30 @@ int main(int argc, char *argv[])
     if (argc > 2 && qstrcmp(argv[1], kChildSaveForeverArgument) == 0)
         return SaveForeverAsChild(argv[2]);
     TestListFiles test;
-    return QTest::qExec(&test, argc, argv);
+    QStringList arguments = application.arguments();
+    if (arguments.size() > 1 && (arguments[1] == "--needing-root" || arguments[1] == "--not-needing-root")) {
+        const bool needingRoot = arguments.takeAt(1) == "--needing-root";
+        if (needingRoot && ::geteuid() != 0) {
+            std::printf("SKIP: these tests need root: %s\n", qPrintable(kNeedingRoot.join(", ")));
+            return 77;
+        }
+        const QMetaObject &tests = TestListFiles::staticMetaObject;
+        qsizetype found = 0;
+        for (int i = tests.methodOffset(); i < tests.methodCount(); ++i) {
+            const QMetaMethod method = tests.method(i);
+            const QString name = QString::fromLatin1(method.name());
+            if (method.access() != QMetaMethod::Private || method.methodType() != QMetaMethod::Slot ||
+                name.endsWith("_data") || name.startsWith("init") || name.startsWith("cleanup"))
+                continue;
+            found += kNeedingRoot.contains(name) ? 1 : 0;
+            if (needingRoot ? kNeedingRoot.contains(name)
+                            : !kNeedingRoot.contains(name) || kAlsoWithoutRoot.contains(name))
+                arguments << name;
+        }
+        if (found != kNeedingRoot.size())
+            qFatal("a test named among those needing root is not one of the tests");
+    }
+    return QTest::qExec(&test, arguments);
 }
 
 #include "tst_listfiles.moc"

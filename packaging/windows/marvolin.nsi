@@ -5,8 +5,12 @@
 ; that can start Marvolin), in Russian, or in English where Windows is not
 ; Russian. /S installs and uninstalls silently. makensis gets VERSION, EXE
 ; (the program file), ICON, LICENSE and OUTFILE from the build.
-; The 64-bit program gets a 64-bit installer.
-Target amd64-unicode
+; The 64-bit program gets a 64-bit installer, the 32-bit one (TARGET
+; x86-unicode) a 32-bit installer.
+!ifndef TARGET
+!define TARGET amd64-unicode
+!endif
+Target ${TARGET}
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 

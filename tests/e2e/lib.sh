@@ -3,7 +3,12 @@
 set -euo pipefail
 
 PROGRAM=$1
-WORK=$(mktemp -d)
+# In the accessibility session (below), the folder of the test that started it.
+if [ "${IN_A11Y_SESSION:-}" = 1 ]; then
+    WORK=$SESSION_WORK
+else
+    WORK=$(mktemp -d)
+fi
 # xdotool types Cyrillic only in a UTF-8 locale, whatever the machine has.
 export LC_ALL=C.UTF-8
 export XDG_DATA_HOME=$WORK/data HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/runtime
@@ -13,6 +18,24 @@ LISTS=$XDG_DATA_HOME/marvolin
 PIDS=()
 cleanup() {
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ "${IN_A11Y_SESSION:-}" = 1 ] && return
+    # What the session's bus started for it (dconf's service, say) may
+    # outlive the bus and write in the test's folder still: it ends first,
+    # as does anything else started with the folder as its own.
+    local environ pid stragglers=()
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [ "$pid" != $$ ] && tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF -e "XDG_RUNTIME_DIR=$WORK/runtime" -e "TMPDIR=$WORK" &&
+            stragglers+=("$pid")
+    done
+    if [ ${#stragglers[@]} -gt 0 ]; then
+        kill "${stragglers[@]}" 2>/dev/null || true
+        for _ in $(seq 50); do
+            kill -0 "${stragglers[@]}" 2>/dev/null || break
+            sleep 0.05
+        done
+    fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -46,7 +69,9 @@ wait_window_manager() {
 # reader running has them. Call it first, with the test's arguments.
 in_accessibility_session() {
     if [ "${IN_A11Y_SESSION:-}" != 1 ]; then
-        IN_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+        local code=0
+        IN_A11Y_SESSION=1 SESSION_WORK=$WORK dbus-run-session -- bash "$0" "$@" || code=$?
+        exit "$code"
     fi
     /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
     PIDS+=($!)

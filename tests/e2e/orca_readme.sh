@@ -10,8 +10,9 @@ start_window_manager
 SPOKEN=$WORK/orca.log
 # Orca's log goes to a terminal (script's), so that it is written line by
 # line as Orca speaks, not when it ends. (Speech itself is not needed: with
-# no runtime folder, Orca does not wait for a speech server to start.)
-env -u XDG_RUNTIME_DIR script -qfc "orca --replace --debug-file=/dev/stdout" "$SPOKEN" >"$WORK/orca.out" 2>&1 &
+# no runtime folder, Orca does not wait for a speech server to start; its
+# sound library's stand-in for one then goes in the test's folder.)
+env -u XDG_RUNTIME_DIR TMPDIR="$WORK" script -qfc "orca --replace --debug-file=/dev/stdout" "$SPOKEN" >"$WORK/orca.out" 2>&1 &
 PIDS+=($!)
 # Orca takes some seconds to start; it says so when it has.
 for _ in $(seq 300); do

@@ -5,6 +5,7 @@
 #include "base/Utf16.h"
 #include "files/SaveSteps.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +33,14 @@ constexpr const char *kArgument = "--stopped-save";
     std::abort();
 }
 
+// A stopped save that went wrong otherwise: no test can go on.
+[[noreturn]] void Abort(const std::string &why)
+{
+    std::fprintf(stderr, "the stopped save %s\n", why.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
 } // namespace
 
 void FillFromText(ListStore &store, const std::string &text)
@@ -52,15 +61,23 @@ bool RunStoppedSave(const StoppedSave &save)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        std::abort();
+    // Wine on a busy machine now and then fails to start a process
+    // (ERROR_INTERNAL_ERROR): it is tried again.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 5)
+            Abort("could not be started: error " + std::to_string(error));
+        Sleep(100);
+    }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     if (code != 0 && code != 97)
-        std::abort();
+        Abort("ended with code " + std::to_string(code));
     return code == 97;
 #else
     const pid_t child = ::fork();
@@ -71,7 +88,7 @@ bool RunStoppedSave(const StoppedSave &save)
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        std::abort();
+        Abort("ended with code " + std::to_string(WEXITSTATUS(status)));
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 #endif
 }

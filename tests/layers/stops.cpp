@@ -14,6 +14,7 @@
 #include <doctest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -322,6 +323,46 @@ TEST_CASE("a save killed at any of its steps is finished, or undone, at the next
             for (const std::string &name : names)
                 found += name + " ";
             CHECK(found == "backups backups/ database1.txt database1.txt.bak database2.txt database2.txt.bak ");
+        }
+    }
+}
+
+// A list's entries as the text of its file.
+std::string TextOf(const ListStore &entries)
+{
+    std::string text;
+    for (std::size_t i = 0; i < entries.Count(); ++i)
+        text.append(entries.At(i)).append("\r\n");
+    return text;
+}
+
+TEST_CASE("a program already running loads both lists of one save after another's save was killed at any step")
+{
+    for (const Way &way : kWays) {
+        INFO(std::string(way.name));
+        const Generation before = way.laterSave ? Generation{kMiddle, kOld} : Generation{kOld, kOlder};
+        bool killed = true;
+        for (int step = 1; killed; ++step) {
+            INFO("killed at step " << step);
+            SetUp(way.writeOver);
+            // Started, and showing the lists, before the other save began.
+            ListsDocument running;
+            running.Recover();
+            running.Load(SIZE_MAX, SIZE_MAX, [](TListFile) {});
+            killed = RunStoppedSave({way.laterSave, step});
+
+            running.Load(SIZE_MAX, SIZE_MAX, [](TListFile) {}); // "Загрузка"
+            const std::string shown[2] = {TextOf(running.Entries(TListFile::InProgress)),
+                                          TextOf(running.Entries(TListFile::Completed))};
+            const bool old = shown[0] == before.lists[0] && shown[1] == before.lists[1];
+            const bool now = shown[0] == kNew[0] && shown[1] == kNew[1];
+            CHECK_MESSAGE((old || now), "shown: " << shown[0] << "|" << shown[1] << "; " << Describe());
+            if (!killed)
+                CHECK(now);
+            // Its next save keeps what it showed, both lists of one save.
+            running.Save();
+            CHECK(ReadBytes(FileOf(TListFile::InProgress)) == shown[0]);
+            CHECK(ReadBytes(FileOf(TListFile::Completed)) == shown[1]);
         }
     }
 }

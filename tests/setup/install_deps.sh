@@ -25,6 +25,17 @@ fi
 grep -qF "missing Debian packages: xdotool; install them once as root: $expected" "$WORK/err" ||
     fail "says: $(cat "$WORK/err")"
 
+# For the program alone, a test tool is not missing; a library it builds
+# with is, and the command to install it says so.
+as_user env PATH="$WORK/bin:$PATH" "$WORK/scripts/install-deps.sh" --program >"$WORK/out" 2>"$WORK/err" ||
+    fail "--program wanted a test tool: $(cat "$WORK/err")"
+sed -i 's/xdotool/qt6-base-dev/' "$WORK/bin/dpkg-query"
+code=0
+as_user env PATH="$WORK/bin:$PATH" "$WORK/scripts/install-deps.sh" --program >"$WORK/out" 2>"$WORK/err" || code=$?
+[ "$code" -eq 1 ] || fail "--program: exit code $code: $(cat "$WORK/err")"
+grep -qF "missing Debian packages: qt6-base-dev; install them once as root: ${expected/install-deps.sh/install-deps.sh --program}" \
+    "$WORK/err" || fail "--program says: $(cat "$WORK/err")"
+
 # With every package there, it does nothing and needs no root.
 as_user "$WORK/scripts/install-deps.sh" || fail "complained with every package installed"
 echo "install-deps without root: ok"

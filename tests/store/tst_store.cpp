@@ -5,6 +5,7 @@
 #include "ReferenceListText.h"
 #include "StoreText.h"
 #include "store/ListStore.h"
+#include "store/ListText.h"
 #include "store/TextEncoding.h"
 
 #include <doctest.h>
@@ -139,7 +140,11 @@ TEST_CASE("a loaded list knows at once whether any of its titles may be the old 
         std::memcpy(buffer.get(), test.text.data(), test.text.size());
         ListStore store;
         REQUIRE(store.AppendText(std::move(buffer), test.text.size(), SIZE_MAX));
+#ifdef MARVOLIN_SSE2
+        // The split tells while it runs 16 bytes at a time; a build for
+        // processors without SSE2 (the 32-bit one) looks later instead.
         CHECK(store.LegacyKnown() == test.knownAtLoad);
+#endif
         CHECK(store.HoldsLegacy() == test.legacy);
     }
 }

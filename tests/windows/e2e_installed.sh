@@ -92,7 +92,9 @@ rm -f "$WINDIR/database1.txt" "$WINDIR/database2.txt"
 # Uninstalling leaves nothing but the user's lists.
 wine "$(winepath -w "$INSTALLED/Uninstall.exe")" /S
 wineserver -w
-for _ in $(seq 100); do [ -e "$INSTALLED/marvolin.exe" ] || break; sleep 0.1; done
+# The uninstaller's copy of itself removes it and its folder last, and a
+# busy machine may take seconds to.
+for _ in $(seq 200); do [ -e "$INSTALLED" ] || break; sleep 0.1; done
 [ ! -e "$INSTALLED" ] || fail "left after uninstalling: $(ls -A "$INSTALLED")"
 [ ! -e "$START_MENU/Marvolin.lnk" ] || fail "the Start-menu entry is left"
 ! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin' >/dev/null 2>&1 ||
