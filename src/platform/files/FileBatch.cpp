@@ -701,13 +701,12 @@ bool FileBatch::Recover(const std::vector<std::string> &recordFolders, const std
         for (const std::string &path : paths)
             targets.push_back(disk::Examine(path).target);
         std::vector<Move> moves;
-        const char *unused = !ParseRecord(text, moves) ? kDamagedRecord
-                             : !std::all_of(moves.begin(), moves.end(),
-                                            [&](const Move &move) {
-                                                return IsOurs(move, targets, recordFolders, generationFolders);
-                                            })
-                                 ? kNotOurRecord
-                                 : nullptr;
+        const char *unused =
+            !ParseRecord(text, moves) ? kDamagedRecord
+            : !std::all_of(moves.begin(), moves.end(),
+                           [&](const Move &move) { return IsOurs(move, targets, recordFolders, generationFolders); })
+                ? kNotOurRecord
+                : nullptr;
         if (unused) {
             SetAside(record, unused, setAside);
             continue;
