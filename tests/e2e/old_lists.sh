@@ -11,23 +11,24 @@ printf 'Doom\r\n\xc2\xe5\xe4\xfc\xec\xe0\xea 3\r\n' >"$LISTS/database1.txt" # В
 cp "$LISTS/database1.txt" "$WORK/old"
 : >"$LISTS/database2.txt"
 
+# Loads, saves and leaves; then the in-progress list's file must read
+# $1 and the original still be the old list.
+load_save_leave() {
+    click "$MAIN" "${LOAD[@]}"
+    click "$MAIN" "${SAVE[@]}"
+    click "$MAIN" "${EXIT[@]}"
+    expect_exit_0 "leaving"
+    [ "$(cat "$LISTS/database1.txt")" = "$(printf "%b" "$1")" ] || fail "saved: $(od -c "$LISTS/database1.txt")"
+    cmp -s "$LISTS/database1.txt.original" "$WORK/old" || fail "the original is not the old list"
+}
+
 start_program
-click "$MAIN" "${LOAD[@]}"
-click "$MAIN" "${SAVE[@]}"
-click "$MAIN" "${EXIT[@]}"
-expect_exit_0 "leaving"
-[ "$(cat "$LISTS/database1.txt")" = "$(printf 'Doom\r\nВедьмак 3\r\n')" ] || fail "saved: $(od -c "$LISTS/database1.txt")"
-cmp -s "$LISTS/database1.txt.original" "$WORK/old" || fail "the original is not the old list"
+load_save_leave 'Doom\r\nВедьмак 3\r\n'
 
 cp "$LISTS/database1.txt.original" "$LISTS/database1.txt"
 "$PROGRAM" --code-page windows-1252 &
 APP=$!
 PIDS+=("$APP")
 MAIN=$(wait_window '^Marvolin$')
-click "$MAIN" "${LOAD[@]}"
-click "$MAIN" "${SAVE[@]}"
-click "$MAIN" "${EXIT[@]}"
-expect_exit_0 "leaving"
-[ "$(cat "$LISTS/database1.txt")" = "$(printf 'Doom\r\nÂåäüìàê 3\r\n')" ] || fail "read as 1252: $(od -c "$LISTS/database1.txt")"
-cmp -s "$LISTS/database1.txt.original" "$WORK/old" || fail "the original changed"
+load_save_leave 'Doom\r\nÂåäüìàê 3\r\n'
 echo "old lists: ok"
