@@ -15,7 +15,7 @@ expect_exit_0 "Выход"
 
 start_window_manager
 start_program
-xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+F4
+close_from_keyboard "$MAIN"
 expect_exit_0 "closing the main window"
 
 [ ! -e "$LISTS" ] || fail "a list file was created"

@@ -21,9 +21,9 @@ cleanup() {
     [ "${IN_A11Y_SESSION:-}" = 1 ] && return
     # What the session's bus started for it (dconf's service, say) may
     # outlive the bus and write in the test's folder still: it ends first,
-    # as does anything else started with the folder as its own.
+    # as does anything else started with the folder as its own (Orca).
     local environ pid stragglers=()
-    for environ in /proc/[0-9]*/environ; do
+    for environ in ${SESSION_STARTED:+/proc/[0-9]*/environ}; do
         pid=${environ#/proc/}
         pid=${pid%/environ}
         [ "$pid" != $$ ] && tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF -e "XDG_RUNTIME_DIR=$WORK/runtime" -e "TMPDIR=$WORK" &&
@@ -32,7 +32,9 @@ cleanup() {
     if [ ${#stragglers[@]} -gt 0 ]; then
         kill "${stragglers[@]}" 2>/dev/null || true
         for _ in $(seq 50); do
-            kill -0 "${stragglers[@]}" 2>/dev/null || break
+            local alive=0
+            for pid in "${stragglers[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+            [ "$alive" = 0 ] && break
             sleep 0.05
         done
     fi
@@ -70,6 +72,7 @@ wait_window_manager() {
 in_accessibility_session() {
     if [ "${IN_A11Y_SESSION:-}" != 1 ]; then
         local code=0
+        SESSION_STARTED=1
         IN_A11Y_SESSION=1 SESSION_WORK=$WORK dbus-run-session -- bash "$0" "$@" || code=$?
         exit "$code"
     fi
@@ -111,6 +114,23 @@ wait_window() {
         sleep 0.1
     done
     fail "no window named $1"
+}
+
+# Closes a window from the keyboard (Alt+F4, which the window manager takes)
+# and waits until it is no longer shown. The window manager now and then
+# drops the key sent just after it activated the window (more often on a
+# busy machine, and for a user without root): a window still shown after 3 s
+# is activated and sent the key again, three times in all.
+close_from_keyboard() {
+    local window=$1
+    for _ in 1 2 3; do
+        xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null || true
+        for _ in $(seq 30); do
+            xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+            sleep 0.1
+        done
+    done
+    fail "window $window is still shown after three Alt+F4"
 }
 
 wait_no_window() {

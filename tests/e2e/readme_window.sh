@@ -7,7 +7,7 @@ start_window_manager
 start_program
 click "$MAIN" "${READ_ME[@]}"
 README=$(wait_window '^Read me!$')
-xdotool windowactivate --sync "$README" key --clearmodifiers alt+F4
+close_from_keyboard "$README"
 wait_no_window '^Read me!$'
 still_running
 
@@ -19,7 +19,7 @@ still_running
 
 click "$MAIN" "${READ_ME[@]}"
 wait_window '^Read me!$' >/dev/null
-xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+F4
+close_from_keyboard "$MAIN"
 expect_exit_0 "closing the main window with the read-me window shown"
 
 start_program

@@ -34,7 +34,7 @@ click "$MAIN" "${READ_ME[@]}"
 README=$(wait_window '^Read me!$')
 # Its last line ends 365 px down.
 [ "$(client_height "$README")" -ge 365 ] || fail "read-me window's client area is $(client_height "$README") px tall"
-xdotool windowactivate --sync "$README" key --clearmodifiers alt+F4
+close_from_keyboard "$README"
 wait_no_window '^Read me!$'
 
 click "$MAIN" "${LOAD[@]}" # no list files: the error box
