@@ -5,6 +5,7 @@
 #include "ListFiles.h"
 #include "widgets/TApplication.h"
 #include "Application.h"
+#include "Canvas.h"
 #include "FontChoice.h"
 #include "Native.h"
 #include "Unit1.h"
@@ -393,63 +394,6 @@ void PastedTextIsOneLineOrRefused(TForm1 &form)
         CHECK_EQ(watcher.boxes[0].text, TEdit::TooLongMessage() + ".");
     form.Edit1->SetText("");
 }
-
-// What a control drew, pixel by pixel: drawn onto white, at 32 bits a pixel.
-class Canvas {
-public:
-    Canvas(int width, int height) : width_(width), height_(height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc_ = CreateCompatibleDC(nullptr);
-        picture_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void **>(&bits_), nullptr, 0);
-        old_ = SelectObject(dc_, picture_);
-    }
-    Canvas(const Canvas &) = delete;
-    Canvas &operator=(const Canvas &) = delete;
-    ~Canvas()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(picture_);
-        DeleteDC(dc_);
-    }
-    HDC Dc() const { return dc_; }
-    void Clear() const
-    {
-        RECT all{0, 0, width_, height_};
-        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    std::vector<DWORD> Pixels() const
-    {
-        GdiFlush();
-        std::vector<DWORD> pixels(bits_, bits_ + static_cast<std::size_t>(width_) * height_);
-        for (DWORD &pixel : pixels)
-            pixel &= 0xFFFFFF;
-        return pixels;
-    }
-    // The first column right of which nothing is drawn.
-    int InkRight() const
-    {
-        const std::vector<DWORD> pixels = Pixels();
-        int right = 0;
-        for (int y = 0; y < height_; ++y)
-            for (int x = right; x < width_; ++x)
-                if (pixels[static_cast<std::size_t>(y) * width_ + x] != 0xFFFFFF)
-                    right = x + 1;
-        return right;
-    }
-
-private:
-    int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP picture_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    DWORD *bits_ = nullptr;
-};
 
 bool Blank(const std::vector<DWORD> &pixels)
 {

@@ -28,6 +28,11 @@ struct Languages {
 
 constexpr int kCyrillic = 1251;
 
+bool IsDoubleByte(int codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
 constexpr Languages kLanguages[] = {
     {1250, {"cs", "hu", "pl", "ro", "hr", "sk", "sl", "sq", "bs", "hsb", "dsb"}},
     {1251, {"ru", "uk", "be", "bg", "sr", "mk", "kk", "ky", "tt", "mn", "ba", "sah", "tg"}},
@@ -47,11 +52,6 @@ constexpr Languages kLanguages[] = {
 #ifdef _WIN32
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsDoubleByte(int codePage)
-{
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-}
 
 // One character's bytes, or U+FFFD where the code page has none for them.
 void AppendCharacter(UINT page, const char *bytes, int size, std::u16string &text)
@@ -278,8 +278,7 @@ std::size_t LegacyPieceLength(std::string_view bytes, std::size_t most, int code
     for (std::size_t end = most; end > most / 2; --end)
         if (static_cast<unsigned char>(bytes[end - 1]) < 0x40)
             return end;
-    const bool doubleByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-    if (!doubleByte)
+    if (!IsDoubleByte(codePage))
         return most;
     // Else from the start, a character at a time: a lead byte takes the
     // next one with it.

@@ -1,6 +1,7 @@
 // A label on Win32: STATIC, sized to its text in its font.
 #include "WinLabel.h"
 
+#include "Canvas.h"
 #include "base/Utf16.h"
 
 #include <algorithm>
@@ -19,42 +20,16 @@ LONG InkRight(HDC dc, const std::wstring &text, const RECT &measured)
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const LONG width = measured.right + 2 * metrics.tmHeight, height = std::max(measured.bottom, metrics.tmHeight);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
-    HDC canvas = CreateCompatibleDC(dc);
-    HBITMAP picture = CreateDIBSection(canvas, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!canvas || !picture) {
-        if (picture)
-            DeleteObject(picture);
-        if (canvas)
-            DeleteDC(canvas);
+    const Canvas canvas(width, height);
+    if (!canvas.Valid())
         return measured.right;
-    }
-    const HGDIOBJ oldPicture = SelectObject(canvas, picture);
-    const HGDIOBJ oldFont = SelectObject(canvas, GetCurrentObject(dc, OBJ_FONT));
+    const HGDIOBJ oldFont = SelectObject(canvas.Dc(), GetCurrentObject(dc, OBJ_FONT));
     RECT all{0, 0, width, height};
-    FillRect(canvas, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetTextColor(canvas, RGB(0, 0, 0));
-    SetBkMode(canvas, TRANSPARENT);
-    DrawTextW(canvas, text.c_str(), static_cast<int>(text.size()), &all, kFormat | DT_NOCLIP);
-    GdiFlush();
-    const auto *pixels = static_cast<const DWORD *>(bits);
-    LONG right = 0;
-    for (LONG y = 0; y < height; ++y)
-        for (LONG x = width - 1; x >= right; --x)
-            if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
-                right = x + 1;
-                break;
-            }
-    SelectObject(canvas, oldFont);
-    SelectObject(canvas, oldPicture);
-    DeleteObject(picture);
-    DeleteDC(canvas);
+    SetTextColor(canvas.Dc(), RGB(0, 0, 0));
+    SetBkMode(canvas.Dc(), TRANSPARENT);
+    DrawTextW(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &all, kFormat | DT_NOCLIP);
+    const LONG right = canvas.InkRight();
+    SelectObject(canvas.Dc(), oldFont);
     return right;
 }
 
