@@ -4,19 +4,22 @@
 #include "files/FolderLock.h"
 #include "files/Paths.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace marvolin {
 
 std::string ListFilePath(TListFile list, TFileUse use)
 {
-    const std::string name = list == TListFile::InProgress ? "database1.txt" : "database2.txt";
+    const std::string name = kLists[IndexOf(list)].fileName;
 #ifdef _WIN32
     const std::string folder = UserDataFolder() + "\\Marvolin\\", path = folder + name;
     // The two lists come from one place: where either was saved here, both
     // are read here (one missing is then the error it is, never a reason to
     // pair the other with the old program's list).
-    if (use == TFileUse::Save || FileExists(folder + "database1.txt") || FileExists(folder + "database2.txt"))
+    if (use == TFileUse::Save || std::ranges::any_of(kLists, [&folder](const ListDescription &one) {
+            return FileExists(folder + one.fileName);
+        }))
         return path;
     // Lists not saved here yet may be the old program's, in the Windows
     // folder, or in the copy Windows made of it where a standard user's
@@ -35,7 +38,7 @@ std::string ListFilePath(TListFile list, TFileUse use)
 
 std::string ListFolder()
 {
-    const std::string file = ListFilePath(TListFile::InProgress, TFileUse::Save);
+    const std::string file = ListFilePath(kLists[0].list, TFileUse::Save);
     return file.substr(0, file.find_last_of("/\\"));
 }
 

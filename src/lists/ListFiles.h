@@ -1,15 +1,45 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace marvolin {
 
-enum class TListFile { InProgress, Completed };
+// The lists a user keeps: the in-progress one and the completed one.
+enum class TListFile : std::size_t { InProgress, Completed };
 enum class TFileUse { Save, Load };
 
+// Each list and the file it is kept in, in the order the lists are read,
+// saved and reported. A list is a row here; the main form gives it its
+// controls (Unit1.ui, and a row of the form's own table).
+struct ListDescription {
+    TListFile list;
+    const char *fileName; // in the lists' folder
+};
+inline constexpr ListDescription kLists[] = {
+    {TListFile::InProgress, "database1.txt"},
+    {TListFile::Completed, "database2.txt"},
+};
+inline constexpr std::size_t kListCount = std::size(kLists);
+
+// A list's row in kLists, and in any table of the lists kept alongside.
+constexpr std::size_t IndexOf(TListFile list)
+{
+    return static_cast<std::size_t>(list);
+}
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kListCount; ++i)
+            if (IndexOf(kLists[i].list) != i)
+                return false;
+        return true;
+    }(),
+    "each list's row is where IndexOf puts it");
+
 // Where a list is saved and loaded from: $XDG_DATA_HOME/marvolin/ on Linux,
-// %APPDATA%\Marvolin\ on Windows, database1.txt and database2.txt. Saving
+// %APPDATA%\Marvolin\ on Windows, under its file's name. Saving
 // and loading reach the same file; on Windows, while neither list was ever
 // saved there, they are loaded from where the old program kept them.
 std::string ListFilePath(TListFile list, TFileUse use);

@@ -1,5 +1,4 @@
-// The two lists and their files: loading both or neither, saving both or
-// neither.
+// The lists and their files: loading all or none, saving all or none.
 #include "ListsDocument.h"
 
 #include "base/Exception.h"
@@ -13,6 +12,7 @@
 #include "store/TextEncoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -26,8 +26,6 @@ namespace marvolin {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr TListFile kBoth[] = {TListFile::InProgress, TListFile::Completed};
 
 // A path of the program's (UTF-8) as the standard library takes it.
 fs::path PathOf(const std::string &utf8)
@@ -50,7 +48,7 @@ FileText ReadListText(const std::string &path, bool &verbatim)
     return text;
 }
 
-// Two lists from files of at least this size each are read side by side:
+// Lists from files of at least this size each are read side by side:
 // below it a thread costs more than it saves. Not on Windows: under Wine
 // two lists read side by side took twice as long as one after the other
 // (2 x 1,000,000 titles: 280-390 ms against 126-149), and how Windows
@@ -81,19 +79,21 @@ struct ListReading {
     }
 };
 
-// How many bytes of the old program's titles, from both lists, tell the
+// How many bytes of the old program's titles, from all lists, tell the
 // code page they are in: enough words to tell by, few enough that the
 // decision takes no time a user would notice.
 constexpr std::size_t kLegacySample = 16 * 1024;
 
-// The one code page of a pair's titles that are not UTF-8: the old program
-// wrote both lists in its system's, so a title keeps its letters when it
-// moves to the other list.
-int LegacyCodePageOf(const ListReading (&reading)[2])
+using Readings = std::array<ListReading, kListCount>;
+
+// The one code page of the lists' titles that are not UTF-8: the old
+// program wrote every list in its system's, so a title keeps its letters
+// when it moves to another list.
+int LegacyCodePageOf(const Readings &reading)
 {
     std::string sample;
     for (const ListReading &one : reading)
-        sample += one.entries.LegacySample(kLegacySample / 2);
+        sample += one.entries.LegacySample(kLegacySample / kListCount);
     return DecideLegacyCodePage(sample, UserLegacyCodePage());
 }
 
@@ -168,7 +168,31 @@ private:
 
 std::vector<std::string> SavePaths()
 {
-    return {ListFilePath(TListFile::InProgress, TFileUse::Save), ListFilePath(TListFile::Completed, TFileUse::Save)};
+    std::vector<std::string> paths;
+    for (const ListDescription &one : kLists)
+        paths.push_back(ListFilePath(one.list, TFileUse::Save));
+    return paths;
+}
+
+// Reads every list's file, large ones side by side, each taking at most
+// most(list) entries.
+void ReadAll(Readings &reading, const std::function<std::size_t(TListFile)> &most)
+{
+    const bool sideBySide = kReadSideBySide && std::ranges::all_of(reading, [](const ListReading &one) {
+                                return FileSize(one.path) >= kReadSideBySideFrom;
+                            });
+    std::vector<std::thread> others;
+    for (std::size_t i = 0; i + 1 < kListCount && sideBySide; ++i) {
+        try {
+            others.emplace_back([&reading, &most, i] { reading[i].Run(most(kLists[i].list)); });
+        } catch (const std::system_error &) {
+            break; // no more threads to be had: the rest one after the other
+        }
+    }
+    for (std::size_t i = others.size(); i < kListCount; ++i)
+        reading[i].Run(most(kLists[i].list));
+    for (std::thread &other : others)
+        other.join();
 }
 
 } // namespace
@@ -187,50 +211,34 @@ void ListsDocument::SayWhatWasSetAside()
         throw EFOpenError(std::exchange(setAside_, std::string()));
 }
 
-void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
+void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
                          const std::function<void(TListFile)> &replaced)
 {
     Recover();
     const FolderLock loading(ListFolder(), FolderLock::Use::Reading);
-    // Both files are read, and both lists made, before either list changes:
-    // a later save never writes a pair of lists from two different saves.
-    // The two are independent: large ones are read and indexed side by side.
-    ListReading reading[2];
+    // Every file is read, and every list made, before any list changes: a
+    // later save never writes lists from different saves. The lists are
+    // independent: large ones are read and indexed side by side.
+    Readings reading;
     bool old = false;
-    for (const TListFile list : kBoth) {
-        reading[Index(list)].path = ListFilePath(list, TFileUse::Load);
-        old = old || reading[Index(list)].path != ListFilePath(list, TFileUse::Save);
+    for (const ListDescription &one : kLists) {
+        reading[IndexOf(one.list)].path = ListFilePath(one.list, TFileUse::Load);
+        old = old || reading[IndexOf(one.list)].path != ListFilePath(one.list, TFileUse::Save);
     }
-    const std::size_t most[2] = {mostInProgress, mostCompleted};
-    {
-        std::thread first;
-        if (kReadSideBySide && FileSize(reading[1].path) >= kReadSideBySideFrom &&
-            FileSize(reading[0].path) >= kReadSideBySideFrom) {
-            try {
-                first = std::thread([&reading, &most] { reading[0].Run(most[0]); });
-            } catch (const std::system_error &) {
-                // No thread to be had: one after the other.
-            }
-        }
-        if (!first.joinable())
-            reading[0].Run(most[0]);
-        reading[1].Run(most[1]);
-        if (first.joinable())
-            first.join();
-    }
-    // A file that could not be read says so, the in-progress list's first.
+    ReadAll(reading, most);
+    // A file that could not be read says so, the first list's first.
     for (const ListReading &one : reading)
         if (one.failure)
             std::rethrow_exception(one.failure);
     std::size_t taken = 0; // lists whose entries all fit, then the one that did not
     bool refused = false;
-    for (const TListFile list : kBoth) {
-        const ListReading &one = reading[Index(list)];
+    for (const ListDescription &list : kLists) {
+        const ListReading &one = reading[IndexOf(list.list)];
         ++taken;
         if (one.complete)
             continue;
-        // Memory ran out before the list's limit: neither list changes.
-        if (one.entries.Count() < most[Index(list)])
+        // Memory ran out before the list's limit: no list changes.
+        if (one.entries.Count() < most(list.list))
             throw EFOpenError(OpenErrorMessage(one.path, kNotEnoughMemory));
         refused = true;
         break;
@@ -248,13 +256,13 @@ void ListsDocument::Load(std::size_t mostInProgress, std::size_t mostCompleted,
         // file is where saves go.
         const ListStore &entries = lists_[i];
         const bool same = reading[i].verbatim && entries.IsLoadedText() && entries.LegacyKnown() &&
-                          !entries.HoldsLegacy() && reading[i].path == ListFilePath(kBoth[i], TFileUse::Save);
+                          !entries.HoldsLegacy() && reading[i].path == ListFilePath(kLists[i].list, TFileUse::Save);
         asOnDisk_[i] = same ? entries.Version() : 0;
-        replaced(kBoth[i]);
+        replaced(kLists[i].list);
     }
     disposal_.Dispose(std::move(replacedLists));
-    // A list refused an entry: it keeps those before it, the next list is
-    // not replaced.
+    // A list refused an entry: it keeps those before it, the lists after it
+    // are not replaced.
     if (refused)
         throw EOutOfResources("Unable to insert a line");
     SayWhatWasSetAside();
@@ -280,8 +288,8 @@ void ListsDocument::KeepOldProgramsLists() const
 {
     if (oldProgramsListsLoaded_)
         return;
-    for (const TListFile list : kBoth) {
-        const std::string here = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
+    for (const ListDescription &one : kLists) {
+        const std::string here = ListFilePath(one.list, TFileUse::Save), old = ListFilePath(one.list, TFileUse::Load);
         if (old == here)
             continue; // saved here before, or no old list
         std::error_code error;
@@ -294,10 +302,9 @@ void ListsDocument::KeepOldProgramsLists() const
 
 void ListsDocument::KeepOriginals()
 {
-    for (const TListFile list : kBoth) {
-        Source &source = sources_[Index(list)];
-        if (source.originalKept || source.path.empty() || !lists_[Index(list)].HoldsLegacy() ||
-            !FileExists(source.path))
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        Source &source = sources_[i];
+        if (source.originalKept || source.path.empty() || !lists_[i].HoldsLegacy() || !FileExists(source.path))
             continue;
         // Beside the lists, or where they take no new files, in the user's
         // state folder.
@@ -313,20 +320,21 @@ void ListsDocument::Save()
     const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
     KeepOldProgramsLists();
     KeepOriginals();
-    // Both files or neither, whenever the save is stopped.
+    // All files or none, whenever the save is stopped.
     FileBatch save(RecordFolders());
     save.KeepGeneration(BackupFolders());
-    ListStore::TextCursor cursors[2];
-    std::optional<Utf8Text> converted[2];
-    for (const TListFile list : kBoth) {
-        const ListStore &entries = lists_[Index(list)];
-        ListStore::TextCursor &cursor = cursors[Index(list)];
+    PerList<ListStore::TextCursor> cursors;
+    PerList<std::optional<Utf8Text>> converted;
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        const ListStore &entries = lists_[i];
+        ListStore::TextCursor &cursor = cursors[i];
         // A list not saved here yet replaces the old program's: its
         // generation keeps that.
+        const TListFile list = kLists[i].list;
         const std::string path = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
-        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[Index(list)] == entries.Version()};
+        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version()};
         if (entries.HoldsLegacy()) {
-            std::optional<Utf8Text> &text = converted[Index(list)];
+            std::optional<Utf8Text> &text = converted[i];
             text.emplace(entries);
             save.Add(
                 path, [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); }, before);
@@ -338,20 +346,25 @@ void ListsDocument::Save()
             before);
     }
     save.Commit();
-    for (const TListFile list : kBoth)
-        asOnDisk_[Index(list)] = lists_[Index(list)].Version();
+    for (std::size_t i = 0; i < kListCount; ++i)
+        asOnDisk_[i] = lists_[i].Version();
     SayWhatWasSetAside();
 }
 
 std::uint64_t ListsDocument::BytesToLoad() const
 {
-    return FileSize(ListFilePath(TListFile::InProgress, TFileUse::Load)) +
-           FileSize(ListFilePath(TListFile::Completed, TFileUse::Load));
+    std::uint64_t bytes = 0;
+    for (const ListDescription &one : kLists)
+        bytes += FileSize(ListFilePath(one.list, TFileUse::Load));
+    return bytes;
 }
 
 std::uint64_t ListsDocument::BytesToSave() const
 {
-    return lists_[0].TextSize() + lists_[1].TextSize();
+    std::uint64_t bytes = 0;
+    for (const ListStore &entries : lists_)
+        bytes += entries.TextSize();
+    return bytes;
 }
 
 } // namespace marvolin

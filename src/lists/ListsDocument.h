@@ -3,6 +3,7 @@
 #include "ListFiles.h"
 #include "store/ListStore.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,27 +13,27 @@
 
 namespace marvolin {
 
-// The two lists a user keeps, the in-progress one and the completed one,
-// and the files they are kept in: the one object that holds them. The list
-// boxes show its stores; loading and saving need no window.
+// The lists a user keeps (kLists) and the files they are kept in: the one
+// object that holds them. The list boxes show its stores; loading and
+// saving need no window.
 class ListsDocument {
 public:
-    ListStore &Entries(TListFile list) { return lists_[Index(list)]; }
-    const ListStore &Entries(TListFile list) const { return lists_[Index(list)]; }
+    ListStore &Entries(TListFile list) { return lists_[IndexOf(list)]; }
+    const ListStore &Entries(TListFile list) const { return lists_[IndexOf(list)]; }
 
     // Finishes a save that was stopped after its commit record (killed, or
     // the power failed): load and save do it first, the program at start.
     // A record that cannot be followed is set aside; the next load or save
     // goes on, then says so (EFOpenError).
     void Recover();
-    // Replaces both lists with the entries of their files. Both files are
-    // read, and both lists made, before either list changes: when either
-    // cannot be read or memory runs out, both lists stay as they were. A list takes at most `most` entries of its
-    // file; one that would take more keeps those before and raises
-    // EOutOfResources (the completed list then stays as it was).
-    // `replaced` is told of each list replaced, as it is.
-    void Load(std::size_t mostInProgress, std::size_t mostCompleted, const std::function<void(TListFile)> &replaced);
-    // Saves both lists: both files are replaced, or neither. The first save
+    // Replaces every list with the entries of its file. Every file is read,
+    // and every list made, before any list changes: when one cannot be read
+    // or memory runs out, all stay as they were. A list takes at most
+    // most(list) entries of its file; one that would take more keeps those
+    // before and raises EOutOfResources (the lists after it then stay as
+    // they were). `replaced` is told of each list replaced, as it is.
+    void Load(const std::function<std::size_t(TListFile)> &most, const std::function<void(TListFile)> &replaced);
+    // Saves every list: all files are replaced, or none. The first save
     // where the lists live now, while the old Windows program's lists were
     // never loaded, keeps those as its backups (<file>.bak), so that the
     // lists a user had before installing stay within reach.
@@ -49,7 +50,7 @@ public:
     std::uint64_t BytesToSave() const;
 
 private:
-    static std::size_t Index(TListFile list) { return list == TListFile::InProgress ? 0 : 1; }
+    template <class T> using PerList = std::array<T, kListCount>;
 
     // Keeps the old program's lists as backups where this save goes, when
     // none were saved there and they were not loaded.
@@ -59,17 +60,18 @@ private:
     // program's titles to UTF-8, the file it was loaded from as it was.
     void KeepOriginals();
 
-    ListStore lists_[2];
+    PerList<ListStore> lists_;
     bool oldProgramsListsLoaded_ = false;
     int readLegacyAs_ = 0;
     // Where each list was loaded from, and whether that file's bytes are kept.
     struct Source {
         std::string path;
         bool originalKept = false;
-    } sources_[2];
+    };
+    PerList<Source> sources_;
     // The version of each list whose save would write its file's bytes as
     // this run last read or wrote them (0: none).
-    std::uint64_t asOnDisk_[2] = {0, 0};
+    PerList<std::uint64_t> asOnDisk_{};
     // A stopped save's record that was set aside, not followed: said once,
     // by the next load or save once it is done.
     std::string setAside_;

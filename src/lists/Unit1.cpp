@@ -33,9 +33,16 @@ void DeleteSelected(TListBox *list)
 TForm1::TForm1()
 {
     setupUi(this);
+    const ListControls lists[] = {
+        {TListFile::InProgress, ListBox1, Edit1, Button1, &TForm1::Button1Click},
+        {TListFile::Completed, ListBox2, Edit2, Button2, &TForm1::Button2Click},
+    };
+    static_assert(std::size(lists) == kListCount, "a row of controls for each list");
+    for (const ListControls &one : lists)
+        lists_[IndexOf(one.list)] = one;
     Loaded();
-    ListBox1->Show(Lists.Entries(TListFile::InProgress));
-    ListBox2->Show(Lists.Entries(TListFile::Completed));
+    for (const ListControls &one : lists_)
+        one.listBox->Show(Lists.Entries(one.list));
     // A save stopped after its commit record is finished at once, so the
     // files are whole for any program that reads them. What stands in the
     // way is said by the next load or save, which tries again.
@@ -43,8 +50,8 @@ TForm1::TForm1()
         Lists.Recover();
     } catch (const Exception &) {
     }
-    BindClick(Button1, this, &TForm1::Button1Click);
-    BindClick(Button2, this, &TForm1::Button2Click);
+    for (const ListControls &one : lists_)
+        BindClick(one.add, this, one.addClick);
     BindClick(Button3, this, &TForm1::Button3Click);
     BindClick(Button4, this, &TForm1::Button4Click);
     BindClick(Button5, this, &TForm1::Button5Click);
@@ -57,22 +64,28 @@ TForm1::TForm1()
 TForm1::~TForm1()
 {
     // The list boxes live on a moment after the lists they show.
-    ListBox1->ShowOwn();
-    ListBox2->ShowOwn();
+    for (const ListControls &one : lists_)
+        one.listBox->ShowOwn();
 }
 
-// "Добавить" above the in-progress list: its edit box's text, as typed.
+// "Добавить" above a list: its edit box's text, as typed.
+void TForm1::AddTyped(TListFile list)
+{
+    const ListControls &controls = Controls(list);
+    controls.listBox->Add(controls.edit->Text());
+    controls.edit->SetText("");
+}
+
+// "Добавить" above the in-progress list.
 void TForm1::Button1Click(TObject *)
 {
-    ListBox1->Add(Edit1->Text());
-    Edit1->SetText("");
+    AddTyped(TListFile::InProgress);
 }
 
 // "Добавить" above the completed list.
 void TForm1::Button2Click(TObject *)
 {
-    ListBox2->Add(Edit2->Text());
-    Edit2->SetText("");
+    AddTyped(TListFile::Completed);
 }
 
 // ">>": the selected in-progress entry to the completed list.
@@ -90,26 +103,23 @@ void TForm1::Button4Click(TObject *)
 // "Удалить": the selected entry of each list.
 void TForm1::Button6Click(TObject *)
 {
-    DeleteSelected(ListBox1);
-    DeleteSelected(ListBox2);
+    for (const ListControls &one : lists_)
+        DeleteSelected(one.listBox);
 }
 
-// "Сохранить": both lists to their files, both or neither.
+// "Сохранить": every list to its file, all or none.
 void TForm1::Button7Click(TObject *)
 {
     const BusyCursor busy(Lists.BytesToSave());
     Lists.Save();
 }
 
-// "Загрузка": both lists from their files, both or neither.
+// "Загрузка": every list from its file, all or none.
 void TForm1::Button8Click(TObject *)
 {
     const BusyCursor busy(Lists.BytesToLoad());
-    Lists.Load(static_cast<std::size_t>(ListBox1->MaxCount()), static_cast<std::size_t>(ListBox2->MaxCount()),
-               [this](TListFile list) {
-                   TListBox *box = list == TListFile::InProgress ? ListBox1 : ListBox2;
-                   box->Show(Lists.Entries(list));
-               });
+    Lists.Load([this](TListFile list) { return static_cast<std::size_t>(Controls(list).listBox->MaxCount()); },
+               [this](TListFile list) { Controls(list).listBox->Show(Lists.Entries(list)); });
 }
 
 // "Выход": ends the program at once, saving nothing.

@@ -8,18 +8,21 @@
 #include "widgets/TLabel.h"
 #include "widgets/TListBox.h"
 
+#include <array>
+
 namespace marvolin {
 
 // The main window: the in-progress list (ListBox1) and the completed list
 // (ListBox2), each with its edit box and Add button, and the commands between
 // and beside them. Its controls are those its stored layout (Unit1.ui)
-// names, members by deriving from the layout's class.
+// names, members by deriving from the layout's class; each list's are a row
+// of its table of lists.
 class TForm1 : public TForm, public Ui::TForm1 {
 public:
     TForm1();
     ~TForm1() override;
 
-    // The two lists and their files, which ListBox1 and ListBox2 show.
+    // The lists and their files, which ListBox1 and ListBox2 show.
     ListsDocument Lists;
 
     void Button1Click(TObject *Sender);
@@ -31,6 +34,21 @@ public:
     void Button8Click(TObject *Sender);
     void Button5Click(TObject *Sender);
     void Button9Click(TObject *Sender);
+
+private:
+    // A list's controls: the box that shows it, the edit box and the button
+    // that add to it.
+    struct ListControls {
+        TListFile list;
+        TListBox *listBox;
+        TEdit *edit;
+        TButton *add;
+        void (TForm1::*addClick)(TObject *);
+    };
+    const ListControls &Controls(TListFile list) const { return lists_[IndexOf(list)]; }
+    void AddTyped(TListFile list);
+
+    std::array<ListControls, kListCount> lists_{}; // in the order of kLists
 };
 
 extern TForm1 *Form1;

@@ -33,14 +33,17 @@ int CodePageNamed(std::string_view name)
 void PrintWhereTheListsAre()
 {
     const std::vector<std::string> backups = BackupFolders();
+    std::string files;
+    for (const ListDescription &list : kLists)
+        files += (files.empty() ? "" : ", ") + std::string(list.fileName);
     std::printf("\n"
-                "Lists:    %s (database1.txt, database2.txt)\n"
+                "Lists:    %s (%s)\n"
                 "Backups:  %s\n"
                 "          (or, where the lists' folder takes no new files, %s)\n"
                 "Each save keeps the two lists it replaces there, in a folder named by the date\n"
                 "and time: the first pair ever replaced and the ten newest. To get a pair back,\n"
                 "leave Marvolin, copy both files of that folder over the lists, start it, load.\n",
-                ListFolder().c_str(), backups.front().c_str(), backups.back().c_str());
+                ListFolder().c_str(), files.c_str(), backups.front().c_str(), backups.back().c_str());
 }
 
 // --help and --version (-h, -v) answer and end the program, without a

@@ -8,6 +8,7 @@
 #include "base/Utf16.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,12 @@ inline fs::path PathOf(const std::string &utf8)
 #else
     return fs::path(utf8);
 #endif
+}
+
+// A load's limit that takes every entry of every list.
+inline std::size_t AnyNumber(TListFile)
+{
+    return SIZE_MAX;
 }
 
 // Empties the lists' folder (made a fresh temporary one on Linux), and the

@@ -55,7 +55,8 @@ void Fill(ListStore &store, const Entries &entries)
 std::string Load(ListsDocument &lists, std::size_t most = SIZE_MAX)
 {
     std::string replaced;
-    lists.Load(most, most, [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
+    lists.Load([most](TListFile) { return most; },
+               [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
     return replaced;
 }
 
@@ -147,7 +148,7 @@ TEST_CASE("a file that cannot be read leaves both lists as they were")
         Fill(lists.Entries(TListFile::Completed), {"old 2"});
         std::string message, replaced;
         try {
-            lists.Load(SIZE_MAX, SIZE_MAX, [&](TListFile) { replaced += "replaced"; });
+            lists.Load(AnyNumber, [&](TListFile) { replaced += "replaced"; });
         } catch (const EFOpenError &failure) {
             message = failure.what();
         }
@@ -170,7 +171,8 @@ TEST_CASE("a list that takes no more entries keeps those before and stops the lo
         std::string message, replaced;
         try {
             replaced = "";
-            lists.Load(2, 2, [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
+            lists.Load([](TListFile) { return std::size_t{2}; },
+                       [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
         } catch (const EOutOfResources &failure) {
             message = failure.what();
         }

@@ -107,7 +107,7 @@ TEST_CASE("a stopped save's record that cannot be followed is set aside, said on
             WriteBytes(PathOf(recordPath), record);
 
             ListsDocument lists;
-            const std::string said = Said([&] { lists.Load(SIZE_MAX, SIZE_MAX, [](TListFile) {}); });
+            const std::string said = Said([&] { lists.Load(AnyNumber, [](TListFile) {}); });
 
             // Loaded all the same; the record kept whole under a new name.
             CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom"});
@@ -124,7 +124,7 @@ TEST_CASE("a stopped save's record that cannot be followed is set aside, said on
             CHECK(Said([&] { lists.Save(); }) == "");
             CHECK(ReadBytes(FileOf(TListFile::InProgress)) == "Doom\r\nPortal\r\n");
             CHECK(ReadBytes(FileOf(TListFile::Completed)) == "Quake\r\n");
-            CHECK(Said([&] { lists.Load(SIZE_MAX, SIZE_MAX, [](TListFile) {}); }) == "");
+            CHECK(Said([&] { lists.Load(AnyNumber, [](TListFile) {}); }) == "");
             CHECK(FilesStarting(PathOf(folder), "marvolin-save.commit.set-aside-").size() == 1);
             fs::remove(PathOf(victim));
             fs::remove(PathOf(from));
@@ -143,7 +143,7 @@ TEST_CASE("a record set aside while the program starts is said by the first load
     // At start a failure waits for the user's first command.
     CHECK(Said([&] { lists.Recover(); }) == "");
     CHECK(!fs::exists(PathOf(recordPath)));
-    CHECK(Said([&] { lists.Load(SIZE_MAX, SIZE_MAX, [](TListFile) {}); }).starts_with("The stopped save's record"));
+    CHECK(Said([&] { lists.Load(AnyNumber, [](TListFile) {}); }).starts_with("The stopped save's record"));
     CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom"});
-    CHECK(Said([&] { lists.Load(SIZE_MAX, SIZE_MAX, [](TListFile) {}); }) == "");
+    CHECK(Said([&] { lists.Load(AnyNumber, [](TListFile) {}); }) == "");
 }

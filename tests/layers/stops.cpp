@@ -348,10 +348,10 @@ TEST_CASE("a program already running loads both lists of one save after another'
             // Started, and showing the lists, before the other save began.
             ListsDocument running;
             running.Recover();
-            running.Load(SIZE_MAX, SIZE_MAX, [](TListFile) {});
+            running.Load(AnyNumber, [](TListFile) {});
             killed = RunStoppedSave({way.laterSave, step});
 
-            running.Load(SIZE_MAX, SIZE_MAX, [](TListFile) {}); // "Загрузка"
+            running.Load(AnyNumber, [](TListFile) {}); // "Загрузка"
             const std::string shown[2] = {TextOf(running.Entries(TListFile::InProgress)),
                                           TextOf(running.Entries(TListFile::Completed))};
             const bool old = shown[0] == before.lists[0] && shown[1] == before.lists[1];

@@ -264,7 +264,7 @@ void TheFirstSaveKeepsTheOldProgramsListsAsBackups(TForm1 &form)
         WriteBytes(windows + L"\\database2.txt", "Half-Life\r\n");
         ListsDocument lists;
         if (loadedFirst)
-            lists.Load(SIZE_MAX, SIZE_MAX, [](TListFile) {});
+            lists.Load([](TListFile) { return SIZE_MAX; }, [](TListFile) {});
         REQUIRE(lists.Entries(TListFile::InProgress).Append("Portal"));
         lists.Save();
         CHECK_EQ(ReadBytes(DataFile(1)), std::string(loadedFirst ? "Doom\r\nQuake\r\nPortal\r\n" : "Portal\r\n"));
