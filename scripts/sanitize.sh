@@ -12,4 +12,4 @@ cd build-asan
 # Leak checking is on; tests/lsan.supp names the system libraries whose
 # leaks are not ours to fix.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/../tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure --timeout 600 --label-exclude 'package|e2e|setup' "$@"
+    ctest --output-on-failure --no-tests=error --timeout 600 --label-exclude 'package|e2e|setup' "$@"

@@ -69,7 +69,7 @@ for build in build-windows build-windows-i686; do
                     wine reg add "HKCU\\Software\\Wine\\Uniscribe\\Fallback" /v $script /t REG_SZ /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
                 done
                 wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-                ctest --test-dir '"$build"' --output-on-failure --timeout 300' || code=$?
+                ctest --test-dir '"$build"' --output-on-failure --no-tests=error --timeout 300' || code=$?
             wineserver -k 2>/dev/null || true
             rm -rf "$WINEPREFIX" "$TMPDIR"
             exit "$code"

@@ -7,4 +7,4 @@ scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build build --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cd build
-ctest --output-on-failure --timeout 300
+ctest --output-on-failure --no-tests=error --timeout 300

@@ -33,6 +33,7 @@ void DeleteSelected(TListBox *list)
 TForm1::TForm1()
 {
     setupUi(this);
+    // Each list's controls, a row a list of kLists.
     const ListControls lists[] = {
         {TListFile::InProgress, ListBox1, Edit1, Button1, &TForm1::Button1Click},
         {TListFile::Completed, ListBox2, Edit2, Button2, &TForm1::Button2Click},
