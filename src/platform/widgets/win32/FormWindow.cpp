@@ -3,6 +3,7 @@
 #include "FormWindow.h"
 
 #include "FontChoice.h"
+#include "ListBoxProvider.h"
 
 #include "rules/DesignMetrics.h"
 #include "widgets/ErrorBox.h"
@@ -57,7 +58,9 @@ std::unique_ptr<WinControl> MakeControl(TControlKind kind)
     case TControlKind::Button:
         return std::make_unique<WinButton>();
     case TControlKind::ListBox:
-        return std::make_unique<WinListBox>();
+        // Screen readers learn of the list through UI Automation.
+        return std::make_unique<WinListBox>(
+            [](WinListBox &list) -> ListBoxAccessibility * { return new ListBoxProvider(&list); });
     }
     return nullptr;
 }
