@@ -15,6 +15,7 @@
 #include "base/Utf16.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace marvolin {
 
@@ -72,7 +73,7 @@ TRect ToRect(const RECT &rect)
 
 } // namespace
 
-FormWindow::FormWindow(TForm &form) : form_(form) {}
+FormWindow::FormWindow(std::function<void()> aboutToShow) : aboutToShow_(std::move(aboutToShow)) {}
 
 FormWindow::~FormWindow()
 {
@@ -333,7 +334,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SHOWWINDOW:
         // Shown by a call, not restored with its owner.
         if (wParam && lParam == 0)
-            form_.DoShow();
+            aboutToShow_();
         break;
     case WM_CLOSE:
         // Closing the main form ends the program, whatever other forms are
