@@ -232,7 +232,8 @@ void ALongListReachesEveryEntry(TForm1 &form)
 void ScreenReadersSeeTheListsAndTheirEntries(TForm1 &form)
 {
     Fill(form.ListBox1, {"Doom", "Ведьмак 3"});
-    ListBoxProvider &list = Native(form.ListBox1)->Provider();
+    // The provider the form gave the list.
+    auto &list = dynamic_cast<ListBoxProvider &>(Native(form.ListBox1)->Accessibility());
     VARIANT value{};
     list.GetPropertyValue(uia::kName, &value);
     CHECK((value.vt == VT_BSTR && Narrow(value.bstrVal) == "В процессе прохождения"));

@@ -5,7 +5,8 @@
 
 namespace marvolin {
 
-TForm::TForm() : window_(std::make_unique<FormWindow>(*this)) {}
+// The window tells the form only that it is about to be shown.
+TForm::TForm() : window_(std::make_unique<FormWindow>([this] { DoShow(); })) {}
 
 TForm::~TForm() = default;
 

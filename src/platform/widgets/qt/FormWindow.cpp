@@ -70,7 +70,8 @@ QList<QWidget *> WidgetsWithOwnFont(QWidget *form)
 
 } // namespace
 
-FormWindow::FormWindow(TForm &form) : QWidget(nullptr, Qt::Window), form_(form)
+FormWindow::FormWindow(std::function<void()> aboutToShow)
+    : QWidget(nullptr, Qt::Window), aboutToShow_(std::move(aboutToShow))
 {
     RegisterFormAccessibility();
     RegisterListBoxAccessibility();
@@ -265,7 +266,7 @@ void FormWindow::showEvent(QShowEvent *event)
 {
     // Not when the window system shows it again (restored from an icon).
     if (!event->spontaneous())
-        form_.DoShow();
+        aboutToShow_();
     QWidget::showEvent(event);
 }
 

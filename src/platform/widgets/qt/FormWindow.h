@@ -1,10 +1,11 @@
 #pragma once
 
 #include "widgets/Layout.h"
-#include "widgets/TForm.h"
+#include "widgets/TObject.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,8 @@ namespace marvolin {
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit FormWindow(TForm &form);
-
-    // The form this is the window of.
-    TForm &Form() const { return form_; }
+    // `aboutToShow` is called each time the window is about to be shown.
+    explicit FormWindow(std::function<void()> aboutToShow);
 
     void Show();
     void Hide() { hide(); }
@@ -47,7 +46,7 @@ private:
     void MoveToStoredPlace();
     void FitFrameToOuterSize();
 
-    TForm &form_;
+    std::function<void()> aboutToShow_;
     QSize outerSize_;
     bool frameFitted_ = false;
 };

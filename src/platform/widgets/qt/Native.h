@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormWindow.h"
+#include "widgets/TForm.h"
 #include "QtButton.h"
 #include "QtEdit.h"
 #include "QtLabel.h"

@@ -3,6 +3,7 @@
 #include "FormWindow.h"
 
 #include "FontChoice.h"
+#include "ListBoxProvider.h"
 
 #include "rules/DesignMetrics.h"
 #include "widgets/ErrorBox.h"
@@ -14,6 +15,7 @@
 #include "base/Utf16.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace marvolin {
 
@@ -57,7 +59,9 @@ std::unique_ptr<WinControl> MakeControl(TControlKind kind)
     case TControlKind::Button:
         return std::make_unique<WinButton>();
     case TControlKind::ListBox:
-        return std::make_unique<WinListBox>();
+        // Screen readers learn of the list through UI Automation.
+        return std::make_unique<WinListBox>(
+            [](WinListBox &list) -> ListBoxAccessibility * { return new ListBoxProvider(&list); });
     }
     return nullptr;
 }
@@ -69,7 +73,7 @@ TRect ToRect(const RECT &rect)
 
 } // namespace
 
-FormWindow::FormWindow(TForm &form) : form_(form) {}
+FormWindow::FormWindow(std::function<void()> aboutToShow) : aboutToShow_(std::move(aboutToShow)) {}
 
 FormWindow::~FormWindow()
 {
@@ -330,7 +334,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SHOWWINDOW:
         // Shown by a call, not restored with its owner.
         if (wParam && lParam == 0)
-            form_.DoShow();
+            aboutToShow_();
         break;
     case WM_CLOSE:
         // Closing the main form ends the program, whatever other forms are

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "WinControl.h"
-#include "widgets/TForm.h"
+#include "widgets/Layout.h"
+#include "widgets/TObject.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +16,8 @@ namespace marvolin {
 // the system's own: STATIC, EDIT, BUTTON and LISTBOX windows.
 class FormWindow {
 public:
-    explicit FormWindow(TForm &form);
+    // `aboutToShow` is called each time the window is about to be shown.
+    explicit FormWindow(std::function<void()> aboutToShow);
     ~FormWindow();
     FormWindow(const FormWindow &) = delete;
     FormWindow &operator=(const FormWindow &) = delete;
@@ -33,9 +37,6 @@ public:
     // Closing the main form ends the program; closing another only hides it.
     void SetMainForm(bool main) { main_ = main; }
 
-    // The form this is the window of.
-    TForm &Form() const { return form_; }
-
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -50,7 +51,7 @@ private:
     void ScaleLayout(int textHeight);
     void FitClientToControls();
 
-    TForm &form_;
+    std::function<void()> aboutToShow_;
     HWND handle_ = nullptr;
     const TFormLayout *layout_ = nullptr;
     std::vector<std::unique_ptr<WinControl>> controls_;

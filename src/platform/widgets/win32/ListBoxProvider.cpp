@@ -1,7 +1,6 @@
 // The list box's UI Automation provider: the list itself.
 #include "ListBoxProvider.h"
 
-#include "WinListBox.h"
 #include "UiaValues.h"
 
 #include <oleauto.h>
@@ -9,6 +8,12 @@
 namespace marvolin {
 
 ListBoxProvider::ListBoxProvider(WinListBox *list) : list_(list) {}
+
+void ListBoxProvider::ListGone()
+{
+    list_ = nullptr;
+    Release();
+}
 
 HRESULT ListBoxProvider::QueryInterface(REFIID id, void **object)
 {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "UiaPatterns.h"
+#include "WinListBox.h"
 
 #include <windows.h>
 
 namespace marvolin {
-
-class WinListBox;
 
 // What a screen reader learns of a WinListBox through UI Automation: a list
 // named as the layout names it, whose rows are list items named by their
@@ -19,17 +18,18 @@ class WinListBox;
 class ListBoxProvider final : public IRawElementProviderSimple,
                               public IRawElementProviderFragment,
                               public IRawElementProviderFragmentRoot,
-                              public ISelectionProvider {
+                              public ISelectionProvider,
+                              public ListBoxAccessibility {
 public:
+    // The list holds the first reference, and lets go of it when it is gone.
     explicit ListBoxProvider(WinListBox *list);
 
-    void Disconnect() { list_ = nullptr; }
     WinListBox *List() const { return list_; }
-    // Tells listening clients that the rows changed, or which one is selected.
-    void ListChanged();
-    void SelectionChanged(int row);
-    // Answers WM_GETOBJECT for the list's window.
-    LRESULT Answer(HWND window, WPARAM wParam, LPARAM lParam);
+    // ListBoxAccessibility
+    void ListChanged() override;
+    void SelectionChanged(int row) override;
+    LRESULT Answer(HWND window, WPARAM wParam, LPARAM lParam) override;
+    void ListGone() override;
     // A row's element, as a new reference; null past the end.
     IRawElementProviderSimple *Row(int row);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormWindow.h"
+#include "widgets/TForm.h"
 #include "WinButton.h"
 #include "WinEdit.h"
 #include "WinLabel.h"

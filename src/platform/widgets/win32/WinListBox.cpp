@@ -2,10 +2,10 @@
 #include "WinListBox.h"
 
 #include "base/Exception.h"
-#include "ListBoxProvider.h"
 #include "ScriptText.h"
 #include "store/PrefixMatch.h"
 #include "rules/ShownText.h"
+#include "UiaPatterns.h"
 #include "base/Utf16.h"
 
 #include <commctrl.h>
@@ -37,14 +37,12 @@ TypedCharacter FormsOf(std::u16string_view text, int codePage)
 constexpr UINT kSearchOnMessage = WM_APP + 1;
 } // namespace
 
-WinListBox::WinListBox() = default;
+WinListBox::WinListBox(MakeAccessibility makeAccessibility) : makeAccessibility_(makeAccessibility) {}
 
 WinListBox::~WinListBox()
 {
-    if (provider_) {
-        provider_->Disconnect();
-        provider_->Release();
-    }
+    if (accessibility_)
+        accessibility_->ListGone();
 }
 
 void WinListBox::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
@@ -148,8 +146,8 @@ void WinListBox::Scaled(int textHeight)
 void WinListBox::Changed()
 {
     StopSearch(); // the entries it was to look at moved
-    if (provider_)
-        provider_->ListChanged();
+    if (accessibility_)
+        accessibility_->ListChanged();
 }
 
 namespace {
@@ -226,8 +224,8 @@ int WinListBox::SearchOn()
     const long found = typeAhead_.Search(*store_);
     if (found >= 0) {
         SetItemIndex(static_cast<int>(found));
-        if (provider_)
-            provider_->SelectionChanged(static_cast<int>(found));
+        if (accessibility_)
+            accessibility_->SelectionChanged(static_cast<int>(found));
         return static_cast<int>(found);
     }
     // The rest after the messages waiting, so that the window answers meanwhile.
@@ -262,8 +260,8 @@ LRESULT WinListBox::FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &h
     case WM_COMMAND:
         if (HIWORD(wParam) == LBN_SELCHANGE) {
             StopSearch();
-            if (provider_)
-                provider_->SelectionChanged(ItemIndex());
+            if (accessibility_)
+                accessibility_->SelectionChanged(ItemIndex());
         }
         return 0;
     default:
@@ -272,11 +270,11 @@ LRESULT WinListBox::FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &h
     }
 }
 
-ListBoxProvider &WinListBox::Provider()
+ListBoxAccessibility &WinListBox::Accessibility()
 {
-    if (!provider_)
-        provider_ = new ListBoxProvider(this);
-    return *provider_;
+    if (!accessibility_)
+        accessibility_ = makeAccessibility_(*this);
+    return *accessibility_;
 }
 
 LRESULT CALLBACK WinListBox::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
@@ -298,7 +296,7 @@ LRESULT CALLBACK WinListBox::Subclass(HWND window, UINT message, WPARAM wParam, 
         break;
     case WM_GETOBJECT:
         if (static_cast<long>(lParam) == uia::kRootObjectId)
-            return list->Provider().Answer(window, wParam, lParam);
+            return list->Accessibility().Answer(window, wParam, lParam);
         break;
     case WM_MOUSEMOVE:
         list->MouseOverRow(lParam);

@@ -12,7 +12,22 @@
 
 namespace marvolin {
 
-class ListBoxProvider;
+// What a list box tells whoever answers screen readers for it (on Windows
+// its UI Automation provider), which may outlive the list: the list box
+// knows it by this alone.
+class ListBoxAccessibility {
+public:
+    // Tells listening clients that the rows changed, or which one is selected.
+    virtual void ListChanged() = 0;
+    virtual void SelectionChanged(int row) = 0;
+    // Answers WM_GETOBJECT for the list's window.
+    virtual LRESULT Answer(HWND window, WPARAM wParam, LPARAM lParam) = 0;
+    // The list is gone: it answers for it no more, and the list lets go of it.
+    virtual void ListGone() = 0;
+
+protected:
+    ~ListBoxAccessibility() = default;
+};
 
 // A single-selection list box of text entries held as bytes, exactly as
 // typed or read: the system's LISTBOX with no data of its own
@@ -20,11 +35,14 @@ class ListBoxProvider;
 // the store, so that a million entries cost no more to show or change than
 // a few. It keeps what a list box gives: selection by mouse and keys, the
 // focus cue, type-ahead, a scroll thumb that reaches every entry, and names
-// for screen readers (a UI Automation provider of its own, as a no-data
-// list box has no row names to give).
+// for screen readers (a UI Automation provider, made by whoever makes the
+// list, as a no-data list box has no row names to give).
 class WinListBox : public TListBox, public WinControl {
 public:
-    WinListBox();
+    // Makes what answers screen readers for a list, the first time one asks.
+    using MakeAccessibility = ListBoxAccessibility *(*)(WinListBox &list);
+
+    explicit WinListBox(MakeAccessibility makeAccessibility);
     ~WinListBox() override;
 
     int ItemIndex() const override;
@@ -55,7 +73,7 @@ public:
     int KeyboardSearch(std::wstring_view typed);
 
     // What screen readers ask (through WM_GETOBJECT) for this list.
-    ListBoxProvider &Provider();
+    ListBoxAccessibility &Accessibility();
 
 protected:
     bool Appended() override;
@@ -81,7 +99,8 @@ private:
     TypeAhead typeAhead_;
     WPARAM searchGeneration_ = 0; // tells a stale continuation
     DWORD lastSearchKey_ = 0;
-    ListBoxProvider *provider_ = nullptr; // counted: screen readers may hold it longer
+    MakeAccessibility makeAccessibility_;
+    ListBoxAccessibility *accessibility_ = nullptr; // screen readers may hold it longer
 };
 
 } // namespace marvolin

@@ -49,7 +49,6 @@ protected:
     virtual void DoShow() {}
 
 private:
-    friend class FormWindow;
     TControl *FindControl(std::string_view name) const;
 
     std::unique_ptr<FormWindow> window_;
