@@ -1,0 +1,3 @@
+#include "part/Control.h"
+
+#include "back/Window.h"
