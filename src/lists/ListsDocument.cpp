@@ -85,6 +85,7 @@ struct ListReading {
 constexpr std::size_t kLegacySample = 16 * 1024;
 
 using Readings = std::array<ListReading, kListCount>;
+using Limits = std::array<std::size_t, kListCount>;
 
 // The one code page of the lists' titles that are not UTF-8: the old
 // program wrote every list in its system's, so a title keeps its letters
@@ -175,8 +176,8 @@ std::vector<std::string> SavePaths()
 }
 
 // Reads every list's file, large ones side by side, each taking at most
-// most(list) entries.
-void ReadAll(Readings &reading, const std::function<std::size_t(TListFile)> &most)
+// its limit of entries.
+void ReadAll(Readings &reading, const Limits &most)
 {
     const bool sideBySide = kReadSideBySide && std::ranges::all_of(reading, [](const ListReading &one) {
                                 return FileSize(one.path) >= kReadSideBySideFrom;
@@ -184,13 +185,13 @@ void ReadAll(Readings &reading, const std::function<std::size_t(TListFile)> &mos
     std::vector<std::thread> others;
     for (std::size_t i = 0; i + 1 < kListCount && sideBySide; ++i) {
         try {
-            others.emplace_back([&reading, &most, i] { reading[i].Run(most(kLists[i].list)); });
+            others.emplace_back([&reading, &most, i] { reading[i].Run(most[i]); });
         } catch (const std::system_error &) {
             break; // no more threads to be had: the rest one after the other
         }
     }
     for (std::size_t i = others.size(); i < kListCount; ++i)
-        reading[i].Run(most(kLists[i].list));
+        reading[i].Run(most[i]);
     for (std::thread &other : others)
         other.join();
 }
@@ -220,12 +221,14 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
     // later save never writes lists from different saves. The lists are
     // independent: large ones are read and indexed side by side.
     Readings reading;
+    Limits limits;
     bool old = false;
     for (const ListDescription &one : kLists) {
         reading[IndexOf(one.list)].path = ListFilePath(one.list, TFileUse::Load);
+        limits[IndexOf(one.list)] = most(one.list);
         old = old || reading[IndexOf(one.list)].path != ListFilePath(one.list, TFileUse::Save);
     }
-    ReadAll(reading, most);
+    ReadAll(reading, limits);
     // A file that could not be read says so, the first list's first.
     for (const ListReading &one : reading)
         if (one.failure)
@@ -238,7 +241,7 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
         if (one.complete)
             continue;
         // Memory ran out before the list's limit: no list changes.
-        if (one.entries.Count() < most(list.list))
+        if (one.entries.Count() < limits[IndexOf(list.list)])
             throw EFOpenError(OpenErrorMessage(one.path, kNotEnoughMemory));
         refused = true;
         break;
