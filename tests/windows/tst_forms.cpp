@@ -685,6 +685,28 @@ TEST_CASE("screen readers see the lists and their entries")
     ScreenReadersSeeTheListsAndTheirEntries(*Form1);
 }
 
+TEST_CASE("a list a screen reader still holds after its window is gone says it is no longer there")
+{
+    ListBoxProvider *held = nullptr;
+    IRawElementProviderSimple *row = nullptr;
+    {
+        TForm1 form;
+        Fill(form.ListBox1, {"Doom"});
+        held = &dynamic_cast<ListBoxProvider &>(Native(form.ListBox1)->Accessibility());
+        held->AddRef();
+        row = held->Row(0);
+        REQUIRE(row != nullptr);
+    }
+    VARIANT value{};
+    CHECK(held->GetPropertyValue(uia::kName, &value) == uia::kElementNotAvailable);
+    IRawElementProviderFragment *found = nullptr;
+    CHECK(held->Navigate(NavigateDirection_FirstChild, &found) == uia::kElementNotAvailable);
+    CHECK(found == nullptr);
+    CHECK(row->GetPropertyValue(uia::kName, &value) == uia::kElementNotAvailable);
+    row->Release();
+    held->Release();
+}
+
 TEST_CASE("every control has a name of its own")
 {
     EveryControlHasANameOfItsOwn(*Form1);
