@@ -21,6 +21,8 @@ for file in bin/marvolin \
     [ -f "$PREFIX/$file" ] || fail "$file is not installed"
 done
 [ -x "$PREFIX/bin/marvolin" ] || fail "the program is not executable"
+# Its libraries are the system's: it looks for them nowhere else.
+if readelf -d "$PREFIX/bin/marvolin" | grep -E 'RPATH|RUNPATH'; then fail "the program carries a search path"; fi
 
 desktop-file-validate "$PREFIX/share/applications/org.example.Marvolin.desktop"
 appstreamcli validate --no-net "$PREFIX/share/metainfo/org.example.Marvolin.metainfo.xml"

@@ -16,6 +16,8 @@ for file in ./usr/bin/marvolin ./usr/share/applications/org.example.Marvolin.des
     ./usr/share/doc/marvolin/copyright ./usr/share/doc/marvolin/changelog.gz; do
     grep -qx -- "$file" <<<"$files" || fail "$file is not in the package"
 done
+dpkg-deb -x "$deb" "$OUT/root"
+if readelf -d "$OUT/root/usr/bin/marvolin" | grep -E 'RPATH|RUNPATH'; then fail "the packaged program carries a search path"; fi
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins fonts-liberation2; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
