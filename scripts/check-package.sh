@@ -1,19 +1,42 @@
 #!/bin/bash
-# Builds the Debian package, checks it with lintian, installs it with apt as
-# a user would, checks that the installed program shows its window under
-# Xvfb and under a Wayland compositor (weston, headless), runs the program's
-# commands under Wayland, then removes the package again. Run as root; CI
-# runs it.
+# Builds the Debian package in a folder of its own, checks it with lintian,
+# installs it with apt as a user would, checks that the installed program
+# shows its window under Xvfb and under a Wayland compositor (weston,
+# headless), runs the program's commands under Wayland, then leaves the
+# system as it was: a marvolin package installed before is put back as it
+# was (repacked first with dpkg-repack), none installed before is removed.
+# Run as root; CI runs it. Nothing is written in the checkout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh lintian weston qt6-wayland
-cmake --preset default >/dev/null
-cmake --build build --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+scripts/install-deps.sh lintian weston qt6-wayland dpkg-repack
 OUT=$(mktemp -d)
-trap 'pkill -P $$ weston 2>/dev/null || true; rm -rf "$OUT"; apt-get remove -y -qq marvolin >/dev/null 2>&1 || true' EXIT
+WESTON=
+# shellcheck disable=SC2317 # run by the trap
+leave() {
+    [ -z "$WESTON" ] || kill "$WESTON" 2>/dev/null || true
+    apt-get purge -y -qq marvolin >/dev/null 2>&1 || true
+    if [ -n "$before" ]; then
+        dpkg -i "$OUT"/before/marvolin_*.deb >/dev/null
+        [ "$manual" ] || apt-mark auto marvolin >/dev/null
+    fi
+    rm -rf "$OUT"
+}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(cd build && cpack -G DEB -B "$OUT" >/dev/null)
+# A marvolin package already installed is kept aside, as it is, to be put back.
+before=$(dpkg-query -W -f='${db:Status-Status}' marvolin 2>/dev/null | grep -x installed || true)
+manual=$(apt-mark showmanual marvolin 2>/dev/null || true)
+trap leave EXIT
+if [ -n "$before" ]; then
+    mkdir "$OUT/before"
+    (cd "$OUT/before" && dpkg-repack marvolin >/dev/null)
+    dpkg -r marvolin >/dev/null
+fi
+
+# A release build of its own, with the tests (wayland_run drives the forms).
+cmake -S . -B "$OUT/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$OUT/build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+(cd "$OUT/build" && cpack -G DEB -B "$OUT" >/dev/null)
 deb=$(ls "$OUT"/marvolin_*.deb)
 # No error and no warning (lintian names running as root only as a note).
 if ! lintian --fail-on error,warning "$deb" >"$OUT/lintian" 2>&1; then
@@ -36,6 +59,7 @@ man -w marvolin >/dev/null 2>&1 || [ -f /usr/share/man/man1/marvolin.1.gz ]
 
 # Under Wayland, with no X server to fall back on.
 weston --backend=headless-backend.so --socket=wayland-marvolin --idle-time=0 >"$OUT/weston.log" 2>&1 &
+WESTON=$!
 for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/wayland-marvolin" ] && break; sleep 0.1; done
 wayland() { env -u DISPLAY WAYLAND_DISPLAY=wayland-marvolin XDG_SESSION_TYPE=wayland "$@"; }
 # The compositor configures the window and the program answers: it is shown.
@@ -46,7 +70,7 @@ grep -q 'xdg_surface@[0-9]*\.ack_configure' "$OUT/protocol" || fail "the composi
 # on which Qt's Wayland input method would stumble: it is left out.)
 for way in button close; do
     code=0
-    wayland QT_IM_MODULE=none timeout 60 build/tests/wayland_run "$way" >"$OUT/run" 2>&1 || code=$?
+    wayland QT_IM_MODULE=none timeout 60 "$OUT/build/tests/wayland_run" "$way" >"$OUT/run" 2>&1 || code=$?
     [ "$code" -eq 0 ] || fail "under Wayland, leaving by $way: exit code $code: $(cat "$OUT/run")"
     grep -qx 'platform: wayland' "$OUT/run" || fail "not on Wayland: $(cat "$OUT/run")"
 done
