@@ -1,10 +1,15 @@
 #!/bin/sh
-# Builds everything and runs every test (the end-to-end ones under Xvfb).
+# Builds everything and runs every test (the end-to-end ones under Xvfb),
+# then says which tests were skipped, why, and how to run them.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/checkout.sh
 scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build build --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-cd build
-ctest --output-on-failure --no-tests=error --timeout 300
+code=0
+ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 \
+    --output-junit "$PWD/build/Testing/results.xml" || code=$?
+echo
+python3 scripts/skipped-tests.py build/Testing/results.xml build
+exit "$code"
