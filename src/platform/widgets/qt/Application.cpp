@@ -35,6 +35,7 @@ Application::Application(int &argc, char **argv) : StartWatch(argc > 0 ? argv[0]
     QThreadPool *pool = QThreadPool::globalInstance();
     for (int i = 0; i < pool->maxThreadCount(); ++i)
         pool->start([] {});
+    StartWatch::RequireRoomToFinish();
 }
 
 Application::~Application()

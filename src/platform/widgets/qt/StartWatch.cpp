@@ -22,7 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #ifdef __GLIBC__
@@ -49,14 +51,100 @@ bool platformOpen = false, started = false, displayUnreachable = false;
 // stack and, once it allocates, an arena of the C library's.
 constexpr int kLimitedPaintingThreads = 2;
 
+// Under a limit, address space left below this is too little for what the
+// libraries reserve at once (a thread's stack, an arena of the C library,
+// a font file mapped whole): a failure then is memory running out. With
+// more left, it is something else, and said as it is.
+constexpr std::size_t kShortOfRoom = std::size_t{64} << 20;
+
+// Under a limit, the start holds this much address space back, and gives
+// it up once the window is painted: what Qt makes only later (the
+// keyboard's compose table at the first key, the error box, the read-me
+// window, a load's thread) then has room, and a start near the limit ends
+// in "not enough memory to start" instead of a crash with the window open.
+constexpr std::size_t kRoomAfterStart = std::size_t{32} << 20;
+void *heldBack = nullptr;
+
+// Room the rest of the start needs once the application object is made
+// and its threads started: the forms and their first paint took 11 to 12
+// MiB here; with less, the start would end wherever a library meets the
+// limit (GLib, out of memory on a D-Bus thread, logs that it is, which
+// allocates, until that thread's stack runs out: a crash no handler sees).
+constexpr std::size_t kRoomToFinishStart = std::size_t{32} << 20;
+std::size_t pageSize = 4096;
+
 bool AddressSpaceLimited()
 {
     rlimit limit{};
     return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
 }
 
+// Address space left under the limit (the most there is where none is
+// set). Safe in a signal handler: system calls and no allocation.
+std::size_t RoomLeft()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return SIZE_MAX;
+    // The first number of statm is the size of the address space in pages.
+    const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0; // most likely no memory to open it with
+    char text[64];
+    const ssize_t length = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    std::size_t pages = 0;
+    for (ssize_t i = 0; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
+        pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
+    const std::size_t used = pages * pageSize;
+    return limit.rlim_cur > used ? static_cast<std::size_t>(limit.rlim_cur) - used : 0;
+}
+
+bool ShortOfMemory()
+{
+    return RoomLeft() < kShortOfRoom;
+}
+
+// What the libraries below Qt write to standard error themselves while the
+// program starts (GLib's "***MEMORY-ERROR***", say) is held in a file in
+// memory, beside what Qt said, and passed on once the start is over; a
+// start that ends says its one line instead. Safe in a signal handler.
+int realError = -1, heldError = -1;
+
+void GiveBackStandardError(bool passOn)
+{
+    if (realError < 0)
+        return;
+    if (passOn && ::lseek(heldError, 0, SEEK_SET) == 0) {
+        char buffer[4096];
+        ssize_t length;
+        while ((length = ::read(heldError, buffer, sizeof buffer)) > 0)
+            if (::write(realError, buffer, static_cast<std::size_t>(length)) != length)
+                break;
+    }
+    ::dup2(realError, STDERR_FILENO);
+    ::close(realError);
+    ::close(heldError);
+    realError = heldError = -1;
+}
+
+void HoldStandardError()
+{
+    std::fflush(stderr);
+    heldError = ::memfd_create("start-watch", MFD_CLOEXEC);
+    realError = heldError < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (realError < 0 || ::dup2(heldError, STDERR_FILENO) < 0) {
+        if (heldError >= 0)
+            ::close(heldError);
+        if (realError >= 0)
+            ::close(realError);
+        realError = heldError = -1;
+    }
+}
+
 [[noreturn]] void End(const std::string &why)
 {
+    GiveBackStandardError(false);
     const char *slash = std::strrchr(watchedProgram, '/');
     std::fprintf(stderr, "%s: %s\n", slash ? slash + 1 : watchedProgram, why.c_str());
     std::fflush(stderr);
@@ -68,6 +156,34 @@ std::string OutOfMemory(const std::string &detail)
     return (started ? "out of memory (" : "not enough memory to start (") + detail + ")";
 }
 
+// What Qt says when its X connection is gone, and then exits: code 3 is
+// libxcb's "not enough memory" (XCB_CONN_CLOSED_MEM_INSUFFICIENT).
+constexpr const char *kXcbBroken = "The X11 connection broke";
+bool XcbOutOfMemory(const std::string &text)
+{
+    return text.find("(error 3)") != std::string::npos || text.find("(code 3)") != std::string::npos;
+}
+
+// Before the platform is open: Qt found none it could start. Every display
+// named is out of reach, or a plugin could not be loaded (what it last
+// said, which may be that memory ran out).
+[[noreturn]] void NoPlatform(const std::string &text)
+{
+    if (!displayUnreachable) {
+        const std::lock_guard<std::mutex> hold(saying);
+        const std::string why = said->empty() ? text.substr(0, text.find('\n')) : said->back().message;
+        End(ShortOfMemory() ? OutOfMemory(why) : "cannot start (" + why + ")");
+    }
+    std::string why;
+    for (const char *variable : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char *value = std::getenv(variable); value && *value)
+            why += (why.empty() ? "cannot reach " : " or ") + std::string(variable) + '=' + value;
+    GiveBackStandardError(false);
+    SayNoDisplay(watchedProgram, why.c_str());
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
 void Watch(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const std::string text = message.toStdString();
@@ -75,29 +191,19 @@ void Watch(QtMsgType type, const QMessageLogContext &context, const QString &mes
     if (text.find("could not connect to display") != std::string::npos ||
         text.starts_with("Failed to create wl_display"))
         displayUnreachable = true;
-    if (type == QtFatalMsg && !platformOpen) {
-        // Qt found no platform it could start: every display named is out
-        // of reach, or a plugin could not be loaded (what it last said).
-        if (!displayUnreachable) {
-            const std::lock_guard<std::mutex> hold(saying);
-            const std::string why = said->empty() ? text.substr(0, text.find('\n')) : said->back().message;
-            End(AddressSpaceLimited() ? OutOfMemory(why) : "cannot start (" + why + ")");
-        }
-        std::string why;
-        for (const char *variable : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"})
-            if (const char *value = std::getenv(variable); value && *value)
-                why += (why.empty() ? "cannot reach " : " or ") + std::string(variable) + '=' + value;
-        SayNoDisplay(watchedProgram, why.c_str());
-        std::fflush(stderr);
-        ::_exit(1);
-    }
+    if (type == QtFatalMsg && !platformOpen)
+        NoPlatform(text);
     // A thread Qt needs and cannot make (its D-Bus connection, say, would
-    // wait for it for ever), or a window without the memory to paint in
-    // (it would stay blank).
-    if (text.starts_with("QThread::start: Thread creation error") ||
-        text.starts_with("QPainter::begin: Paint device returned engine == 0"))
+    // wait for it for ever): memory, or the threads allowed, ran out.
+    if (text.starts_with("QThread::start: Thread creation error"))
         End(OutOfMemory(text));
-    if (type == QtFatalMsg && AddressSpaceLimited())
+    // Qt exits once it has said its X connection broke: here with one line.
+    if (text.starts_with(kXcbBroken))
+        End(XcbOutOfMemory(text) || ShortOfMemory() ? OutOfMemory(text) : "cannot start (" + text + ")");
+    // A window without the memory to paint in (it would stay blank), or
+    // Qt's own end, where memory is what ran out.
+    if ((type == QtFatalMsg || text.starts_with("QPainter::begin: Paint device returned engine == 0")) &&
+        ShortOfMemory())
         End(OutOfMemory(text.substr(0, text.find('\n'))));
     if (type == QtFatalMsg) {
         qInstallMessageHandler(before);
@@ -132,27 +238,64 @@ void Terminate()
 // memory runs out while the program starts is theirs: an abort (GLib's
 // allocator), a crash, or a wait for ever (Qt's X connection, when it
 // cannot be set up, waits for its reader thread). Until the start is over,
-// each ends the program with one line instead.
+// each ends the program with one line instead: where memory is short, that
+// there is not enough to start, and exit code 1; otherwise that it crashed,
+// and the crash goes on as it would (a slow start is left to go on).
 constexpr unsigned kStartSeconds = 10;
 constexpr int kStartSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGALRM};
-char stoppedLine[512];
-std::size_t stoppedLength = 0;
+struct Line {
+    char text[256];
+    std::size_t length;
+};
+Line outOfMemoryLine;
+Line crashedLines[std::size(kStartSignals)];
 
-void Stopped(int)
+void Say(const Line &line)
 {
-    if (::write(STDERR_FILENO, stoppedLine, stoppedLength) < 0) {
+    if (::write(STDERR_FILENO, line.text, line.length) < 0) {
         // Nothing more to be done: the exit code says it.
     }
-    ::_exit(1);
 }
+
+void Stopped(int signal)
+{
+    if (ShortOfMemory()) {
+        GiveBackStandardError(false);
+        Say(outOfMemoryLine);
+        ::_exit(1);
+    }
+    if (signal == SIGALRM) {
+        ::alarm(kStartSeconds); // slow, not stuck for want of memory: look again later
+        return;
+    }
+    GiveBackStandardError(true);
+    for (std::size_t i = 0; i < std::size(kStartSignals); ++i)
+        if (kStartSignals[i] == signal)
+            Say(crashedLines[i]);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    ::raise(signal);
+}
+
+void Compose(Line &line, const char *what)
+{
+    const char *slash = std::strrchr(watchedProgram, '/');
+    const int length = std::snprintf(line.text, sizeof line.text, "%s: %s\n", slash ? slash + 1 : watchedProgram, what);
+    line.length = std::min(sizeof line.text - 1, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+bool watchingStops = false;
 
 void WatchForStops(bool on)
 {
+    watchingStops = on;
     if (on) {
-        const char *slash = std::strrchr(watchedProgram, '/');
-        const int length = std::snprintf(stoppedLine, sizeof stoppedLine, "%s: not enough memory to start\n",
-                                         slash ? slash + 1 : watchedProgram);
-        stoppedLength = std::min(sizeof stoppedLine - 1, static_cast<std::size_t>(std::max(length, 0)));
+        Compose(outOfMemoryLine, "not enough memory to start");
+        for (std::size_t i = 0; i < std::size(kStartSignals); ++i)
+            Compose(crashedLines[i],
+                    ("crashed while starting (" + std::string(strsignal(kStartSignals[i])) + ")").c_str());
     }
     struct sigaction action {};
     action.sa_handler = on ? Stopped : SIG_DFL;
@@ -160,6 +303,19 @@ void WatchForStops(bool on)
     for (const int signal : kStartSignals)
         sigaction(signal, &action, nullptr);
     ::alarm(on ? kStartSeconds : 0);
+}
+
+// The room held back for after the start (see kRoomAfterStart): address
+// space alone, never touched.
+void HoldBack(bool hold)
+{
+    if (hold && !heldBack) {
+        void *room = ::mmap(nullptr, kRoomAfterStart, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        heldBack = room == MAP_FAILED ? nullptr : room;
+    } else if (!hold && heldBack) {
+        ::munmap(heldBack, kRoomAfterStart);
+        heldBack = nullptr;
+    }
 }
 
 // Ends the watch once the window it watches has been painted (the paint
@@ -192,14 +348,18 @@ constexpr int kFirstPaintMilliseconds = static_cast<int>(kStartSeconds) * 1000 /
 StartWatch::StartWatch(const char *programPath)
 {
     watchedProgram = programPath;
+    pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 #ifdef __GLIBC__
     // Each thread's own arena reserves 64 MiB of addresses: under a limit
     // they would take the room Qt's few threads and the lists need.
     if (AddressSpaceLimited())
         mallopt(M_ARENA_MAX, kLimitedPaintingThreads);
 #endif
-    if (AddressSpaceLimited())
+    if (AddressSpaceLimited()) {
+        HoldStandardError();
+        HoldBack(true);
         WatchForStops(true);
+    }
     std::set_terminate(Terminate);
     said = new std::vector<Said>;
     before = qInstallMessageHandler(Watch);
@@ -213,6 +373,15 @@ void StartWatch::FitThreadsToAddressSpace()
     QThreadPool *pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kLimitedPaintingThreads));
     pool->setExpiryTimeout(-1);
+}
+
+void StartWatch::RequireRoomToFinish()
+{
+    if (!AddressSpaceLimited())
+        return;
+    if (const std::size_t room = RoomLeft(); room < kRoomToFinishStart)
+        End(OutOfMemory(std::to_string(room >> 20) + " MiB of address space left, " +
+                        std::to_string(kRoomToFinishStart >> 20) + " needed"));
 }
 
 void StartWatch::DoneOncePainted(QWidget *window)
@@ -235,8 +404,10 @@ void StartWatch::Done()
     if (!kept)
         return;
     started = true;
-    if (AddressSpaceLimited())
+    if (heldBack || watchingStops)
         WatchForStops(false);
+    HoldBack(false);
+    GiveBackStandardError(true);
     // Unless another handler took over meanwhile (a test's).
     if (const QtMessageHandler current = qInstallMessageHandler(before); current != Watch)
         qInstallMessageHandler(current);

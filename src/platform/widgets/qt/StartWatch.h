@@ -12,9 +12,15 @@ namespace marvolin {
 //   advice about plugins: the line FindDisplay says for a missing display;
 // - a thread Qt cannot make (its D-Bus connection then waits for it
 //   forever), or memory that runs out: not enough memory to start.
-// What Qt said meanwhile is kept, and passed on once the start is over.
+// Memory is named only where it ran out: under an address space limit,
+// where little of it is left. A crash with room to spare says that it
+// crashed, and goes on as a crash; a slow start is left to go on.
+// What Qt said meanwhile, and what the libraries below it wrote to
+// standard error themselves, is kept, and passed on once the start is over.
 // Under a limit on the address space, Qt's pool of painting threads is
-// made small, and made at once, so that none need be made later.
+// made small, and made at once, so that none need be made later; the
+// start holds some room back and gives it up once it is over, so that
+// what Qt makes only later (the error box, say) has room.
 class StartWatch {
 public:
     explicit StartWatch(const char *programPath);
@@ -27,6 +33,10 @@ public:
     // Once the application object is made, before any painting: under an
     // address space limit, Qt's painting threads made few and lasting.
     static void FitThreadsToAddressSpace();
+    // Once the application object is made and its threads started: under
+    // a limit, the start goes on only where the room it still needs (the
+    // forms, their first paint) is left, and ends with one line otherwise.
+    static void RequireRoomToFinish();
     StartWatch(const StartWatch &) = delete;
     StartWatch &operator=(const StartWatch &) = delete;
 };
