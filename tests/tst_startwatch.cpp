@@ -106,12 +106,21 @@ int ArenasOfEightThreads()
     return arenas;
 }
 
+// As GLib writes its memory errors: straight to the file, past Qt.
+void WriteToStandardError(const std::string &text)
+{
+    if (::write(STDERR_FILENO, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        std::abort();
+}
+
 // What a child session does while its start is watched, before the start
 // is over (the application runs with no window, so that is at once).
 int RunChild(int argc, char **argv, const std::string &what)
 {
     const bool unlimited = what.starts_with("unlimited ");
-    // Under a limit (of room enough): the start is watched as under a tight one.
+    // All but the unlimited ones start under a limit with room to spare,
+    // which turns the watch on; a tight one is set once the application is
+    // made ("tight, no plugin" has to fail inside it).
     if (!unlimited)
         LimitAddressSpace(what == "tight, no plugin" ? AddressSpaceUsed() + 48 * kMiB : kPlenty);
     TApplication application(argc, argv);
@@ -132,9 +141,7 @@ int RunChild(int argc, char **argv, const std::string &what)
         thread.wait();
     } else if (what.starts_with("said")) {
         qWarning("said by Qt");
-        constexpr const char kWritten[] = "written by a library itself\n";
-        if (::write(STDERR_FILENO, kWritten, sizeof kWritten - 1) < 0)
-            return 3;
+        WriteToStandardError("written by a library itself\n");
         if (what == "said, start cut short")
             ::_exit(0);
     } else if (what == "room") {
@@ -150,11 +157,8 @@ int RunChild(int argc, char **argv, const std::string &what)
     } else {
         if (what.starts_with("tight"))
             LeaveRoom(kMiB);
-        if (what.find("written") != std::string::npos) {
-            constexpr const char kWritten[] = "***MEMORY-ERROR***: a library's own line\n";
-            if (::write(STDERR_FILENO, kWritten, sizeof kWritten - 1) < 0)
-                return 3;
-        }
+        if (what.find("written") != std::string::npos)
+            WriteToStandardError("***MEMORY-ERROR***: a library's own line\n");
         if (what.ends_with("crash"))
             std::raise(SIGSEGV);
         else if (what.ends_with("abort"))
