@@ -53,8 +53,8 @@ void LimitAddressSpace(std::size_t bytes)
         qFatal("cannot limit the address space");
 }
 
-// A limit that leaves this much room above what is in use, once Qt's
-// painting threads have made their arenas (each maps 128 MiB for a moment).
+// A limit that leaves this much room above what is in use, once what Qt
+// started with the application (its painting threads) has settled.
 void LeaveRoom(std::size_t bytes)
 {
     std::size_t used = AddressSpaceUsed();
@@ -329,7 +329,7 @@ void TestStartWatch::underALimitFewArenasAndLastingPaintingThreads()
     if (limited) {
         QVERIFY2(threads <= 2, qPrintable(ending.printed));
         QCOMPARE(keptFor, -1); // made once, never let go to be made again
-        QVERIFY2(arenas <= 2, qPrintable(ending.printed));
+        QCOMPARE(arenas, 1);   // the main one, shared
     } else {
         // Eight threads allocating at once get arenas of their own.
         QVERIFY2(arenas > 2, qPrintable(ending.printed));

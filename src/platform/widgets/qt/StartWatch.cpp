@@ -48,7 +48,7 @@ QtMessageHandler before = nullptr;
 bool platformOpen = false, started = false, displayUnreachable = false;
 
 // Painting threads Qt keeps under an address space limit: each costs its
-// stack and, once it allocates, an arena of the C library's.
+// stack.
 constexpr int kLimitedPaintingThreads = 2;
 
 // Under a limit, address space left below this is too little for what the
@@ -351,9 +351,11 @@ StartWatch::StartWatch(const char *programPath)
     pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 #ifdef __GLIBC__
     // Each thread's own arena reserves 64 MiB of addresses: under a limit
-    // they would take the room Qt's few threads and the lists need.
+    // they would take the room Qt's few threads and the lists need, at a
+    // moment no one can tell (one made after the start's room was asked
+    // for could leave none for a thread). All threads share the one.
     if (AddressSpaceLimited())
-        mallopt(M_ARENA_MAX, kLimitedPaintingThreads);
+        mallopt(M_ARENA_MAX, 1);
 #endif
     if (AddressSpaceLimited()) {
         HoldStandardError();
