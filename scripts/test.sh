@@ -8,8 +8,11 @@ scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build build --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 code=0
+rm -f build/Testing/results.xml
 ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 \
     --output-junit "$PWD/build/Testing/results.xml" || code=$?
-echo
-python3 scripts/skipped-tests.py build/Testing/results.xml build
+if [ -f build/Testing/results.xml ]; then
+    echo
+    python3 scripts/skipped-tests.py build/Testing/results.xml build
+fi
 exit "$code"
