@@ -190,13 +190,34 @@ expect_output() {
 
 still_running() { kill -0 "$APP" 2>/dev/null || fail "the program ended"; }
 
-# The main window's controls (client coordinates, at the stored layout),
-# for the tests that source this file.
+# Every control of the two forms, from the layout tables the build made of
+# their .ui files (ui_UnitN.h, in the folder given after the program): its
+# middle, and for a list box its first row's (client coordinates, at the
+# stored layout).
+declare -A MIDDLE FIRST_ROW
+while read -r form name left top width height; do
+    MIDDLE[$form.$name]="$((left + width / 2)) $((top + height / 2))"
+    FIRST_ROW[$form.$name]="$((left + width / 2)) $((top + 8))"
+done < <(for form in Unit1 Unit2; do
+    awk -v form=$form '$1 ~ /^\{TControlKind::/ { gsub(/[",]/, ""); print form, $2, $3, $4, $5, $6 }' \
+        "${2:?the folder of the layout tables}/ui_$form.h"
+done)
+# The main window's controls, and the read-me window's Выход button, for
+# the tests that source this file.
 # shellcheck disable=SC2034
-EDIT1=(100 18) ADD1=(252 20) EDIT2=(440 18) ADD2=(588 20)
-# shellcheck disable=SC2034
-ROW1_0=(60 56) ROW2_0=(400 56)
-# shellcheck disable=SC2034
-RIGHT=(312 144) LEFT=(312 200)
-# shellcheck disable=SC2034
-SAVE=(668 68) LOAD=(668 116) READ_ME=(668 176) DELETE=(668 232) EXIT=(668 288)
+{
+    read -ra EDIT1 <<<"${MIDDLE[Unit1.Edit1]:?not in the layout}"
+    read -ra ADD1 <<<"${MIDDLE[Unit1.Button1]:?not in the layout}"
+    read -ra EDIT2 <<<"${MIDDLE[Unit1.Edit2]:?not in the layout}"
+    read -ra ADD2 <<<"${MIDDLE[Unit1.Button2]:?not in the layout}"
+    read -ra ROW1_0 <<<"${FIRST_ROW[Unit1.ListBox1]:?not in the layout}"
+    read -ra ROW2_0 <<<"${FIRST_ROW[Unit1.ListBox2]:?not in the layout}"
+    read -ra RIGHT <<<"${MIDDLE[Unit1.Button3]:?not in the layout}"
+    read -ra LEFT <<<"${MIDDLE[Unit1.Button4]:?not in the layout}"
+    read -ra SAVE <<<"${MIDDLE[Unit1.Button7]:?not in the layout}"
+    read -ra LOAD <<<"${MIDDLE[Unit1.Button8]:?not in the layout}"
+    read -ra READ_ME <<<"${MIDDLE[Unit1.Button9]:?not in the layout}"
+    read -ra DELETE <<<"${MIDDLE[Unit1.Button6]:?not in the layout}"
+    read -ra EXIT <<<"${MIDDLE[Unit1.Button5]:?not in the layout}"
+    read -ra README_EXIT <<<"${MIDDLE[Unit2.Button1]:?not in the layout}"
+}
