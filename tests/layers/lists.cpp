@@ -159,6 +159,39 @@ TEST_CASE("a file that cannot be read leaves both lists as they were")
     }
 }
 
+TEST_CASE("a list added later loads empty until its file is saved, while anything at its place is read")
+{
+    // What stands at the file's place, and whether a load reads the list as
+    // empty instead of reading the file.
+    struct Case {
+        const char *place;
+        bool addedLater, readAsEmpty;
+    };
+    for (const Case &one :
+         {Case{"nothing", true, true}, Case{"a file", true, false}, Case{"an empty file", true, false},
+          Case{"a folder", true, false}, Case{"nothing", false, false}}) {
+        INFO(one.place << (one.addedLater ? ", a list added later" : ", a first list"));
+        StartEmpty();
+        const fs::path path = FileOf(TListFile::Completed);
+        if (one.place == std::string("a file"))
+            WriteBytes(path, "Doom\r\n");
+        if (one.place == std::string("an empty file"))
+            WriteBytes(path, "");
+        if (one.place == std::string("a folder"))
+            fs::create_directories(path);
+        const ListDescription list{TListFile::Completed, kLists[1].fileName, one.addedLater};
+        CHECK(NotSavedYet(list, ListFilePath(TListFile::Completed, TFileUse::Load)) == one.readAsEmpty);
+    }
+#ifndef _WIN32
+    // A link to a file that is gone is a file the user had: its load fails.
+    StartEmpty();
+    fs::create_directories(FileOf(TListFile::Completed).parent_path());
+    fs::create_symlink("gone.txt", FileOf(TListFile::Completed));
+    CHECK_FALSE(NotSavedYet({TListFile::Completed, kLists[1].fileName, true},
+                            ListFilePath(TListFile::Completed, TFileUse::Load)));
+#endif
+}
+
 TEST_CASE("a list that takes no more entries keeps those before and stops the load")
 {
     for (const std::string &more : {std::string(), Large()}) {
