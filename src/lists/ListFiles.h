@@ -19,8 +19,8 @@ struct ListDescription {
     const char *fileName; // in the lists' folder
     // A list added after users had saved lists: while nothing stands at its
     // file's place, a load reads it as empty, the other lists loading, and
-    // the next save writes its file. The first lists' files are saved
-    // together: one missing is an error, and no list changes.
+    // a save makes its file once it holds an entry. The first lists' files
+    // are saved together: one missing is an error, and no list changes.
     bool addedLater = false;
 };
 inline constexpr ListDescription kLists[] = {

@@ -341,6 +341,9 @@ void ListsDocument::Save()
         // generation keeps that.
         const TListFile list = kLists[i].list;
         const std::string path = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
+        // Read as empty while it has no file: none is made for it empty.
+        if (entries.Count() == 0 && NotSavedYet(kLists[i], path))
+            continue;
         const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version()};
         if (entries.HoldsLegacy()) {
             std::optional<Utf8Text> &text = converted[i];
