@@ -191,16 +191,23 @@ expect_output() {
 still_running() { kill -0 "$APP" 2>/dev/null || fail "the program ended"; }
 
 # Every control of the two forms, from the layout tables the build made of
-# their .ui files (ui_UnitN.h, in the folder given after the program): its
-# middle, and for a list box its first row's (client coordinates, at the
-# stored layout).
+# their .ui files (ui_UnitN.h, in the folder given after the program; read
+# by layout.py): its middle, and for a list box its first row's (client
+# coordinates, at the stored layout); and the main window's controls in its
+# tab order, by name and as a screen reader says each.
+LAYOUTS=${2:?the folder of the layout tables}
 declare -A MIDDLE FIRST_ROW
-while read -r form name left top width height; do
+TAB_NAMES=() TABBED=()
+# shellcheck disable=SC2034 # for the tests that source this file
+while IFS=$'\t' read -r form name left top width height tab heard; do
     MIDDLE[$form.$name]="$((left + width / 2)) $((top + height / 2))"
     FIRST_ROW[$form.$name]="$((left + width / 2)) $((top + 8))"
+    if [ "$form" = Unit1 ] && [ "$tab" -ge 0 ]; then
+        TAB_NAMES[tab]=$name
+        TABBED[tab]=$heard
+    fi
 done < <(for form in Unit1 Unit2; do
-    awk -v form=$form '$1 ~ /^\{TControlKind::/ { gsub(/[",]/, ""); print form, $2, $3, $4, $5, $6 }' \
-        "${2:?the folder of the layout tables}/ui_$form.h"
+    python3 "$(dirname "${BASH_SOURCE[0]}")/layout.py" "$LAYOUTS/ui_$form.h" | sed "s/^/$form\t/"
 done)
 # The main window's controls, and the read-me window's Выход button, for
 # the tests that source this file.

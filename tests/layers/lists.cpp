@@ -50,14 +50,23 @@ void Fill(ListStore &store, const Entries &entries)
         REQUIRE(store.Append(entry));
 }
 
-// Loads both lists, taking any number of entries; returns which lists were
-// said to be replaced, in order.
+// Loads the lists, taking any number of entries; returns which lists were
+// said to be replaced, in order ("12": the first, then the second).
 std::string Load(ListsDocument &lists, std::size_t most = SIZE_MAX)
 {
     std::string replaced;
     lists.Load([most](TListFile) { return most; },
-               [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
+               [&](TListFile list) { replaced += std::to_string(IndexOf(list) + 1); });
     return replaced;
+}
+
+// What Load returns when it replaced every list.
+std::string EveryList()
+{
+    std::string every;
+    for (const ListDescription &one : kLists)
+        every += std::to_string(IndexOf(one.list) + 1);
+    return every;
 }
 
 } // namespace
@@ -88,7 +97,7 @@ TEST_CASE("loading reads each list by the format's rules")
         Write(TListFile::InProgress, rule.file);
         Write(TListFile::Completed, "Doom\r\n");
         ListsDocument lists;
-        CHECK(Load(lists) == "12");
+        CHECK(Load(lists) == EveryList());
         CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == rule.entries);
         CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"Doom"});
     }
@@ -124,7 +133,7 @@ TEST_CASE("two lists of over a megabyte, read side by side, each go to their own
     Write(TListFile::InProgress, "Portal\r\n" + Large() + "Doom");
     Write(TListFile::Completed, "Quake\r\n" + Large() + "Ведьмак 3\r\n");
     ListsDocument lists;
-    CHECK(Load(lists) == "12");
+    CHECK(Load(lists) == EveryList());
     for (const auto &[list, first, last] : {std::tuple{TListFile::InProgress, "Portal", "Doom"},
                                             std::tuple{TListFile::Completed, "Quake", "Ведьмак 3"}}) {
         const ListStore &entries = lists.Entries(list);
