@@ -190,12 +190,11 @@ expect_output() {
 
 still_running() { kill -0 "$APP" 2>/dev/null || fail "the program ended"; }
 
-# Every control of the two forms, from the layout tables the build made of
-# their .ui files (ui_UnitN.h, in the folder given after the program; read
-# by layout.py): its middle, and for a list box its first row's (client
-# coordinates, at the stored layout); and the main window's controls in its
-# tab order, by name and as a screen reader says each.
-LAYOUTS=${2:?the folder of the layout tables}
+# Every control of the two forms, as their stored layouts (the .ui files)
+# give them to the program (read by layout.py): its middle, and for a list
+# box its first row's (client coordinates, at the stored layout); and the
+# main window's controls in its tab order, by name and as a screen reader
+# says each.
 declare -A MIDDLE FIRST_ROW
 TAB_NAMES=() TABBED=()
 # shellcheck disable=SC2034 # for the tests that source this file
@@ -206,9 +205,9 @@ while IFS=$'\t' read -r form name left top width height tab heard; do
         TAB_NAMES[tab]=$name
         TABBED[tab]=$heard
     fi
-done < <(for form in Unit1 Unit2; do
-    python3 "$(dirname "${BASH_SOURCE[0]}")/layout.py" "$LAYOUTS/ui_$form.h" | sed "s/^/$form\t/"
-done)
+done < <(here=$(dirname "${BASH_SOURCE[0]}")
+    python3 "$here/layout.py" "$here/../../src/lists/Unit1.ui" | sed 's/^/Unit1\t/'
+    python3 "$here/layout.py" "$here/../../src/readme/Unit2.ui" | sed 's/^/Unit2\t/')
 # The main window's controls, and the read-me window's Выход button, for
 # the tests that source this file.
 # shellcheck disable=SC2034

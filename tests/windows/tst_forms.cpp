@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace marvolin;
 
@@ -81,10 +83,11 @@ void WindowHasItsCaptionPlaceAndSize(TForm1 &form, TForm2 &readMe)
     CHECK_EQ(Narrow(caption), std::string("Marvolin"));
     RECT outer{};
     GetWindowRect(Native(&form)->Handle(), &outer);
-    CHECK_EQ(outer.left, 207);
-    CHECK_EQ(outer.top, 138);
-    CHECK_EQ(outer.right - outer.left, 722);
-    CHECK_EQ(outer.bottom - outer.top, 369);
+    const TFormLayout &layout = Ui::TForm1::Layout();
+    CHECK_EQ(outer.left, layout.left);
+    CHECK_EQ(outer.top, layout.top);
+    CHECK_EQ(outer.right - outer.left, layout.width);
+    CHECK_EQ(outer.bottom - outer.top, layout.height);
     GetWindowRect(Native(&readMe)->Handle(), &outer);
     CHECK_EQ(outer.left, 226);
     CHECK_EQ(outer.top, 170);
@@ -97,13 +100,22 @@ void WindowHasItsCaptionPlaceAndSize(TForm1 &form, TForm2 &readMe)
 
 void TabGoesThroughTheControlsInOrder(TForm1 &form)
 {
-    const char *order[] = {"ListBox1", "Edit1",   "Button1", "Edit2",   "Button2", "ListBox2", "Button3",
-                           "Button4",  "Button5", "Button6", "Button7", "Button8", "Button9",  "ListBox1"};
-    HWND at = Native(form.ListBox1)->Handle();
-    for (std::size_t i = 1; i < std::size(order); ++i) {
+    // The layout's tab order, round to its first control again.
+    const TFormLayout &layout = Ui::TForm1::Layout();
+    std::vector<std::string> order(layout.count);
+    for (std::size_t i = 0; i < layout.count; ++i)
+        if (const int place = layout.controls[i].tabOrder; place >= 0)
+            order[static_cast<std::size_t>(place)] = layout.controls[i].name;
+    std::erase(order, std::string());
+    order.push_back(order.front());
+    HWND at = nullptr;
+    for (HWND child = GetWindow(Native(&form)->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (const WinControl *control = Native(&form)->ControlOf(child); control && control->Name() == order.front())
+            at = child;
+    REQUIRE(at);
+    for (std::size_t i = 1; i < order.size(); ++i) {
         at = GetNextDlgTabItem(Native(&form)->Handle(), at, FALSE);
-        CHECK_EQ(Native(&form)->ControlOf(at) ? Native(&form)->ControlOf(at)->Name() : std::string("?"),
-                 std::string(order[i]));
+        CHECK_EQ(Native(&form)->ControlOf(at) ? Native(&form)->ControlOf(at)->Name() : std::string("?"), order[i]);
     }
 }
 
