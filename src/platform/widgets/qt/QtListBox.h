@@ -29,7 +29,6 @@ public:
 
     int ItemIndex() const override { return itemIndex_; }
     void SetItemIndex(int index) override;
-    void SetRedraw(bool on) override;
 
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height);
@@ -98,7 +97,6 @@ private:
     unsigned searchGeneration_ = 0; // tells a stale continuation
     QElapsedTimer lastSearchKey_;
     int itemHeight_ = kDesignTextHeight;
-    bool redraw_ = true;
 };
 
 } // namespace marvolin

@@ -48,8 +48,6 @@ public:
     int ItemIndex() const override;
     void SetItemIndex(int index) override;
 
-    void SetRedraw(bool on) override;
-
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height);
     int TopIndex() const;
