@@ -2,6 +2,7 @@
 // driven by real clicks and typing.
 #include "TestSupport.h"
 #include "AlphabetCases.h"
+#include "LabelTexts.h"
 #include "MainWindowLayout.h"
 #include "TypeAheadCases.h"
 
@@ -40,6 +41,8 @@ private slots:
 
     void controlsAreWhereTheLayoutPutsThem_data();
     void controlsAreWhereTheLayoutPutsThem();
+    void aLabelShowsTheTextTheProgramGivesIt_data();
+    void aLabelShowsTheTextTheProgramGivesIt();
     void windowHasItsCaptionPlaceAndSize();
     void controlsAreCreatedAndTabbedInOrder();
     void noButtonIsDefaultAndNoCaptionHasAnAccelerator();
@@ -143,6 +146,28 @@ void TestMainWindow::controlsAreWhereTheLayoutPutsThem()
     if (auto *button = qobject_cast<QPushButton *>(control))
         QCOMPARE(button->text(), caption);
     QCOMPARE(control->font(), Native(form)->font());
+}
+
+void TestMainWindow::aLabelShowsTheTextTheProgramGivesIt_data()
+{
+    QTest::addColumn<QString>("text");
+    int row = 0;
+    for (const char *text : cases::kLabelTexts)
+        QTest::addRow("text %d", ++row) << QString::fromUtf8(text);
+}
+
+void TestMainWindow::aLabelShowsTheTextTheProgramGivesIt()
+{
+    QFETCH(QString, text);
+    QtLabel *label = Native(form->Label2);
+    const QPoint place = label->pos();
+    form->Label2->SetText(text.toStdString());
+    QCOMPARE(label->text(), text);
+    QCOMPARE(QString::fromStdString(form->Label2->Text()), text);
+    // Sized to its text where it stands.
+    const QFontMetrics metrics(label->font());
+    QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(text), metrics.height()));
+    QCOMPARE(label->pos(), place);
 }
 
 void TestMainWindow::windowHasItsCaptionPlaceAndSize()

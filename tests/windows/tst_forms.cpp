@@ -12,6 +12,7 @@
 #include "Unit2.h"
 #include "base/Utf16.h"
 #include "AlphabetCases.h"
+#include "LabelTexts.h"
 #include "MainWindowLayout.h"
 #include "TypeAheadCases.h"
 #include "WinTestSupport.h"
@@ -555,6 +556,37 @@ void LabelsShowAllOfTheirText(TForm &form)
     }
 }
 
+// A label given a text by the program shows it whole, sized to it where it
+// stands.
+void ALabelShowsTheTextTheProgramGivesIt(TForm1 &form)
+{
+    WinLabel *label = Native(form.Label2);
+    RECT before{};
+    GetWindowRect(label->Handle(), &before);
+    for (const char *text : cases::kLabelTexts) {
+        INFO(text);
+        form.Label2->SetText(text);
+        CHECK_EQ(label->WindowText(), std::string(text));
+        CHECK_EQ(form.Label2->Text(), std::string(text));
+        RECT place{};
+        GetWindowRect(label->Handle(), &place);
+        CHECK_EQ(place.left, before.left);
+        CHECK_EQ(place.top, before.top);
+        // As wide as the text's ink, no wider than the text drawn.
+        HDC dc = GetDC(label->Handle());
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label->Handle(), WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        const std::wstring wide = Widen(text);
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(label->Handle(), dc);
+        CHECK(place.right - place.left >= extent.cx);
+        CHECK(place.right - place.left <= extent.cx + 2);
+    }
+    LabelsShowAllOfTheirText(form);
+    form.Label2->SetText("Пройденные");
+}
+
 } // namespace
 
 namespace {
@@ -757,6 +789,11 @@ TEST_CASE("titles in any alphabet are drawn in letters in the edit boxes")
 TEST_CASE("a row too long for the list is cut at its edge")
 {
     ARowTooLongIsCutAtItsEdge(*Form1);
+}
+
+TEST_CASE("a label shows the text the program gives it")
+{
+    ALabelShowsTheTextTheProgramGivesIt(*Form1);
 }
 
 TEST_CASE("a label shows all of its text")
