@@ -123,22 +123,6 @@ void TypeAndAdd(TEdit *edit, const QString &text, TButton *add)
     Click(add);
 }
 
-std::string ReadBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll().toStdString();
-}
-
-void WriteBytes(const QString &path, const std::string &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 QString RunSelf(const QStringList &arguments, const QStringList &environment)
 {
     QProcess child;

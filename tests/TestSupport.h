@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileBytes.h"
 #include "ListEntries.h"
 
 #include <QMap>
@@ -64,9 +65,16 @@ void Type(QWidget *widget, const QString &text);
 // Types into an edit box, then clicks the Add button beside it.
 void TypeAndAdd(TEdit *edit, const QString &text, TButton *add);
 
-// Reads or writes a whole file as bytes.
-std::string ReadBytes(const QString &path);
-void WriteBytes(const QString &path, const std::string &bytes);
+// Reads or writes a whole file as bytes (FileBytes.h), at a path as Qt
+// gives it.
+inline std::string ReadBytes(const QString &path)
+{
+    return marvolin::testing::ReadBytes(path.toStdU16String());
+}
+inline void WriteBytes(const QString &path, const std::string &bytes)
+{
+    marvolin::testing::WriteBytes(path.toStdU16String(), bytes);
+}
 
 // A child session reports what it sees one "what: seen" line each (Say);
 // the test reads the lines back by what (Seen).

@@ -2,6 +2,7 @@
 // driven by real clicks and typing.
 #include "TestSupport.h"
 #include "AlphabetCases.h"
+#include "LabelTexts.h"
 #include "MainWindowLayout.h"
 #include "TypeAheadCases.h"
 
@@ -40,6 +41,8 @@ private slots:
 
     void controlsAreWhereTheLayoutPutsThem_data();
     void controlsAreWhereTheLayoutPutsThem();
+    void aLabelShowsTheTextTheProgramGivesIt_data();
+    void aLabelShowsTheTextTheProgramGivesIt();
     void windowHasItsCaptionPlaceAndSize();
     void controlsAreCreatedAndTabbedInOrder();
     void noButtonIsDefaultAndNoCaptionHasAnAccelerator();
@@ -145,10 +148,33 @@ void TestMainWindow::controlsAreWhereTheLayoutPutsThem()
     QCOMPARE(control->font(), Native(form)->font());
 }
 
+void TestMainWindow::aLabelShowsTheTextTheProgramGivesIt_data()
+{
+    QTest::addColumn<QString>("text");
+    int row = 0;
+    for (const char *text : cases::kLabelTexts)
+        QTest::addRow("text %d", ++row) << QString::fromUtf8(text);
+}
+
+void TestMainWindow::aLabelShowsTheTextTheProgramGivesIt()
+{
+    QFETCH(QString, text);
+    QtLabel *label = Native(form->Label2);
+    const QPoint place = label->pos();
+    form->Label2->SetText(text.toStdString());
+    QCOMPARE(label->text(), text);
+    QCOMPARE(QString::fromStdString(form->Label2->Text()), text);
+    // Sized to its text where it stands.
+    const QFontMetrics metrics(label->font());
+    QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(text), metrics.height()));
+    QCOMPARE(label->pos(), place);
+}
+
 void TestMainWindow::windowHasItsCaptionPlaceAndSize()
 {
     QCOMPARE(Native(form)->windowTitle(), "Marvolin");
-    QCOMPARE(Native(form)->frameGeometry(), QRect(207, 138, 722, 369));
+    const TFormLayout &layout = Ui::TForm1::Layout();
+    QCOMPARE(Native(form)->frameGeometry(), QRect(layout.left, layout.top, layout.width, layout.height));
     QCOMPARE(Native(form)->font().pixelSize(), 11);
     QCOMPARE(QFontInfo(Native(form)->font()).family(), "Liberation Sans");
     QCOMPARE(Native(form)->windowIcon().availableSizes(), QList<QSize>({QSize(48, 48)}));
@@ -160,19 +186,28 @@ void TestMainWindow::windowHasItsCaptionPlaceAndSize()
 
 void TestMainWindow::controlsAreCreatedAndTabbedInOrder()
 {
-    QCOMPARE(ControlsInCreationOrder(Native(form)),
-             QStringList({"Label1", "Label2", "Label3", "ListBox1", "Edit1", "Button1", "Edit2", "Button2", "ListBox2",
-                          "Button3", "Button4", "Button5", "Button6", "Button7", "Button8", "Button9"}));
+    QStringList created;
+    for (const cases::ControlPlace &place : cases::kMainWindowControls)
+        created << place.name;
+    QCOMPARE(ControlsInCreationOrder(Native(form)), created);
 
+    // The layout's tab order, from its first control on.
+    const TFormLayout &layout = Ui::TForm1::Layout();
+    QStringList inTabOrder(static_cast<qsizetype>(layout.count));
+    for (std::size_t i = 0; i < layout.count; ++i)
+        if (const int place = layout.controls[i].tabOrder; place >= 0)
+            inTabOrder[place] = layout.controls[i].name;
+    inTabOrder.removeAll(QString());
     QStringList tabbed;
-    QWidget *widget = Native(form->ListBox1);
+    QWidget *const first = Native(form)->findChild<QWidget *>(inTabOrder.value(0));
+    QVERIFY(first);
+    QWidget *widget = first;
     do {
         if (widget->focusPolicy() & Qt::TabFocus)
             tabbed << widget->objectName();
         widget = widget->nextInFocusChain();
-    } while (widget != Native(form->ListBox1));
-    QCOMPARE(tabbed, QStringList({"ListBox1", "Edit1", "Button1", "Edit2", "Button2", "ListBox2", "Button3", "Button4",
-                                  "Button5", "Button6", "Button7", "Button8", "Button9"}));
+    } while (widget != first);
+    QCOMPARE(tabbed, inTabOrder);
     for (auto *label : Native(form)->findChildren<QLabel *>())
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
 }

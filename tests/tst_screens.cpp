@@ -9,6 +9,7 @@
 #include "widgets/TApplication.h"
 #include "Native.h"
 #include "Unit2.h"
+#include "rules/DesignMetrics.h"
 
 #include <QScreen>
 #include <QTemporaryFile>
@@ -31,6 +32,31 @@ QString NativePlace(const QWidget *window)
 QString Rect(const QRect &rect)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// Where the main window opens on a screen of this size in its own pixels at
+// this scale: at its stored place, pulled back left and up only as far as
+// the screen's edge needs, its top-left corner kept on the screen.
+QPoint MainWindowPlace(QSize screen, double ratio)
+{
+    const TFormLayout &layout = Ui::TForm1::Layout();
+    const auto within = [ratio](int stored, int size, int room) {
+        return std::max(0, std::min(stored, room - qRound(size * ratio)));
+    };
+    return {within(layout.left, layout.width, screen.width()), within(layout.top, layout.height, screen.height())};
+}
+
+// The main window's control, as the layout places it, scaled by the text
+// height over the design's.
+QString ScaledPlace(const char *name, int textHeight)
+{
+    const TFormLayout &layout = Ui::TForm1::Layout();
+    const auto scaled = [textHeight](int value) { return qRound(value * double(textHeight) / kDesignTextHeight); };
+    for (std::size_t i = 0; i < layout.count; ++i)
+        if (const TControlLayout &control = layout.controls[i]; qstrcmp(control.name, name) == 0)
+            return Rect(
+                QRect(scaled(control.left), scaled(control.top), scaled(control.width), scaled(control.height)));
+    return QStringLiteral("no control %1").arg(QString::fromUtf8(name));
 }
 
 // The main window's layout as a session on this screen lays it out.
@@ -84,13 +110,16 @@ void TestScreens::windowsOpenWhereStoredOrWithinReach_data()
     QTest::addColumn<double>("ratio");
     QTest::addColumn<QPoint>("main");
     QTest::addColumn<QPoint>("readMe");
-    QTest::newRow("96 dpi") << QSize(1280, 1024) << 1.0 << QPoint(207, 138) << QPoint(226, 170);
-    QTest::newRow("144 dpi") << QSize(1920, 1440) << 1.5 << QPoint(207, 138) << QPoint(226, 170);
-    QTest::newRow("192 dpi") << QSize(2560, 2048) << 2.0 << QPoint(207, 138) << QPoint(226, 170);
+    const auto row = [](const char *name, QSize screen, double ratio, QPoint readMe) {
+        QTest::newRow(name) << screen << ratio << MainWindowPlace(screen, ratio) << readMe;
+    };
+    row("96 dpi", QSize(1280, 1024), 1.0, QPoint(226, 170));
+    row("144 dpi", QSize(1920, 1440), 1.5, QPoint(226, 170));
+    row("192 dpi", QSize(2560, 2048), 2.0, QPoint(226, 170));
     // Pulled back left (and up) only as far as the screen's edge needs.
-    QTest::newRow("small screen") << QSize(800, 600) << 1.0 << QPoint(78, 138) << QPoint(213, 170);
+    row("small screen", QSize(800, 600), 1.0, QPoint(213, 170));
     // A window larger than the screen keeps its top-left corner on it.
-    QTest::newRow("small screen, large scale") << QSize(1280, 800) << 2.0 << QPoint(0, 62) << QPoint(106, 0);
+    row("small screen, large scale", QSize(1280, 800), 2.0, QPoint(106, 0));
 }
 
 void TestScreens::windowsOpenWhereStoredOrWithinReach()
@@ -140,10 +169,13 @@ void TestScreens::layoutScalesWhereQtLeavesTheDensityToIt()
 
     const QMap<QString, QString> what = Seen(seen);
     QCOMPARE(what.value("font"), "17");
-    QCOMPARE(what.value("in-progress list"), "12,70 399x387");
-    QCOMPARE(what.value("Read me!"), "924,210 107x95");
+    QCOMPARE(what.value("in-progress list"), ScaledPlace("ListBox1", 19));
+    QCOMPARE(what.value("Read me!"), ScaledPlace("Button9", 19));
     QCOMPARE(what.value("row height"), "19");
-    QCOMPARE(what.value("outer size"), "1055x539");
+    const TFormLayout &layout = Ui::TForm1::Layout();
+    QCOMPARE(what.value("outer size"), QStringLiteral("%1x%2")
+                                           .arg(qRound(layout.width * 19.0 / kDesignTextHeight))
+                                           .arg(qRound(layout.height * 19.0 / kDesignTextHeight)));
     QCOMPARE(what.value("heading"), "sized to its text");
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace marvolin {
 
@@ -34,6 +36,13 @@ std::string ListFilePath(TListFile list, TFileUse use)
     (void)use;
     return UserDataFolder() + "/marvolin/" + name;
 #endif
+}
+
+bool NotSavedYet(const ListDescription &list, const std::string &path)
+{
+    std::error_code error;
+    return list.addedLater && std::filesystem::symlink_status(std::u8string(path.begin(), path.end()), error).type() ==
+                                  std::filesystem::file_type::not_found;
 }
 
 std::string ListFolder()

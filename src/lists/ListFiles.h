@@ -17,6 +17,11 @@ enum class TFileUse { Save, Load };
 struct ListDescription {
     TListFile list;
     const char *fileName; // in the lists' folder
+    // A list added after users had saved lists: while nothing stands at its
+    // file's place, a load reads it as empty, the other lists loading, and
+    // a save makes its file once it holds an entry. The first lists' files
+    // are saved together: one missing is an error, and no list changes.
+    bool addedLater = false;
 };
 inline constexpr ListDescription kLists[] = {
     {TListFile::InProgress, "database1.txt"},
@@ -43,6 +48,11 @@ static_assert(
 // and loading reach the same file; on Windows, while neither list was ever
 // saved there, they are loaded from where the old program kept them.
 std::string ListFilePath(TListFile list, TFileUse use);
+
+// Whether a load reads this list as empty, its file at path not saved yet:
+// a list added later, with nothing (not even a folder or a broken link) at
+// that place.
+bool NotSavedYet(const ListDescription &list, const std::string &path);
 
 // The folder the lists are in, locked by a save exclusively and by a load
 // shared, so that two running Marvolins never mix a pair of lists.

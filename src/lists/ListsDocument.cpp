@@ -63,6 +63,7 @@ constexpr std::uint64_t kReadSideBySideFrom = std::uint64_t{1} << 20;
 // One list's file read and its entries taken, on whichever thread.
 struct ListReading {
     std::string path;
+    bool notSavedYet = false; // read as empty (NotSavedYet)
     ListStore entries;
     bool complete = false;      // every entry taken
     bool verbatim = false;      // the text read is the file's bytes
@@ -70,6 +71,9 @@ struct ListReading {
 
     void Run(std::size_t most) noexcept
     {
+        complete = notSavedYet;
+        if (notSavedYet)
+            return;
         try {
             FileText text = ReadListText(path, verbatim);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
@@ -180,7 +184,7 @@ std::vector<std::string> SavePaths()
 void ReadAll(Readings &reading, const Limits &most)
 {
     const bool sideBySide = kReadSideBySide && std::ranges::all_of(reading, [](const ListReading &one) {
-                                return FileSize(one.path) >= kReadSideBySideFrom;
+                                return one.notSavedYet || FileSize(one.path) >= kReadSideBySideFrom;
                             });
     std::vector<std::thread> others;
     for (std::size_t i = 0; i + 1 < kListCount && sideBySide; ++i) {
@@ -224,7 +228,9 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
     Limits limits;
     bool old = false;
     for (const ListDescription &one : kLists) {
-        reading[IndexOf(one.list)].path = ListFilePath(one.list, TFileUse::Load);
+        ListReading &file = reading[IndexOf(one.list)];
+        file.path = ListFilePath(one.list, TFileUse::Load);
+        file.notSavedYet = NotSavedYet(one, file.path);
         limits[IndexOf(one.list)] = most(one.list);
         old = old || reading[IndexOf(one.list)].path != ListFilePath(one.list, TFileUse::Save);
     }
@@ -335,6 +341,9 @@ void ListsDocument::Save()
         // generation keeps that.
         const TListFile list = kLists[i].list;
         const std::string path = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
+        // Read as empty while it has no file: none is made for it empty.
+        if (entries.Count() == 0 && NotSavedYet(kLists[i], path))
+            continue;
         const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version()};
         if (entries.HoldsLegacy()) {
             std::optional<Utf8Text> &text = converted[i];

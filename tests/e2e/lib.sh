@@ -190,13 +190,40 @@ expect_output() {
 
 still_running() { kill -0 "$APP" 2>/dev/null || fail "the program ended"; }
 
-# The main window's controls (client coordinates, at the stored layout),
-# for the tests that source this file.
+# Every control of the two forms, as their stored layouts (the .ui files)
+# give them to the program (read by layout.py): its middle, and for a list
+# box its first row's (client coordinates, at the stored layout); and the
+# main window's controls in its tab order, by name and as a screen reader
+# says each.
+declare -A MIDDLE FIRST_ROW
+TAB_NAMES=() TABBED=()
+# shellcheck disable=SC2034 # for the tests that source this file
+while IFS=$'\t' read -r form name left top width height tab heard; do
+    MIDDLE[$form.$name]="$((left + width / 2)) $((top + height / 2))"
+    FIRST_ROW[$form.$name]="$((left + width / 2)) $((top + 8))"
+    if [ "$form" = Unit1 ] && [ "$tab" -ge 0 ]; then
+        TAB_NAMES[tab]=$name
+        TABBED[tab]=$heard
+    fi
+done < <(here=$(dirname "${BASH_SOURCE[0]}")
+    python3 "$here/layout.py" "$here/../../src/lists/Unit1.ui" | sed 's/^/Unit1\t/'
+    python3 "$here/layout.py" "$here/../../src/readme/Unit2.ui" | sed 's/^/Unit2\t/')
+# The main window's controls, and the read-me window's Выход button, for
+# the tests that source this file.
 # shellcheck disable=SC2034
-EDIT1=(100 18) ADD1=(252 20) EDIT2=(440 18) ADD2=(588 20)
-# shellcheck disable=SC2034
-ROW1_0=(60 56) ROW2_0=(400 56)
-# shellcheck disable=SC2034
-RIGHT=(312 144) LEFT=(312 200)
-# shellcheck disable=SC2034
-SAVE=(668 68) LOAD=(668 116) READ_ME=(668 176) DELETE=(668 232) EXIT=(668 288)
+{
+    read -ra EDIT1 <<<"${MIDDLE[Unit1.Edit1]:?not in the layout}"
+    read -ra ADD1 <<<"${MIDDLE[Unit1.Button1]:?not in the layout}"
+    read -ra EDIT2 <<<"${MIDDLE[Unit1.Edit2]:?not in the layout}"
+    read -ra ADD2 <<<"${MIDDLE[Unit1.Button2]:?not in the layout}"
+    read -ra ROW1_0 <<<"${FIRST_ROW[Unit1.ListBox1]:?not in the layout}"
+    read -ra ROW2_0 <<<"${FIRST_ROW[Unit1.ListBox2]:?not in the layout}"
+    read -ra RIGHT <<<"${MIDDLE[Unit1.Button3]:?not in the layout}"
+    read -ra LEFT <<<"${MIDDLE[Unit1.Button4]:?not in the layout}"
+    read -ra SAVE <<<"${MIDDLE[Unit1.Button7]:?not in the layout}"
+    read -ra LOAD <<<"${MIDDLE[Unit1.Button8]:?not in the layout}"
+    read -ra READ_ME <<<"${MIDDLE[Unit1.Button9]:?not in the layout}"
+    read -ra DELETE <<<"${MIDDLE[Unit1.Button6]:?not in the layout}"
+    read -ra EXIT <<<"${MIDDLE[Unit1.Button5]:?not in the layout}"
+    read -ra README_EXIT <<<"${MIDDLE[Unit2.Button1]:?not in the layout}"
+}

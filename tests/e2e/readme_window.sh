@@ -13,7 +13,7 @@ still_running
 
 click "$MAIN" "${READ_ME[@]}"
 README=$(wait_window '^Read me!$')
-click "$README" 296 296 # its Выход button
+click "$README" "${README_EXIT[@]}"
 wait_no_window '^Read me!$'
 still_running
 

@@ -9,6 +9,15 @@ in_accessibility_session "$@"
 
 expect_to_hear() { expect_output "$1" "heard" "${A11Y[@]}" focused; }
 entries() { "${A11Y[@]}" entries "$1" | tr '\n' ' '; }
+# How many presses of Tab take the focus from one control to another.
+tab_steps() {
+    local from to i
+    for i in "${!TAB_NAMES[@]}"; do
+        [ "${TAB_NAMES[i]}" = "$1" ] && from=$i
+        [ "${TAB_NAMES[i]}" = "$2" ] && to=$i
+    done
+    echo $(((${to:?} - ${from:?} + ${#TAB_NAMES[@]}) % ${#TAB_NAMES[@]}))
+}
 last_entry() { "${A11Y[@]}" entries 'В процессе прохождения' | tail -1; }
 
 # A window manager gives the new window the keyboard, as a desktop does.
@@ -16,19 +25,7 @@ start_window_manager
 start_program
 # At start the in-progress list has the focus; Tab goes round every control.
 expect_to_hear "list: В процессе прохождения"
-for control in "text: Новая игра для списка «В процессе прохождения»" \
-    "push button: Добавить в список «В процессе прохождения»" \
-    "text: Новая игра для списка «Пройденные»" \
-    "push button: Добавить в список «Пройденные»" \
-    "list: Пройденные" \
-    "push button: Перенести выбранную игру в «Пройденные»" \
-    "push button: Вернуть выбранную игру в «В процессе прохождения»" \
-    "push button: Выход из программы" \
-    "push button: Удалить" \
-    "push button: Сохранить" \
-    "push button: Загрузка" \
-    "push button: Read me!" \
-    "list: В процессе прохождения"; do
+for control in "${TABBED[@]:1}" "${TABBED[0]}"; do
     xdotool key Tab
     expect_to_hear "$control"
 done
@@ -46,14 +43,14 @@ expect_output "Doom Quake " "entries" entries 'В процессе прохож�
 # Back in the list: type "q" to select Quake, then on to ">>" and Enter.
 xdotool key q
 expect_output "Quake" "selected" "${A11Y[@]}" selected 'В процессе прохождения'
-for _ in 1 2 3 4 5 6; do xdotool key Tab; done
+for _ in $(seq "$(tab_steps ListBox1 Button3)"); do xdotool key Tab; done
 expect_to_hear "push button: Перенести выбранную игру в «Пройденные»"
 xdotool key Return
 expect_output "Quake " "completed" entries 'Пройденные'
 expect_output "Doom " "in progress" entries 'В процессе прохождения'
 
 # On to Exit, and Enter ends the program.
-xdotool key Tab Tab
+for _ in $(seq "$(tab_steps Button3 Button5)"); do xdotool key Tab; done
 expect_to_hear "push button: Выход из программы"
 xdotool key Return
 expect_exit_0 "Выход by Enter"

@@ -3,6 +3,7 @@
 // The lists' folder of the tests without windows: a temporary one on Linux,
 // the test prefix's own %APPDATA%\Marvolin on Windows.
 
+#include "FileBytes.h"
 #include "ListFiles.h"
 #include "store/ListStore.h"
 #include "base/Utf16.h"
@@ -79,25 +80,11 @@ inline fs::path FileOf(TListFile list)
     return PathOf(ListFilePath(list, TFileUse::Save));
 }
 
-inline void WriteBytes(const fs::path &path, const std::string &bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A file's bytes, or "<missing>".
-inline std::string ReadBytes(const fs::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return "<missing>";
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// The generations kept in a backups folder, each as the pair of lists it
-// holds ("<in progress>|<completed>", "<missing>" for a list there was
-// none of), "<part>" for a folder holding anything else, in the order of
-// their texts. A stopped save's new one, not yet renamed, is none.
+// The generations kept in a backups folder, each as the pair of the first
+// two lists it holds ("<in progress>|<completed>", "<missing>" for a list
+// there was none of), "<part>" for a folder holding anything but lists'
+// files, in the order of their texts. A stopped save's new one, not yet
+// renamed, is none.
 inline std::vector<std::string> GenerationsIn(const fs::path &backups)
 {
     std::vector<std::string> found;
@@ -109,11 +96,12 @@ inline std::vector<std::string> GenerationsIn(const fs::path &backups)
             for (const auto &entry : fs::directory_iterator(folder.path())) {
                 const std::string name = entry.path().filename().string();
                 ++names;
-                lists += name == "database1.txt" || name == "database2.txt";
+                lists +=
+                    std::ranges::any_of(kLists, [&name](const ListDescription &one) { return name == one.fileName; });
             }
             found.push_back(names == 0 || names != lists ? "<part>"
-                                                         : ReadBytes(folder.path() / "database1.txt") + "|" +
-                                                               ReadBytes(folder.path() / "database2.txt"));
+                                                         : ReadBytes(folder.path() / kLists[0].fileName) + "|" +
+                                                               ReadBytes(folder.path() / kLists[1].fileName));
         }
     std::sort(found.begin(), found.end());
     return found;

@@ -50,14 +50,23 @@ void Fill(ListStore &store, const Entries &entries)
         REQUIRE(store.Append(entry));
 }
 
-// Loads both lists, taking any number of entries; returns which lists were
-// said to be replaced, in order.
+// Loads the lists, taking any number of entries; returns which lists were
+// said to be replaced, in order ("12": the first, then the second).
 std::string Load(ListsDocument &lists, std::size_t most = SIZE_MAX)
 {
     std::string replaced;
     lists.Load([most](TListFile) { return most; },
-               [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
+               [&](TListFile list) { replaced += std::to_string(IndexOf(list) + 1); });
     return replaced;
+}
+
+// What Load returns when it replaced every list.
+std::string EveryList()
+{
+    std::string every;
+    for (const ListDescription &one : kLists)
+        every += std::to_string(IndexOf(one.list) + 1);
+    return every;
 }
 
 } // namespace
@@ -88,7 +97,7 @@ TEST_CASE("loading reads each list by the format's rules")
         Write(TListFile::InProgress, rule.file);
         Write(TListFile::Completed, "Doom\r\n");
         ListsDocument lists;
-        CHECK(Load(lists) == "12");
+        CHECK(Load(lists) == EveryList());
         CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == rule.entries);
         CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"Doom"});
     }
@@ -124,7 +133,7 @@ TEST_CASE("two lists of over a megabyte, read side by side, each go to their own
     Write(TListFile::InProgress, "Portal\r\n" + Large() + "Doom");
     Write(TListFile::Completed, "Quake\r\n" + Large() + "Ведьмак 3\r\n");
     ListsDocument lists;
-    CHECK(Load(lists) == "12");
+    CHECK(Load(lists) == EveryList());
     for (const auto &[list, first, last] : {std::tuple{TListFile::InProgress, "Portal", "Doom"},
                                             std::tuple{TListFile::Completed, "Quake", "Ведьмак 3"}}) {
         const ListStore &entries = lists.Entries(list);
@@ -157,6 +166,39 @@ TEST_CASE("a file that cannot be read leaves both lists as they were")
         CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"old 1"});
         CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"});
     }
+}
+
+TEST_CASE("a list added later loads empty until its file is saved, while anything at its place is read")
+{
+    // What stands at the file's place, and whether a load reads the list as
+    // empty instead of reading the file.
+    struct Case {
+        const char *place;
+        bool addedLater, readAsEmpty;
+    };
+    for (const Case &one :
+         {Case{"nothing", true, true}, Case{"a file", true, false}, Case{"an empty file", true, false},
+          Case{"a folder", true, false}, Case{"nothing", false, false}}) {
+        INFO(one.place << (one.addedLater ? ", a list added later" : ", a first list"));
+        StartEmpty();
+        const fs::path path = FileOf(TListFile::Completed);
+        if (one.place == std::string("a file"))
+            WriteBytes(path, "Doom\r\n");
+        if (one.place == std::string("an empty file"))
+            WriteBytes(path, "");
+        if (one.place == std::string("a folder"))
+            fs::create_directories(path);
+        const ListDescription list{TListFile::Completed, kLists[1].fileName, one.addedLater};
+        CHECK(NotSavedYet(list, ListFilePath(TListFile::Completed, TFileUse::Load)) == one.readAsEmpty);
+    }
+#ifndef _WIN32
+    // A link to a file that is gone is a file the user had: its load fails.
+    StartEmpty();
+    fs::create_directories(FileOf(TListFile::Completed).parent_path());
+    fs::create_symlink("gone.txt", FileOf(TListFile::Completed));
+    CHECK_FALSE(NotSavedYet({TListFile::Completed, kLists[1].fileName, true},
+                            ListFilePath(TListFile::Completed, TFileUse::Load)));
+#endif
 }
 
 TEST_CASE("a list that takes no more entries keeps those before and stops the load")

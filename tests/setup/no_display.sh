@@ -58,7 +58,10 @@ done
 # --help names the lists' folder and the backups' as they are for the user.
 as_user env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$WORK" XDG_STATE_HOME="$WORK/state" \
     "$WORK/marvolin" --help >"$WORK/out"
-grep -qx "Lists:    $WORK/.local/share/marvolin (database1.txt, database2.txt)" "$WORK/out" ||
+# The lists' files, as the program's table of lists (kLists) names them.
+files=$(sed -n 's/^ *{[A-Za-z]*::[A-Za-z]*, "\([^"]*\)".*/\1/p' "$SOURCE/src/lists/ListFiles.h" | sed ':a;N;s/\n/, /;ta')
+[ -n "$files" ] || fail "no list files in $SOURCE/src/lists/ListFiles.h"
+grep -qxF "Lists:    $WORK/.local/share/marvolin ($files)" "$WORK/out" ||
     fail "--help: $(cat "$WORK/out")"
 grep -qx "Backups:  $WORK/.local/share/marvolin/backups" "$WORK/out" || fail "--help: $(cat "$WORK/out")"
 grep -q "takes no new files, $WORK/state/marvolin/backups)\$" "$WORK/out" || fail "--help: $(cat "$WORK/out")"

@@ -99,15 +99,3 @@ void CALLBACK ErrorBoxWatcher::Check(HWND, UINT, UINT_PTR, DWORD)
     watching->boxes.push_back({TextOf(box), TextOf(GetDlgItem(box, 0xFFFF))});
     SendMessageW(box, WM_COMMAND, IDOK, 0);
 }
-
-std::string ReadBytes(const std::wstring &path)
-{
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::wstring &path, const std::string &bytes)
-{
-    std::ofstream file(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}

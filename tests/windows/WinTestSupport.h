@@ -2,6 +2,7 @@
 
 // What the Windows form tests share: running the message loop, clicking and
 // typing as a user does, and reading error boxes as they come up.
+#include "FileBytes.h"
 #include "ListEntries.h"
 
 #include <windows.h>
@@ -48,6 +49,6 @@ private:
     UINT_PTR timer_;
 };
 
-// The text of the file at a Windows path, and writing one.
-std::string ReadBytes(const std::wstring &path);
-void WriteBytes(const std::wstring &path, const std::string &bytes);
+// The bytes of the file at a Windows path, and writing one (FileBytes.h).
+using marvolin::testing::ReadBytes;
+using marvolin::testing::WriteBytes;

@@ -12,6 +12,7 @@
 #include "Unit2.h"
 #include "base/Utf16.h"
 #include "AlphabetCases.h"
+#include "LabelTexts.h"
 #include "MainWindowLayout.h"
 #include "TypeAheadCases.h"
 #include "WinTestSupport.h"
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace marvolin;
 
@@ -81,10 +84,11 @@ void WindowHasItsCaptionPlaceAndSize(TForm1 &form, TForm2 &readMe)
     CHECK_EQ(Narrow(caption), std::string("Marvolin"));
     RECT outer{};
     GetWindowRect(Native(&form)->Handle(), &outer);
-    CHECK_EQ(outer.left, 207);
-    CHECK_EQ(outer.top, 138);
-    CHECK_EQ(outer.right - outer.left, 722);
-    CHECK_EQ(outer.bottom - outer.top, 369);
+    const TFormLayout &layout = Ui::TForm1::Layout();
+    CHECK_EQ(outer.left, layout.left);
+    CHECK_EQ(outer.top, layout.top);
+    CHECK_EQ(outer.right - outer.left, layout.width);
+    CHECK_EQ(outer.bottom - outer.top, layout.height);
     GetWindowRect(Native(&readMe)->Handle(), &outer);
     CHECK_EQ(outer.left, 226);
     CHECK_EQ(outer.top, 170);
@@ -97,13 +101,22 @@ void WindowHasItsCaptionPlaceAndSize(TForm1 &form, TForm2 &readMe)
 
 void TabGoesThroughTheControlsInOrder(TForm1 &form)
 {
-    const char *order[] = {"ListBox1", "Edit1",   "Button1", "Edit2",   "Button2", "ListBox2", "Button3",
-                           "Button4",  "Button5", "Button6", "Button7", "Button8", "Button9",  "ListBox1"};
-    HWND at = Native(form.ListBox1)->Handle();
-    for (std::size_t i = 1; i < std::size(order); ++i) {
+    // The layout's tab order, round to its first control again.
+    const TFormLayout &layout = Ui::TForm1::Layout();
+    std::vector<std::string> order(layout.count);
+    for (std::size_t i = 0; i < layout.count; ++i)
+        if (const int place = layout.controls[i].tabOrder; place >= 0)
+            order[static_cast<std::size_t>(place)] = layout.controls[i].name;
+    std::erase(order, std::string());
+    order.push_back(order.front());
+    HWND at = nullptr;
+    for (HWND child = GetWindow(Native(&form)->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (const WinControl *control = Native(&form)->ControlOf(child); control && control->Name() == order.front())
+            at = child;
+    REQUIRE(at);
+    for (std::size_t i = 1; i < order.size(); ++i) {
         at = GetNextDlgTabItem(Native(&form)->Handle(), at, FALSE);
-        CHECK_EQ(Native(&form)->ControlOf(at) ? Native(&form)->ControlOf(at)->Name() : std::string("?"),
-                 std::string(order[i]));
+        CHECK_EQ(Native(&form)->ControlOf(at) ? Native(&form)->ControlOf(at)->Name() : std::string("?"), order[i]);
     }
 }
 
@@ -543,6 +556,37 @@ void LabelsShowAllOfTheirText(TForm &form)
     }
 }
 
+// A label given a text by the program shows it whole, sized to it where it
+// stands.
+void ALabelShowsTheTextTheProgramGivesIt(TForm1 &form)
+{
+    WinLabel *label = Native(form.Label2);
+    RECT before{};
+    GetWindowRect(label->Handle(), &before);
+    for (const char *text : cases::kLabelTexts) {
+        INFO(text);
+        form.Label2->SetText(text);
+        CHECK_EQ(label->WindowText(), std::string(text));
+        CHECK_EQ(form.Label2->Text(), std::string(text));
+        RECT place{};
+        GetWindowRect(label->Handle(), &place);
+        CHECK_EQ(place.left, before.left);
+        CHECK_EQ(place.top, before.top);
+        // As wide as the text's ink, no wider than the text drawn.
+        HDC dc = GetDC(label->Handle());
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label->Handle(), WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        const std::wstring wide = Widen(text);
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(label->Handle(), dc);
+        CHECK(place.right - place.left >= extent.cx);
+        CHECK(place.right - place.left <= extent.cx + 2);
+    }
+    LabelsShowAllOfTheirText(form);
+    form.Label2->SetText("Пройденные");
+}
+
 } // namespace
 
 namespace {
@@ -745,6 +789,11 @@ TEST_CASE("titles in any alphabet are drawn in letters in the edit boxes")
 TEST_CASE("a row too long for the list is cut at its edge")
 {
     ARowTooLongIsCutAtItsEdge(*Form1);
+}
+
+TEST_CASE("a label shows the text the program gives it")
+{
+    ALabelShowsTheTextTheProgramGivesIt(*Form1);
 }
 
 TEST_CASE("a label shows all of its text")

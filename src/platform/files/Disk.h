@@ -2,7 +2,10 @@
 
 // What a save asks of the system, one call each: the few primitives each
 // platform supplies (Disk_unix.cpp, Disk_win.cpp) under the save that is
-// written once (FileBatch.cpp). Each returns 0 or the system's error code.
+// written once (FileBatch.cpp). Those returning int return 0 or the
+// system's error code; those returning bool say whether it is so (or was
+// done), telling no reason; Examine raises EFCreateError; the rest give
+// what they name.
 
 #include <cstdint>
 #include <string>
@@ -82,7 +85,8 @@ int WriteOver(const std::string &from, const std::string &to);
 // Gone, or never there.
 int Remove(const std::string &path);
 bool Exists(const std::string &path);
-// A small file's whole text.
+// A file's whole text, read into memory at once: a commit record, or a list
+// to compare with another.
 int ReadSmall(const std::string &path, std::string &bytes);
 // Whether new files can be made in `folder`.
 bool CanCreateIn(const std::string &folder);

@@ -5,10 +5,10 @@
 
 The output is the header a form's unit includes as its designer class
 (ui_UnitN.h): a class Ui::<form> with a pointer member per control, in
-creation order, and setupUi(TForm *), which builds the form from a table of
-every control's kind, name, place, size, caption, names for screen readers,
-font and colour, and tab order. The .ui file stays the one place for all of
-them: nothing here knows a value.
+creation order, Layout(), a table of every control's kind, name, place,
+size, caption, names for screen readers, font and colour, and tab order, and
+setupUi(TForm *), which builds the form from it. The .ui file stays the one
+place for all of them: nothing here knows a value.
 """
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -93,7 +93,8 @@ class {form_class} {{
 public:
 {members}
 
-    void setupUi(TForm *form)
+    // The table the form is built from (and the tests read).
+    static const TFormLayout &Layout()
     {{
         static const TControlLayout controls[] = {{
 {chr(10).join(rows)}
@@ -101,7 +102,12 @@ public:
         static const TFormLayout layout{{{cpp_string(form_class)}, {cpp_string(text_of(form, "windowTitle"))},
                                         {left}, {top}, {width}, {height},
                                         {number_of(form, "FontHeight")}, controls, std::size(controls)}};
-        form->Build(layout);
+        return layout;
+    }}
+
+    void setupUi(TForm *form)
+    {{
+        form->Build(Layout());
 {finds}
     }}
 }};

@@ -40,6 +40,14 @@ bool QtLabel::Fits(const std::string &text) const
     return fontMetrics().horizontalAdvance(QString::fromUtf8(text)) <= Room();
 }
 
+void QtLabel::SetText(const std::string &text)
+{
+    setText(QString::fromUtf8(text));
+    // One not shown yet is measured as it is first shown.
+    if (sized_)
+        SizeToText();
+}
+
 void QtLabel::SetTextFitting(const std::string &elidable, const std::string &rest)
 {
     const QFontMetrics metrics = fontMetrics();

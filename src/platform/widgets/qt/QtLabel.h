@@ -21,6 +21,7 @@ public:
     void SizeToText();
     // Its text, as UTF-8.
     std::string Text() const override { return text().toStdString(); }
+    void SetText(const std::string &text) override;
     // Shows `elidable` then `rest` (UTF-8), shortening `elidable` in its
     // middle with "…" where the whole would pass the window's right edge.
     void SetTextFitting(const std::string &elidable, const std::string &rest) override;

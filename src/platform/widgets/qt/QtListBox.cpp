@@ -105,16 +105,6 @@ void QtListBox::Removed(int index)
     ContentChanged();
 }
 
-void QtListBox::SetRedraw(bool on)
-{
-    redraw_ = on;
-    viewport()->setUpdatesEnabled(on);
-    if (on) {
-        UpdateScrollRange();
-        viewport()->update();
-    }
-}
-
 void QtListBox::Replaced()
 {
     itemIndex_ = -1;
@@ -163,8 +153,6 @@ void QtListBox::ContentChanged()
         QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
         QAccessible::updateAccessibility(&event);
     }
-    if (!redraw_)
-        return;
     UpdateScrollRange();
     viewport()->update();
 }

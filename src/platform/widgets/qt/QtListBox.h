@@ -29,7 +29,6 @@ public:
 
     int ItemIndex() const override { return itemIndex_; }
     void SetItemIndex(int index) override;
-    void SetRedraw(bool on) override;
 
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height);
@@ -39,9 +38,9 @@ public:
     // A row's rectangle in viewport coordinates.
     QRect RowRect(int row) const;
     // The row's text as shown: the entry decoded from UTF-8 where it is
-    // valid UTF-8, else from the legacy code page Windows uses for the
-    // user's language (the old program's files), at most the bytes a row
-    // can show.
+    // valid UTF-8, else (an old program's title) from the list's legacy code
+    // page (ListStore::LegacyCodePage: the one decided for its file), at
+    // most the bytes a row can show.
     QString DisplayText(int row) const;
     // As much of that as a row `width` pixels wide can show, and "…" where
     // the entry goes on beyond it.
@@ -98,7 +97,6 @@ private:
     unsigned searchGeneration_ = 0; // tells a stale continuation
     QElapsedTimer lastSearchKey_;
     int itemHeight_ = kDesignTextHeight;
-    bool redraw_ = true;
 };
 
 } // namespace marvolin

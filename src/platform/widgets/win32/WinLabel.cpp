@@ -78,6 +78,12 @@ bool WinLabel::Fits(const std::string &text) const
     return Measure(Widen(text)).cx <= Room();
 }
 
+void WinLabel::SetText(const std::string &text)
+{
+    SetWindowTextW(handle_, Widen(text).c_str());
+    SizeToText();
+}
+
 void WinLabel::SetTextFitting(const std::string &elidable, const std::string &rest)
 {
     const int room = Room();

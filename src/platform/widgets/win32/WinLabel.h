@@ -13,6 +13,7 @@ class WinLabel : public TLabel, public WinControl {
 public:
     void SizeToText();
     std::string Text() const override { return WindowText(); }
+    void SetText(const std::string &text) override;
     // Shows `elidable` then `rest`, shortening `elidable` in its middle with
     // "…" where the whole would pass the window's right edge.
     void SetTextFitting(const std::string &elidable, const std::string &rest) override;

@@ -124,13 +124,6 @@ void WinListBox::Replaced()
     Changed();
 }
 
-void WinListBox::SetRedraw(bool on)
-{
-    SendMessageW(handle_, WM_SETREDRAW, on, 0);
-    if (on)
-        InvalidateRect(handle_, nullptr, TRUE);
-}
-
 void WinListBox::SetItemHeight(int height)
 {
     itemHeight_ = std::max(1, height);

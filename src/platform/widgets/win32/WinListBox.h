@@ -48,15 +48,14 @@ public:
     int ItemIndex() const override;
     void SetItemIndex(int index) override;
 
-    void SetRedraw(bool on) override;
-
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height);
     int TopIndex() const;
 
     // The row's text as shown: the entry decoded from UTF-8 where it is
-    // valid UTF-8, else from the system's ANSI code page (the old program's
-    // files), at most the bytes a row can show.
+    // valid UTF-8, else (an old program's title) from the list's legacy code
+    // page (ListStore::LegacyCodePage: the one decided for its file), at
+    // most the bytes a row can show.
     std::wstring DisplayText(int row) const;
     // As much of that as a row `width` pixels wide can show, and "…" where
     // the entry goes on beyond it.

@@ -11,6 +11,8 @@ class TLabel : public TControl {
 public:
     // Its text, as UTF-8.
     virtual std::string Text() const = 0;
+    // Shows this text, sized to it.
+    virtual void SetText(const std::string &text) = 0;
     // Shows `elidable` then `rest`, shortening `elidable` in its middle with
     // "…" where the whole would pass the window's right edge.
     virtual void SetTextFitting(const std::string &elidable, const std::string &rest) = 0;

@@ -34,8 +34,6 @@ public:
     void Add(std::string_view entry);
     void DeleteString(int index);
     void ResetContent() { Assign(ListStore()); }
-    // While redraw is off the list does not repaint; turning it on repaints.
-    virtual void SetRedraw(bool on) = 0;
 
     // The entries themselves, to be written out.
     const ListStore &Entries() const { return *store_; }

@@ -44,7 +44,6 @@ public:
     // Searches on: the row found, kNone, or kMore.
     long Search(const ListStore &entries);
     void Stop() { match_.reset(); }
-    bool Searching() const { return match_ != nullptr; }
 
 private:
     std::u16string text_;
