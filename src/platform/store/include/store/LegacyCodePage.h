@@ -11,6 +11,10 @@ namespace marvolin {
 inline constexpr int kLegacyCodePages[] = {1251, 1252, 1250, 1253, 1254, 1255, 1256,
                                            1257, 1258, 874,  932,  936,  949,  950};
 bool IsLegacyCodePage(int number);
+// Whether a character takes one byte or two (Japanese, Chinese, Korean).
+bool IsDoubleByteCodePage(int codePage);
+// Where a language tells nothing: this program's own texts are Russian.
+inline constexpr int kDefaultLegacyCodePage = 1251;
 
 // The code page Windows uses for a language's legacy ("ANSI") text, by the
 // language's code ("ru", "de", "zh_TW", ...). Windows-1251 where the
@@ -20,8 +24,8 @@ int LegacyCodePageFor(std::string_view language);
 // (LC_ALL, LC_CTYPE, LANG) elsewhere.
 int UserLegacyCodePage();
 
-// Legacy bytes as text, by the system's own converter (iconv on Linux,
-// MultiByteToWideChar on Windows). A byte or sequence the code page has no
+// Legacy bytes as text, by the system's own converter (iconv elsewhere,
+// MultiByteToWideChar on Windows: LegacyCodePage_unix.cpp, _win.cpp). A byte or sequence the code page has no
 // character for becomes U+FFFD; returns whether there was none.
 bool LegacyToUtf16(std::string_view bytes, int codePage, std::u16string &text);
 bool LegacyToUtf8(std::string_view bytes, int codePage, std::string &utf8);
