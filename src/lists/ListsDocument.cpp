@@ -27,24 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
+
 // A path of the program's (UTF-8) as the standard library takes it.
 fs::path PathOf(const std::string &utf8)
 {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// A list file's whole text, in the form the store reads; `verbatim` when
-// that is the file's bytes themselves (no mark taken off, no UTF-16 read).
-FileText ReadListText(const std::string &path, bool &verbatim)
+// A list file's whole text, in the form the store reads, and what reading
+// it so did to its bytes.
+FileText ReadListText(const std::string &path, ListTextForm &form)
 {
     FileText text = ReadWholeFile(path, ListStore::NewTextBuffer);
-    const std::size_t size = text.size;
-    const auto first = [&text, size](unsigned char byte, std::size_t at) {
-        return size > at && static_cast<unsigned char>(text.bytes.get()[at]) == byte;
-    };
-    const bool utf16Mark = (first(0xFF, 0) && first(0xFE, 1)) || (first(0xFE, 0) && first(0xFF, 1));
-    text.size = ToListText(text.bytes, text.size);
-    verbatim = text.size == size && !utf16Mark;
+    text.size = ToListText(text.bytes, text.size, &form);
     return text;
 }
 
@@ -65,13 +61,13 @@ struct ListReading {
     std::string path;
     ListStore entries;
     bool complete = false;      // every entry taken
-    bool verbatim = false;      // the text read is the file's bytes
+    ListTextForm form;          // what reading the file did to its bytes
     std::exception_ptr failure; // the file could not be read
 
     void Run(std::size_t most) noexcept
     {
         try {
-            FileText text = ReadListText(path, verbatim);
+            FileText text = ReadListText(path, form);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
         } catch (...) {
             failure = std::current_exception();
@@ -209,7 +205,13 @@ void ListsDocument::Recover()
 void ListsDocument::SayWhatWasSetAside()
 {
     if (!setAside_.empty())
-        throw EFOpenError(std::exchange(setAside_, std::string()));
+        notices_.insert(notices_.begin(), std::exchange(setAside_, std::string()));
+    if (notices_.empty())
+        return;
+    std::string said;
+    for (const std::string &notice : std::exchange(notices_, {}))
+        said += (said.empty() ? "" : "\n") + notice;
+    throw EFOpenError(said);
 }
 
 void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
@@ -253,17 +255,22 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
         replacedLists.push_back(std::move(lists_[i]));
         lists_[i] = std::move(reading[i].entries);
         lists_[i].SetLegacyCodePage(codePage);
-        sources_[i] = {reading[i].path, false};
+        sources_[i] = {reading[i].path, false, reading[i].form.fromUtf16 || reading[i].form.cutAt != kWhole};
         // A save of it as it stands writes the very bytes read: where the
         // list holds no title to convert (known without a look) and the
         // file is where saves go.
         const ListStore &entries = lists_[i];
-        const bool same = reading[i].verbatim && entries.IsLoadedText() && entries.LegacyKnown() &&
+        const bool same = reading[i].form.verbatim && entries.IsLoadedText() && entries.LegacyKnown() &&
                           !entries.HoldsLegacy() && reading[i].path == ListFilePath(kLists[i].list, TFileUse::Save);
         asOnDisk_[i] = same ? entries.Version() : 0;
         replaced(kLists[i].list);
     }
     disposal_.Dispose(std::move(replacedLists));
+    // A file with a NUL inside is read up to it, and said so: its bytes are
+    // kept whole as its original on the first save.
+    for (std::size_t i = 0; i < taken; ++i)
+        if (reading[i].form.cutAt != kWhole)
+            notices_.push_back(CutShortMessage(reading[i].path, reading[i].form.cutAt));
     // A list refused an entry: it keeps those before it, the lists after it
     // are not replaced.
     if (refused)
@@ -307,7 +314,8 @@ void ListsDocument::KeepOriginals()
 {
     for (std::size_t i = 0; i < kListCount; ++i) {
         Source &source = sources_[i];
-        if (source.originalKept || source.path.empty() || !lists_[i].HoldsLegacy() || !FileExists(source.path))
+        if (source.originalKept || source.path.empty() || !(source.changed || lists_[i].HoldsLegacy()) ||
+            !FileExists(source.path))
             continue;
         // Beside the lists, or where they take no new files, in the user's
         // state folder.

@@ -23,6 +23,7 @@
 #include <cstdlib>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -88,7 +89,16 @@ TEST_CASE("loading reads each list by the format's rules")
         Write(TListFile::InProgress, rule.file);
         Write(TListFile::Completed, "Doom\r\n");
         ListsDocument lists;
-        CHECK(Load(lists) == "12");
+        // A text a NUL ends early is loaded as far, and said so after.
+        std::string replaced, said;
+        try {
+            replaced = Load(lists);
+        } catch (const EFOpenError &notice) {
+            replaced = "12";
+            said = notice.what();
+        }
+        CHECK(replaced == "12");
+        CHECK(said.empty() == (rule.file.find('\0') == std::string::npos));
         CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == rule.entries);
         CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"Doom"});
     }
@@ -333,6 +343,86 @@ TEST_CASE("a huge title of the old program's is saved whole, converted a piece a
         CHECK(Read(TListFile::InProgress) == expected + saved + "\r\nDoom\r\n");
     }
 }
+
+TEST_CASE("every list read with a conversion, or only up to a NUL, keeps its original on the first save")
+{
+    // Nothing a load could not read as it stands is lost: the original holds
+    // it, and a text cut short is said to be so.
+    using namespace std::string_literals;
+    const auto utf16 = [](const std::u16string &text) {
+        std::string bytes;
+        for (const char16_t unit : text)
+            bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        return bytes;
+    };
+    const struct {
+        const char *name;
+        std::string old;
+        Entries loaded;
+        bool cut;
+    } cases[] = {
+        {"UTF-16 without a mark", utf16(u"Doom\r\nВедьмак 3\r\n"), {"Doom", "Ведьмак 3"}, false},
+        {"UTF-16 with its mark", "\xff\xfe" + utf16(u"Игра\r\n"), {"Игра"}, false},
+        {"Windows-1251 starting with яю, LF ends",
+         "\xff\xfe\xed\xe8\xea\n\xc4\xf3\xec\n",
+         {"\xff\xfe\xed\xe8\xea", "\xc4\xf3\xec"}, // the old program's bytes, shown as "яюник", "Дум"
+         false},
+        {"a NUL inside", "Doom\r\nQuake\0Heretic\r\n"s, {"Doom", "Quake"}, true},
+        {"UTF-16 with a NUL inside", "\xff\xfe" + utf16(u"Doom\r\nQuake\0Heretic\r\n"s), {"Doom", "Quake"}, true},
+    };
+    for (const auto &test : cases)
+        for (const ListDescription &list : kLists) {
+            INFO((std::string(test.name) + ", in " + FileOf(list.list).string()));
+            StartEmpty();
+            for (const ListDescription &other : kLists)
+                Write(other.list, other.list == list.list ? test.old : "Doom\r\n");
+            ListsDocument lists;
+            std::string said;
+            try {
+                Load(lists);
+            } catch (const EFOpenError &notice) {
+                said = notice.what();
+            }
+            // Loaded as far as it reads, and said where that is not whole.
+            CHECK(EntriesOf(lists.Entries(list.list)) == test.loaded);
+            CHECK((said.find("cannot be read whole as text") != std::string::npos) == test.cut);
+            if (test.cut)
+                CHECK(said.find(ListFilePath(list.list, TFileUse::Load)) != std::string::npos);
+            lists.Save();
+            CHECK(ReadBytes(Original(list.list)) == test.old);
+            for (const ListDescription &other : kLists)
+                if (other.list != list.list)
+                    CHECK(ReadBytes(Original(other.list)) == "<missing>");
+        }
+}
+
+#ifndef _WIN32
+TEST_CASE("a named pipe or a folder where an original goes is refused by name, never waited on")
+{
+    for (const bool pipe : {true, false}) {
+        INFO((pipe ? "a named pipe" : "a folder"));
+        StartEmpty();
+        Write(TListFile::InProgress, "Caf\xe9\r\n");
+        Write(TListFile::Completed, "");
+        const fs::path original = Original(TListFile::InProgress);
+        if (pipe)
+            REQUIRE(::mkfifo(original.c_str(), 0600) == 0);
+        else
+            fs::create_directory(original);
+        ListsDocument lists;
+        Load(lists);
+        std::string message;
+        try {
+            lists.Save();
+        } catch (const EFCreateError &failure) {
+            message = failure.what();
+        }
+        CHECK(message == "Cannot create file \"" + original.string() + "\". " +
+                             (pipe ? "Not a regular file" : "Is a folder, not a file"));
+        CHECK(Read(TListFile::InProgress) == "Caf\xe9\r\n"); // not saved without it
+    }
+}
+#endif
 
 TEST_CASE("another list of the old program's, converted later, is kept beside the first")
 {
