@@ -29,6 +29,11 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
 
+bool IsAscii(std::string_view bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
 // A path of the program's (UTF-8) as the standard library takes it.
 fs::path PathOf(const std::string &utf8)
 {
@@ -63,15 +68,56 @@ struct ListReading {
     bool complete = false;      // every entry taken
     ListTextForm form;          // what reading the file did to its bytes
     std::exception_ptr failure; // the file could not be read
+    // In a file of the old program's, its titles whose bytes happen to be
+    // valid UTF-8 too (beyond ASCII): which they are is told once the code
+    // page is known.
+    std::vector<std::size_t> utf8Looking;
 
     void Run(std::size_t most) noexcept
     {
         try {
             FileText text = ReadListText(path, form);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
+            if (entries.HoldsLegacy())
+                for (std::size_t i = 0; i < entries.Count(); ++i)
+                    if (const std::string_view entry = entries.At(i); !IsAscii(entry) && IsUtf8(entry))
+                        utf8Looking.push_back(i);
         } catch (...) {
             failure = std::current_exception();
         }
+    }
+
+    // The file is one encoding: its titles that look like UTF-8 are the old
+    // program's too, in its code page, unless they read as words only in
+    // UTF-8 (a title this program saved there). Those of the code page are
+    // made UTF-8 now, so that nothing later takes them for UTF-8 as they
+    // stand; the list is made again only where there are any.
+    void ReadUtf8LookingIn(int codePage)
+    {
+        std::vector<std::size_t> legacy;
+        for (const std::size_t i : utf8Looking)
+            if (!ReadsBetterAsUtf8(entries.At(i), codePage))
+                legacy.push_back(i);
+        if (legacy.empty())
+            return;
+        std::vector<std::string> converted(legacy.size());
+        std::size_t size = entries.TextSize();
+        for (std::size_t k = 0; k < legacy.size(); ++k) {
+            LegacyToUtf8(entries.At(legacy[k]), codePage, converted[k]);
+            size += converted[k].size();
+        }
+        LargeBytes text = ListStore::NewTextBuffer(size);
+        char *out = text.get();
+        for (std::size_t i = 0, k = 0; i < entries.Count(); ++i) {
+            const std::string_view entry = k < legacy.size() && legacy[k] == i ? converted[k++] : entries.At(i);
+            std::memcpy(out, entry.data(), entry.size());
+            std::memcpy(out + entry.size(), kLineBreak, kLineBreakSize);
+            out += entry.size() + kLineBreakSize;
+        }
+        const auto written = static_cast<std::size_t>(out - text.get());
+        ListStore remade;
+        remade.AppendText(std::move(text), written, SIZE_MAX);
+        entries = std::move(remade);
     }
 };
 
@@ -250,6 +296,8 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
     }
     oldProgramsListsLoaded_ = oldProgramsListsLoaded_ || old;
     const int codePage = readLegacyAs_ ? readLegacyAs_ : LegacyCodePageOf(reading);
+    for (std::size_t i = 0; i < taken; ++i)
+        reading[i].ReadUtf8LookingIn(codePage);
     std::vector<ListStore> replacedLists;
     for (std::size_t i = 0; i < taken; ++i) {
         replacedLists.push_back(std::move(lists_[i]));

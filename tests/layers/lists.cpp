@@ -250,6 +250,52 @@ fs::path Original(TListFile list, const char *number = "")
 }
 } // namespace
 
+TEST_CASE("a file of the old program's reads its titles that look like UTF-8 in its code page too")
+{
+    // One encoding a file: beside titles that are not UTF-8, one whose bytes
+    // happen to be is the old program's as well, unless it reads as words
+    // only in UTF-8.
+    const auto legacy = [](const std::string &utf8, int codePage) {
+        std::string bytes;
+        REQUIRE(Utf16ToLegacy(ToUtf16(utf8), codePage, bytes));
+        return bytes;
+    };
+    const struct {
+        const char *name;
+        int codePage;
+        std::string looksLikeUtf8, notUtf8;
+    } cases[] = {
+        {"Korean", 949, "카트", "스타크래프트"},
+        {"Simplified Chinese", 936, "战士", "魔兽世界"},
+        {"Western", 1252, "CAFÉ™", "Pokémon"},
+    };
+    for (const auto &test : cases) {
+        INFO(std::string(test.name));
+        const std::string looks = legacy(test.looksLikeUtf8, test.codePage);
+        REQUIRE(IsUtf8(looks));
+        for (const bool inFirst : {true, false}) {
+            StartEmpty();
+            const TListFile holder = inFirst ? TListFile::InProgress : TListFile::Completed;
+            Write(holder, legacy(test.notUtf8, test.codePage) + "\r\n" + looks + "\r\n");
+            Write(inFirst ? TListFile::Completed : TListFile::InProgress, "");
+            ListsDocument lists;
+            lists.ReadLegacyAs(test.codePage);
+            Load(lists);
+            lists.Save();
+            CHECK(Read(holder) == test.notUtf8 + "\r\n" + test.looksLikeUtf8 + "\r\n");
+        }
+    }
+    // Alone in its file, such a title is UTF-8: nothing says otherwise.
+    StartEmpty();
+    Write(TListFile::InProgress, legacy("CAFÉ™", 1252) + "\r\n");
+    Write(TListFile::Completed, "");
+    ListsDocument lists;
+    lists.ReadLegacyAs(1252);
+    Load(lists);
+    lists.Save();
+    CHECK(Read(TListFile::InProgress) == "CAF\u0259\r\n");
+}
+
 TEST_CASE("a title of the old program's keeps its letters when it moves to the other list")
 {
     // One code page for the pair: the completed list's own titles say

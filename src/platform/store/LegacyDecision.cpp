@@ -267,13 +267,9 @@ char32_t NextCodePoint(std::string_view utf8, std::size_t &at)
     return c;
 }
 
-} // namespace
-
-LegacyReading ReadLegacyEntries(std::string_view entries, int codePage)
+// How the text's words read, weighed for a code page's languages.
+LegacyReading ReadText(std::string_view text, const Languages &own)
 {
-    std::string text;
-    LegacyToUtf8(entries, codePage, text);
-    const Languages &own = OwnOf(codePage);
     LegacyReading reading;
     Word word;
     bool symbolAfterLetter = false; // a symbol stands after the word's last letter
@@ -332,6 +328,20 @@ LegacyReading ReadLegacyEntries(std::string_view entries, int codePage)
     }
     end();
     return reading;
+}
+
+} // namespace
+
+LegacyReading ReadLegacyEntries(std::string_view entries, int codePage)
+{
+    std::string text;
+    LegacyToUtf8(entries, codePage, text);
+    return ReadText(text, OwnOf(codePage));
+}
+
+bool ReadsBetterAsUtf8(std::string_view entry, int codePage)
+{
+    return ReadText(entry, OwnOf(codePage)).faults < ReadLegacyEntries(entry, codePage).faults;
 }
 
 int DecideLegacyCodePage(std::string_view entries, int usersOwn)

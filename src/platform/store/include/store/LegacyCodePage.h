@@ -53,5 +53,10 @@ struct LegacyReading {
                       // symbol between letters, a byte with no character...)
 };
 LegacyReading ReadLegacyEntries(std::string_view entries, int codePage);
+// Whether an entry of a file the old program wrote, whose bytes are valid
+// UTF-8, reads as words only in UTF-8: misread by fewer words so than in
+// the file's code page ("Ведьмак" saved by this program beside the old
+// titles). Else it is the old program's too ("카트" in 949 is "ī Ʈ" in UTF-8).
+bool ReadsBetterAsUtf8(std::string_view entry, int codePage);
 
 } // namespace marvolin
