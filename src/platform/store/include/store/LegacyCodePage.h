@@ -51,6 +51,9 @@ struct LegacyReading {
     long letters = 0; // their letters, weighed by how common each is there
     long faults = 0;  // words no language writes so (mixed alphabets, a
                       // symbol between letters, a byte with no character...)
+    long pairs = 0;   // pairs of letters read (or characters, for the
+                      // double-byte code pages)
+    long known = 0;   // of them, those the code page's languages write
 };
 LegacyReading ReadLegacyEntries(std::string_view entries, int codePage);
 // Whether an entry of a file the old program wrote, whose bytes are valid
