@@ -195,13 +195,18 @@ bool Writes(const letters::Table *table, char32_t c)
            std::binary_search(table->letters, table->letters + table->letterCount, static_cast<char16_t>(c));
 }
 
-bool HoldsPair(const letters::Table *table, char32_t first, char32_t second)
+// What the languages say of a pair of letters: how common it is (0: none
+// writes it) << 12 | which of them write it.
+unsigned PairInfo(const letters::Table *table, char32_t first, char32_t second)
 {
     if (!table || first >= 0x10000 || second >= 0x10000)
-        return false;
+        return 0;
     const std::uint32_t pair = static_cast<std::uint32_t>(first) << 16 | static_cast<std::uint32_t>(second);
-    return std::binary_search(table->pairs, table->pairs + table->pairCount, pair);
+    const std::uint32_t *end = table->pairs + table->pairCount, *at = std::lower_bound(table->pairs, end, pair);
+    return at != end && *at == pair ? table->pairInfo[at - table->pairs] : 0;
 }
+
+constexpr int kLanguageBits = 12;
 
 // A letter as its small letter, where the pairs are kept so.
 char32_t Lower(char32_t c, Case letterCase)
@@ -257,7 +262,13 @@ struct Word {
     Case lastCase = Case::None;
     bool lastBeyondAscii = false;
     char32_t last = 0;
-    long pairs = 0, known = 0; // pairs of letters read (beyond ASCII), and those the languages write
+    long pairs = 0, misses = 0;          // pairs of letters read (beyond ASCII), and those no language writes
+    long single = 0;                     // the double-byte code pages' characters in common use, weighed
+    long byLanguage[kLanguageBits] = {}; // the pairs' weights in each of the code page's languages
+
+    // Its letters' evidence: a word is in one language, so the pairs of the
+    // one they fit best.
+    long Known() const { return single + *std::max_element(std::begin(byLanguage), std::end(byLanguage)); }
 
     void Add(char32_t c, const Character &letter, const Languages &own)
     {
@@ -267,10 +278,17 @@ struct Word {
         // of letters with one beyond ASCII.
         if (beyond && (letter.script & (kHan | kKana | kHalfwidthKana | kHangul))) {
             ++pairs;
-            known += Writes(own.table, c);
+            if (Writes(own.table, c))
+                single += 2;
+            else
+                ++misses;
         } else if ((beyond || lastBeyondAscii) && letters > 0 && own.table && own.table->pairCount > 0) {
             ++pairs;
-            known += HoldsPair(own.table, Lower(last, lastCase), Lower(c, letter.letterCase));
+            const unsigned info = PairInfo(own.table, Lower(last, lastCase), Lower(c, letter.letterCase));
+            misses += info == 0;
+            for (int language = 0; language < kLanguageBits; ++language)
+                if (info & (1u << language))
+                    byLanguage[language] += info >> kLanguageBits;
         }
         // A capital after a small letter: not how words are written, but
         // where both are ASCII ("PlayStation").
@@ -344,7 +362,8 @@ LegacyReading ReadText(std::string_view text, const Languages &own)
                 reading.letters += word.weight;
             }
             reading.pairs += word.pairs;
-            reading.known += word.known;
+            reading.misses += word.misses;
+            reading.known += word.Known();
         }
         word = Word{};
         symbolAfterLetter = false;
@@ -414,21 +433,46 @@ namespace {
 // misread word far more (no language writes one).
 long Evidence(const LegacyReading &reading)
 {
-    constexpr long kFault = 4;
-    return 2 * reading.known - reading.pairs - kFault * reading.faults;
+    constexpr long kMiss = 2, kFault = 6;
+    return reading.known - kMiss * reading.misses - kFault * reading.faults;
 }
 
 // How much more evidence another code page needs than the user's own: where
-// it is balanced, or there is next to none (a list of a letter or two), the
-// user's own stands.
+// it is balanced the user's own stands.
 constexpr long kOwnLead = 2;
+// The bytes of words beyond ASCII a list needs for any evidence: a word of
+// a letter or two says nothing of a language (one double-byte character is
+// two bytes).
+constexpr std::size_t kFewestLetterBytes = 3;
+
+// The bytes of the words (runs of letters and bytes beyond ASCII) with a
+// byte beyond ASCII, up to kFewestLetterBytes.
+std::size_t LetterBytesBeyondAscii(std::string_view entries)
+{
+    std::size_t counted = 0, word = 0;
+    bool beyond = false;
+    for (const char byte : entries) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value >= 0x80 || (value | 0x20) - 'a' < 26u) {
+            ++word;
+            beyond = beyond || value >= 0x80;
+            continue;
+        }
+        counted += beyond ? word : 0;
+        if (counted >= kFewestLetterBytes)
+            return counted;
+        word = 0;
+        beyond = false;
+    }
+    return counted + (beyond ? word : 0);
+}
 
 } // namespace
 
 int DecideLegacyCodePage(std::string_view entries, int usersOwn)
 {
     const bool ownIsLegacy = IsLegacyCodePage(usersOwn);
-    if (entries.empty())
+    if (entries.empty() || (ownIsLegacy && LetterBytesBeyondAscii(entries) < kFewestLetterBytes))
         return ownIsLegacy ? usersOwn : kLegacyCodePages[0];
     LegacyReading own;
     if (ownIsLegacy)
@@ -448,7 +492,11 @@ int DecideLegacyCodePage(std::string_view entries, int usersOwn)
             bestReading = reading;
         }
     }
-    if (ownIsLegacy && Evidence(bestReading) <= Evidence(own) + kOwnLead)
+    // Another wins only with clearly more evidence than the user's own, and
+    // where it reads as text of its languages (some evidence for it) or at
+    // least misreads fewer words.
+    if (ownIsLegacy && (Evidence(bestReading) <= Evidence(own) + kOwnLead ||
+                        (Evidence(bestReading) <= 0 && bestReading.faults >= own.faults)))
         return usersOwn;
     return best;
 }

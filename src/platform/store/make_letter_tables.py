@@ -37,9 +37,10 @@ CODE_PAGES = [
     (950, "zh_Hant", ""),
 ]
 DOUBLE_BYTE = {932, 936, 949, 950}
-# The most common pairs of a code page's languages that are kept; each
-# language gives its share, so that a small one is not drowned.
-PAIRS_KEPT = 1500
+# A pair of letters is kept where it is at least this share of a language's
+# pairs, and weighed by the next shares; at most so many a code page.
+PAIR_SHARE = (1 / 5000, 1 / 1000, 1 / 200)
+PAIRS_KEPT = 4000
 # Korean syllables in use: the most common of the dictionary's words.
 SYLLABLES_KEPT = 2400
 
@@ -88,8 +89,13 @@ def letters_of(word):
 
 
 def pairs_of(hunspell, names):
-    counts = collections.Counter()
-    for name in names.split():
+    """The pairs of letters (one beyond ASCII at least) the languages' words
+    hold: (first << 16 | second, tier, languages), where tier says how common
+    the pair is in the language it is most common in (3: one pair in 200 or
+    more, 2: one in 1,000, 1: one in 5,000) and languages which of the code
+    page's languages write it so often."""
+    shares = collections.defaultdict(dict)
+    for index, name in enumerate(names.split()):
         mine = collections.Counter()
         for word in words(hunspell, name):
             letters = letters_of(word)
@@ -98,9 +104,17 @@ def pairs_of(hunspell, names):
                     mine[(a, b)] += 1
         total = sum(mine.values()) or 1
         for pair, count in mine.items():
-            counts[pair] += count / total
-    kept = [pair for pair, _ in counts.most_common(PAIRS_KEPT)]
-    return sorted(ord(a) << 16 | ord(b) for a, b in kept)
+            shares[pair][index] = count / total
+    kept = []
+    for (a, b), by_language in shares.items():
+        top = max(by_language.values())
+        if top < PAIR_SHARE[0]:
+            continue
+        tier = sum(top >= share for share in PAIR_SHARE)
+        languages = sum(1 << index for index, share in by_language.items() if share >= PAIR_SHARE[0])
+        kept.append((top, ord(a) << 16 | ord(b), tier, languages))
+    kept = sorted(kept, reverse=True)[:PAIRS_KEPT]
+    return sorted((key, tier, languages) for _, key, tier, languages in kept)
 
 
 def syllables_of(hunspell, name):
@@ -150,14 +164,17 @@ def main():
         letters = sorted(ord(c) for c in letters if 0x80 <= ord(c) < 0x10000)
         pairs = [] if page in DOUBLE_BYTE else pairs_of(hunspell, dictionaries)
         parts.append(array("kLetters%d" % page, "char16_t", ["0x%04X" % c for c in letters], 12))
-        parts.append(array("kPairs%d" % page, "std::uint32_t", ["0x%08X" % p for p in pairs]))
-        total += 2 * len(letters) + 4 * len(pairs)
-        rows.append("    {%d, kLetters%d, %d, kPairs%d, %d}," % (page, page, len(letters), page, len(pairs)))
+        parts.append(array("kPairs%d" % page, "std::uint32_t", ["0x%08X" % p[0] for p in pairs]))
+        parts.append(array("kPairInfo%d" % page, "std::uint16_t", ["0x%04X" % (p[1] << 12 | p[2]) for p in pairs], 12))
+        total += 2 * len(letters) + 6 * len(pairs)
+        rows.append("    {%d, kLetters%d, %d, kPairs%d, kPairInfo%d, %d}," % (page, page, len(letters), page, page, len(pairs)))
     composed = compositions()
     parts.append(array("kCompositions", "std::uint32_t", ["0x%08X, 0x%04X" % c for c in composed], 4))
     total += 8 * len(composed)
     parts += ["struct Table {", "    int codePage;", "    const char16_t *letters; // sorted", "    std::size_t letterCount;",
-              "    const std::uint32_t *pairs; // sorted: first << 16 | second, small letters", "    std::size_t pairCount;",
+              "    const std::uint32_t *pairs; // sorted: first << 16 | second, small letters",
+              "    const std::uint16_t *pairInfo; // each pair's tier << 12 | the languages (bits) that write it",
+              "    std::size_t pairCount;",
               "};", "inline constexpr Table kTables[] = {"] + rows + ["};",
               "inline constexpr std::size_t kCompositionCount = %d;" % len(composed),
               "// What the tables take, in bytes.",

@@ -53,7 +53,9 @@ struct LegacyReading {
                       // symbol between letters, a byte with no character...)
     long pairs = 0;   // pairs of letters read (or characters, for the
                       // double-byte code pages)
-    long known = 0;   // of them, those the code page's languages write
+    long misses = 0;  // of them, those none of the code page's languages write
+    long known = 0;   // the others, weighed by how common each is in the
+                      // language each word fits best
 };
 LegacyReading ReadLegacyEntries(std::string_view entries, int codePage);
 // Whether an entry of a file the old program wrote, whose bytes are valid
