@@ -266,10 +266,6 @@ struct Word {
     long single = 0;                     // the double-byte code pages' characters in common use, weighed
     long byLanguage[kLanguageBits] = {}; // the pairs' weights in each of the code page's languages
 
-    // Its letters' evidence: a word is in one language, so the pairs of the
-    // one they fit best.
-    long Known() const { return single + *std::max_element(std::begin(byLanguage), std::end(byLanguage)); }
-
     void Add(char32_t c, const Character &letter, const Languages &own)
     {
         const bool beyond = c >= 0x80;
@@ -350,6 +346,9 @@ char32_t NextCodePoint(std::string_view utf8, std::size_t &at)
 LegacyReading ReadText(std::string_view text, const Languages &own)
 {
     LegacyReading reading;
+    // A list is mostly in one language (its writer's): its words' pairs
+    // weighed in the one they fit best, together.
+    long byLanguage[kLanguageBits] = {};
     Word word;
     bool symbolAfterLetter = false; // a symbol stands after the word's last letter
     bool afterLetter = false;       // the last character was a letter or its mark
@@ -363,7 +362,9 @@ LegacyReading ReadText(std::string_view text, const Languages &own)
             }
             reading.pairs += word.pairs;
             reading.misses += word.misses;
-            reading.known += word.Known();
+            reading.known += word.single;
+            for (int language = 0; language < kLanguageBits; ++language)
+                byLanguage[language] += word.byLanguage[language];
         }
         word = Word{};
         symbolAfterLetter = false;
@@ -409,6 +410,7 @@ LegacyReading ReadText(std::string_view text, const Languages &own)
         }
     }
     end();
+    reading.known += *std::max_element(std::begin(byLanguage), std::end(byLanguage));
     return reading;
 }
 
