@@ -91,19 +91,56 @@ TEST_CASE("an old list reads as written on its writer's own desktop, and a Russi
     }
 }
 
-TEST_CASE("lists of Latin titles opened on a Russian desktop read as written at least nine times in ten")
+TEST_CASE("lists of Latin titles opened on a Russian desktop read as written")
 {
-    int right = 0;
-    std::string wrong;
     for (const LegacyList &list : cases::kLatinListsOnARussianDesktop) {
+        INFO(std::string(list.name));
         int decided = 0;
-        if (Shown(list, decided) == Joined(list.titles))
-            ++right;
-        else
-            wrong += std::string(list.name) + " read as " + std::to_string(decided) + "; ";
+        CHECK(Shown(list, decided) == Joined(list.titles));
     }
-    INFO(wrong);
-    CHECK(right * 10 >= static_cast<int>(std::size(cases::kLatinListsOnARussianDesktop)) * 9);
+}
+
+TEST_CASE("every list reads as written on English, unset and Russian desktops too, but those named with why")
+{
+    std::vector<LegacyList> lists(std::begin(cases::kOwnDesktopLists), std::end(cases::kOwnDesktopLists));
+    lists.insert(lists.end(), std::begin(cases::kLatinListsOnARussianDesktop),
+                 std::end(cases::kLatinListsOnARussianDesktop));
+    for (LegacyList list : lists)
+        for (const int desktop : {1252, 1251}) {
+            list.desktop = desktop;
+            INFO((std::string(list.name) + " on " + std::to_string(desktop)));
+            int expected = list.writtenIn;
+            for (const cases::KnownMisread &known : cases::kKnownMisreads)
+                if (std::string(known.name) == list.name && known.desktop == desktop)
+                    expected = known.readAs;
+            // What counts is what the user sees: another code page that
+            // reads the same bytes as the same letters (Finnish in 1257) is
+            // as right.
+            int decided = 0;
+            const std::string shown = Shown(list, decided);
+            if (expected == list.writtenIn)
+                CHECK(shown == Joined(list.titles));
+            else
+                CHECK(decided == expected);
+        }
+}
+
+TEST_CASE("each rule of the decision flips a minimal pair of lists")
+{
+    // Two lists a letter apart, or a word: one read in its own code page,
+    // the other in the user's, by the rule named.
+    const struct {
+        const char *rule;
+        std::vector<std::string> titles;
+        int writtenIn, desktop, decided;
+    } pairs[] = {
+        {"a word of two letters says nothing", {"Мо"}, 1251, 1252, 1252},
+        {"a word of three letters says something", {"Мор"}, 1251, 1252, 1251},
+    };
+    for (const auto &pair : pairs) {
+        INFO(std::string(pair.rule));
+        CHECK(DecideLegacyCodePage(Entries(pair.titles, pair.writtenIn), pair.desktop) == pair.decided);
+    }
 }
 
 TEST_CASE("where the bytes do not tell, the user's own code page stands")
