@@ -136,6 +136,8 @@ TEST_CASE("each rule of the decision flips a minimal pair of lists")
     } pairs[] = {
         {"a word of two letters says nothing", {"Мо"}, 1251, 1252, 1252},
         {"a word of three letters says something", {"Мор"}, 1251, 1252, 1251},
+        {"evidence nearly balanced keeps the user's own", {"Café"}, 1252, 1250, 1250},
+        {"clearly more evidence wins", {"Señor"}, 1252, 1250, 1252},
     };
     for (const auto &pair : pairs) {
         INFO(std::string(pair.rule));
@@ -180,6 +182,8 @@ TEST_CASE("a byte a code page has no letter for is shown as U+FFFD, and said")
                              1253, utf8)); // no letter at AA in Greek
     CHECK(utf8 == "A\xef\xbf\xbd"
                   "B");
+    CHECK_FALSE(LegacyToUtf8("\x81", 1252, utf8)); // Windows' table has a C1 control there
+    CHECK(utf8 == "\xef\xbf\xbd");
     CHECK_FALSE(LegacyToUtf8("\x82", 932, utf8)); // a lead byte cut off
     CHECK(utf8 == "\xef\xbf\xbd");
     CHECK(LegacyToUtf8("\xc2\xe5\xe4\xfc\xec\xe0\xea", 1251, utf8));

@@ -314,6 +314,22 @@ TEST_CASE("a title of the old program's keeps its letters when it moves to the o
     CHECK(Read(TListFile::Completed) == "Doom\r\nGröße\r\n");
 }
 
+TEST_CASE("the code page is told from both lists: a title of the old program's only in the completed list reads right")
+{
+    // Whatever the desktop: "Pokémon" in Windows-1251 would be "Pokйmon".
+    StartEmpty();
+    Write(TListFile::InProgress, "Doom\r\n");
+    Write(TListFile::Completed, "Pok\xe9mon\r\nStra\xdf"
+                                "e\r\n"); // Windows-1252
+    ListsDocument lists;
+    Load(lists);
+    lists.Save();
+    CHECK(Read(TListFile::Completed) == "Pokémon\r\nStraße\r\n");
+    CHECK(ReadBytes(Original(TListFile::Completed)) == "Pok\xe9mon\r\nStra\xdf"
+                                                       "e\r\n");
+    CHECK(ReadBytes(Original(TListFile::InProgress)) == "<missing>");
+}
+
 TEST_CASE("a converted list's original bytes outlive every later save, and can be read again in a code page named")
 {
     StartEmpty();
