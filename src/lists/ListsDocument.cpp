@@ -29,10 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
 
-bool IsAscii(std::string_view bytes)
-{
-    return std::none_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
-}
 
 // A path of the program's (UTF-8) as the standard library takes it.
 fs::path PathOf(const std::string &utf8)
@@ -78,10 +74,7 @@ struct ListReading {
         try {
             FileText text = ReadListText(path, form);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
-            if (entries.HoldsLegacy())
-                for (std::size_t i = 0; i < entries.Count(); ++i)
-                    if (const std::string_view entry = entries.At(i); !IsAscii(entry) && IsUtf8(entry))
-                        utf8Looking.push_back(i);
+            utf8Looking = entries.Utf8LookingEntries();
         } catch (...) {
             failure = std::current_exception();
         }

@@ -266,6 +266,22 @@ std::string ListStore::LegacySample(std::size_t most) const
     return sample;
 }
 
+std::vector<std::size_t> ListStore::Utf8LookingEntries() const
+{
+    std::vector<std::size_t> found;
+    if (!HoldsLegacy())
+        return found;
+    std::size_t at = 0;
+    index_.VisitFrom(0, [&](const char *entry) {
+        const std::string_view bytes(entry, EntryLength(entry));
+        if (!IsAscii(bytes) && IsUtf8(bytes))
+            found.push_back(at);
+        ++at;
+        return true;
+    });
+    return found;
+}
+
 std::uint64_t ListStore::NextVersion()
 {
     static std::atomic<std::uint64_t> last{0};
