@@ -3,6 +3,7 @@
 // language. The same table on Linux (iconv) and under Wine
 // (MultiByteToWideChar).
 #include "../cases/LegacyLists.h"
+#include "base/Utf16.h"
 #include "store/LegacyCodePage.h"
 
 #include <doctest.h>
@@ -171,6 +172,32 @@ TEST_CASE("a list mixing two code pages is read in the one most of its words are
     for (const int desktop : {1251, 1252, 1250}) {
         INFO(desktop);
         CHECK(DecideLegacyCodePage(russian + german, desktop) == 1251);
+    }
+}
+
+TEST_CASE("Vietnamese letters and their tones, written apart, read as one letter on both systems")
+{
+    // "Việt Nam" as the old program wrote it: ê, then the dot below, which
+    // Windows' converter gives apart and iconv together; one form (NFC) on
+    // both, as shown and as saved.
+    const struct {
+        std::string bytes, shown;
+    } cases[] = {
+        {"Vi\xea\xf2t Nam", "Việt Nam"},
+        {"\xd0\xf4\xf2t K\xed"
+         "ch",
+         "Đột Kích"},
+        {"a\xcc", "à"},     // a, then the grave accent
+        {"\xcc", "\u0300"}, // a mark with nothing before it stays
+    };
+    for (const auto &test : cases) {
+        INFO(test.shown);
+        std::string utf8;
+        LegacyToUtf8(test.bytes, 1258, utf8);
+        CHECK(utf8 == test.shown);
+        std::u16string text;
+        LegacyToUtf16(test.bytes, 1258, text);
+        CHECK(text == ToUtf16(test.shown));
     }
 }
 

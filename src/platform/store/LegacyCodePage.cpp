@@ -3,6 +3,8 @@
 // system's own: LegacyCodePage_unix.cpp (iconv), LegacyCodePage_win.cpp.
 #include "store/LegacyCodePage.h"
 
+#include "store/LetterTables.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -34,6 +36,37 @@ constexpr Languages kLanguages[] = {
 };
 
 } // namespace
+
+void ComposeMarks(std::u16string &text)
+{
+    // Most texts have no mark to compose: one look.
+    const auto isMark = [](char16_t unit) { return unit >= 0x300 && unit < 0x370; };
+    if (std::none_of(text.begin(), text.end(), isMark))
+        return;
+    std::size_t out = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at];
+        if (out > 0 && isMark(unit)) {
+            const std::uint32_t pair = static_cast<std::uint32_t>(text[out - 1]) << 16 | unit;
+            // Pairs and what they compose to stand side by side: a search
+            // over the pairs alone.
+            std::size_t low = 0, high = letters::kCompositionCount;
+            while (low < high) {
+                const std::size_t middle = (low + high) / 2;
+                if (letters::kCompositions[2 * middle] < pair)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            if (low < letters::kCompositionCount && letters::kCompositions[2 * low] == pair) {
+                text[out - 1] = static_cast<char16_t>(letters::kCompositions[2 * low + 1]);
+                continue;
+            }
+        }
+        text[out++] = unit;
+    }
+    text.resize(out);
+}
 
 bool IsDoubleByteCodePage(int codePage)
 {

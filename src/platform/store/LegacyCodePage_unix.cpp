@@ -156,7 +156,7 @@ int UserLegacyCodePage()
 bool LegacyToUtf16(std::string_view bytes, int codePage, std::u16string &text)
 {
     std::string utf8;
-    const bool exact = ToUtf8(bytes, codePage, utf8);
+    const bool exact = LegacyToUtf8(bytes, codePage, utf8);
     text = ToUtf16(utf8);
     return exact;
 }
@@ -168,7 +168,15 @@ bool Utf16ToLegacy(std::u16string_view text, int codePage, std::string &bytes)
 
 bool LegacyToUtf8(std::string_view bytes, int codePage, std::string &utf8)
 {
-    return ToUtf8(bytes, codePage, utf8);
+    const bool exact = ToUtf8(bytes, codePage, utf8);
+    // A mark iconv left apart (U+0300-036F: CC 80 to CD AF) is composed, as
+    // on Windows.
+    if (utf8.find('\xCC') != std::string::npos || utf8.find('\xCD') != std::string::npos) {
+        std::u16string text = ToUtf16(utf8);
+        ComposeMarks(text);
+        utf8 = ToUtf8(text);
+    }
+    return exact;
 }
 
 } // namespace marvolin

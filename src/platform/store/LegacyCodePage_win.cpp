@@ -51,7 +51,9 @@ bool ToUtf16(std::string_view bytes, int codePage, std::u16string &text)
         text.resize(static_cast<std::size_t>(length));
         MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()),
                             length);
-        return Exact(text, codePage);
+        const bool exact = Exact(text, codePage);
+        ComposeMarks(text);
+        return exact;
     }
     // A sequence the code page has no character for: U+FFFD for it, as on
     // every system (the system's own stand-in differs by code page), and a
@@ -62,6 +64,7 @@ bool ToUtf16(std::string_view bytes, int codePage, std::u16string &text)
         at += length;
     }
     Exact(text, codePage);
+    ComposeMarks(text);
     return false;
 }
 

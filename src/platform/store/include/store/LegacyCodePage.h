@@ -29,6 +29,11 @@ int UserLegacyCodePage();
 // character for becomes U+FFFD; returns whether there was none.
 bool LegacyToUtf16(std::string_view bytes, int codePage, std::u16string &text);
 bool LegacyToUtf8(std::string_view bytes, int codePage, std::string &utf8);
+// A letter and the mark after it as the one letter they make, where
+// Unicode has one (its composed form, NFC, for the old program's texts):
+// Windows' converter gives Vietnamese letters and tones apart, iconv
+// together; both are made so.
+void ComposeMarks(std::u16string &text);
 // The other way, for a short text (a character typed): false, and no
 // bytes, where the code page has no character for it.
 bool Utf16ToLegacy(std::u16string_view text, int codePage, std::string &bytes);
