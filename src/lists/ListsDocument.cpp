@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
 
-
 // A path of the program's (UTF-8) as the standard library takes it.
 fs::path PathOf(const std::string &utf8)
 {
