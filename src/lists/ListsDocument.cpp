@@ -73,10 +73,40 @@ struct ListReading {
         try {
             FileText text = ReadListText(path, form);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
-            utf8Looking = entries.Utf8LookingEntries();
+            FindUtf8Looking();
         } catch (...) {
             failure = std::current_exception();
         }
+    }
+
+    // A large list is looked through in parts side by side: a visit of
+    // every entry costs as much as the split that made them.
+    void FindUtf8Looking()
+    {
+        if (!entries.HoldsLegacy())
+            return;
+        constexpr std::size_t kPartFrom = 1 << 17, kParts = 6;
+        const std::size_t count = entries.Count(), parts = count >= kPartFrom ? kParts : 1;
+        std::array<std::vector<std::size_t>, kParts> found;
+        std::vector<std::thread> others;
+        const auto part = [&](std::size_t k) {
+            found[k] = entries.Utf8LookingEntries(count * k / parts, count * (k + 1) / parts);
+        };
+        std::size_t k = 1;
+        for (; k < parts; ++k) {
+            try {
+                others.emplace_back(part, k);
+            } catch (const std::system_error &) {
+                break; // no more threads: the rest here
+            }
+        }
+        part(0);
+        for (std::size_t rest = k; rest < parts; ++rest)
+            part(rest);
+        for (std::thread &other : others)
+            other.join();
+        for (const std::vector<std::size_t> &some : found)
+            utf8Looking.insert(utf8Looking.end(), some.begin(), some.end());
     }
 
     // The file is one encoding: its titles that look like UTF-8 are the old
