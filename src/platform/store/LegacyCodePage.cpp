@@ -37,29 +37,63 @@ constexpr Languages kLanguages[] = {
 
 } // namespace
 
+namespace {
+
+bool IsMark(char32_t unit)
+{
+    return unit >= 0x300 && unit < 0x370;
+}
+
+// What a letter and a mark compose to, or 0.
+char16_t Composed(char16_t letter, char16_t mark)
+{
+    const std::uint32_t pair = static_cast<std::uint32_t>(letter) << 16 | mark;
+    // Pairs and what they compose to stand side by side.
+    std::size_t low = 0, high = letters::kCompositionCount;
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (letters::kCompositions[2 * middle] < pair)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < letters::kCompositionCount && letters::kCompositions[2 * low] == pair
+               ? static_cast<char16_t>(letters::kCompositions[2 * low + 1])
+               : 0;
+}
+
+// A letter composed with a mark that NFC puts before the one it already
+// holds ("ê" and a dot below: "ẹ" with a circumflex, "ệ"), or 0.
+char16_t ComposedBefore(char16_t letter, char16_t mark)
+{
+    for (std::size_t i = 0; i < letters::kCompositionCount; ++i) {
+        if (letters::kCompositions[2 * i + 1] != letter)
+            continue;
+        const auto base = static_cast<char16_t>(letters::kCompositions[2 * i] >> 16);
+        const auto held = static_cast<char16_t>(letters::kCompositions[2 * i] & 0xFFFF);
+        if (!IsMark(held) || letters::kMarkClasses[mark - 0x300] >= letters::kMarkClasses[held - 0x300])
+            return 0;
+        const char16_t first = Composed(base, mark);
+        return first ? Composed(first, held) : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
 void ComposeMarks(std::u16string &text)
 {
     // Most texts have no mark to compose: one look.
-    const auto isMark = [](char16_t unit) { return unit >= 0x300 && unit < 0x370; };
-    if (std::none_of(text.begin(), text.end(), isMark))
+    if (std::none_of(text.begin(), text.end(), IsMark))
         return;
     std::size_t out = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char16_t unit = text[at];
-        if (out > 0 && isMark(unit)) {
-            const std::uint32_t pair = static_cast<std::uint32_t>(text[out - 1]) << 16 | unit;
-            // Pairs and what they compose to stand side by side: a search
-            // over the pairs alone.
-            std::size_t low = 0, high = letters::kCompositionCount;
-            while (low < high) {
-                const std::size_t middle = (low + high) / 2;
-                if (letters::kCompositions[2 * middle] < pair)
-                    low = middle + 1;
-                else
-                    high = middle;
-            }
-            if (low < letters::kCompositionCount && letters::kCompositions[2 * low] == pair) {
-                text[out - 1] = static_cast<char16_t>(letters::kCompositions[2 * low + 1]);
+    for (const char16_t unit : text) {
+        if (out > 0 && IsMark(unit)) {
+            char16_t composed = Composed(text[out - 1], unit);
+            if (!composed)
+                composed = ComposedBefore(text[out - 1], unit);
+            if (composed) {
+                text[out - 1] = composed;
                 continue;
             }
         }

@@ -171,6 +171,11 @@ def main():
     composed = compositions()
     parts.append(array("kCompositions", "std::uint32_t", ["0x%08X, 0x%04X" % c for c in composed], 4))
     total += 8 * len(composed)
+    # The combining classes of the marks U+0300 to U+036F: the order NFC
+    # puts marks in before it composes.
+    classes = [str(unicodedata.combining(chr(0x300 + i))) for i in range(0x70)]
+    parts.append(array("kMarkClasses", "std::uint8_t", classes, 16))
+    total += len(classes)
     parts += ["struct Table {", "    int codePage;", "    const char16_t *letters; // sorted", "    std::size_t letterCount;",
               "    const std::uint32_t *pairs; // sorted: first << 16 | second, small letters",
               "    const std::uint16_t *pairInfo; // each pair's tier << 12 | the languages (bits) that write it",
