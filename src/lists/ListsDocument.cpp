@@ -151,15 +151,33 @@ constexpr std::size_t kLegacySample = 16 * 1024;
 using Readings = std::array<ListReading, kListCount>;
 using Limits = std::array<std::size_t, kListCount>;
 
-// The one code page of the lists' titles that are not UTF-8: the old
-// program wrote every list in its system's, so a title keeps its letters
-// when it moves to another list.
-int LegacyCodePageOf(const Readings &reading)
+// The code page of each list's titles that are not UTF-8. The old program
+// wrote every list in its system's, so the pair is read in one, told from
+// both, and a title keeps its letters when it moves to the other list.
+// Only where the two files plainly disagree (one code page misreads words of
+// one of them that another reads without a fault: lists written on two
+// systems, or one list brought from elsewhere) is each read in its own, as
+// the one for both would show a whole list in the wrong letters.
+using CodePages = std::array<int, kListCount>;
+CodePages LegacyCodePagesOf(const Readings &reading)
 {
+    CodePages codePages{};
+    std::array<std::string, kListCount> samples;
     std::string sample;
-    for (const ListReading &one : reading)
-        sample += one.entries.LegacySample(kLegacySample / kListCount);
-    return DecideLegacyCodePage(sample, UserLegacyCodePage());
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        samples[i] = reading[i].entries.LegacySample(kLegacySample / kListCount);
+        sample += samples[i];
+    }
+    const int user = UserLegacyCodePage(), both = DecideLegacyCodePage(sample, user);
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        codePages[i] = both;
+        if (samples[i].empty() || samples[i].size() == sample.size() || ReadLegacyEntries(samples[i], both).faults == 0)
+            continue;
+        const int own = DecideLegacyCodePage(samples[i], user);
+        if (own != both && ReadLegacyEntries(samples[i], own).faults == 0)
+            codePages[i] = own;
+    }
+    return codePages;
 }
 
 // A list's text with every entry in UTF-8, a piece at a time: the entries
@@ -317,14 +335,17 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
         break;
     }
     oldProgramsListsLoaded_ = oldProgramsListsLoaded_ || old;
-    const int codePage = readLegacyAs_ ? readLegacyAs_ : LegacyCodePageOf(reading);
+    CodePages codePages{};
+    codePages.fill(readLegacyAs_);
+    if (!readLegacyAs_)
+        codePages = LegacyCodePagesOf(reading);
     for (std::size_t i = 0; i < taken; ++i)
-        reading[i].ReadUtf8LookingIn(codePage);
+        reading[i].ReadUtf8LookingIn(codePages[i]);
     std::vector<ListStore> replacedLists;
     for (std::size_t i = 0; i < taken; ++i) {
         replacedLists.push_back(std::move(lists_[i]));
         lists_[i] = std::move(reading[i].entries);
-        lists_[i].SetLegacyCodePage(codePage);
+        lists_[i].SetLegacyCodePage(codePages[i]);
         sources_[i] = {reading[i].path, false, reading[i].form.fromUtf16 || reading[i].form.cutAt != kWhole};
         // A save of it as it stands writes the very bytes read: where the
         // list holds no title to convert (known without a look) and the

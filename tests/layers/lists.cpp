@@ -330,6 +330,37 @@ TEST_CASE("the code page is told from both lists: a title of the old program's o
     CHECK(ReadBytes(Original(TListFile::InProgress)) == "<missing>");
 }
 
+TEST_CASE("two lists that plainly disagree on their code page are each read in their own")
+{
+    // One list from a Russian system, the other from a Western one: each
+    // reads without a fault only in its own. Where the other list reads
+    // without a fault in the pair's code page, the pair shares it.
+    const std::string russian = "\xc2\xe5\xe4\xfc\xec\xe0\xea 3\r\n\xd1\xf2\xe0\xeb\xea\xe5\xf0\r\n"
+                                "\xca\xee\xf1\xec\xe8\xf7\xe5\xf1\xea\xe8\xe5 \xf0\xe5\xe9\xed\xe4\xe6\xe5\xf0\xfb\r\n";
+    const struct {
+        const char *name;
+        std::string completed, saved;
+    } cases[] = {
+        {"Windows-1252",
+         "Gr\xf6\xdf"
+         "e\r\n\xdc"
+         "ber\r\n",
+         "Größe\r\nÜber\r\n"},
+        {"Windows-1251 too", "\xcc\xee\xf0\r\n", "Мор\r\n"},
+    };
+    for (const auto &test : cases) {
+        INFO(std::string(test.name));
+        StartEmpty();
+        Write(TListFile::InProgress, russian);
+        Write(TListFile::Completed, test.completed);
+        ListsDocument lists;
+        Load(lists);
+        lists.Save();
+        CHECK(Read(TListFile::InProgress) == "Ведьмак 3\r\nСталкер\r\nКосмические рейнджеры\r\n");
+        CHECK(Read(TListFile::Completed) == test.saved);
+    }
+}
+
 TEST_CASE("a converted list's original bytes outlive every later save, and can be read again in a code page named")
 {
     StartEmpty();
