@@ -6,9 +6,13 @@
 //
 //   bench_codepage_detectors [ROUNDS]
 #include "../tests/cases/LegacyLists.h"
+#include "HeldOutLists.h"
 #include "store/LegacyCodePage.h"
 
 #include <uchardet/uchardet.h>
+#ifdef MARVOLIN_ICU
+#include <unicode/ucsdet.h>
+#endif
 
 #include <iconv.h>
 
@@ -88,6 +92,83 @@ void Measure(const char *heading, const LegacyList *begin, const LegacyList *end
                 rule.right, lists, rule.microseconds / lists, detector.right, lists, detector.microseconds / lists);
 }
 
+std::string Uchardet(const std::string &entries)
+{
+    uchardet_t detect = uchardet_new();
+    uchardet_handle_data(detect, entries.data(), entries.size());
+    uchardet_data_end(detect);
+    std::string charset = uchardet_get_charset(detect);
+    uchardet_delete(detect);
+    return charset;
+}
+
+std::string Icu(const std::string &entries)
+{
+#ifdef MARVOLIN_ICU
+    UErrorCode status = U_ZERO_ERROR;
+    UCharsetDetector *detector = ucsdet_open(&status);
+    ucsdet_setText(detector, entries.data(), static_cast<int32_t>(entries.size()), &status);
+    const UCharsetMatch *match = ucsdet_detect(detector, &status);
+    std::string name = match && U_SUCCESS(status) ? ucsdet_getName(match, &status) : "";
+    ucsdet_close(detector);
+    return U_SUCCESS(status) ? name : "";
+#else
+    (void)entries;
+    return "";
+#endif
+}
+
+// The held-out lists on their writers' desktops and on others: how many of
+// each group read as written, by the rule and by the detectors.
+void MeasureHeldOut()
+{
+    struct Group {
+        const char *name;
+        bool cjk, own;
+        int lists = 0, rule = 0, uchardet = 0, icu = 0;
+    } groups[] = {{"non-CJK, the writer's own desktop", false, true},
+                  {"non-CJK, English, unset and Russian desktops", false, false},
+                  {"CJK, the writer's own desktop", true, true},
+                  {"CJK, English, unset and Russian desktops", true, false}};
+    std::string misread;
+    for (const heldout::List &list : heldout::kLists) {
+        std::string written, entries;
+        for (const std::string &title : list.titles) {
+            written += title + '\n';
+            entries += Converted(title, "UTF-8", "CP" + std::to_string(list.writtenIn)) + '\n';
+        }
+        const bool cjk = IsDoubleByteCodePage(list.writtenIn);
+        // English is 1252; an unset language and Russian are 1251.
+        const std::pair<const char *, int> desktops[] = {
+            {"own", list.writtenIn}, {"English", 1252}, {"unset", kDefaultLegacyCodePage}, {"Russian", 1251}};
+        for (const auto &[desktop, codePage] : desktops) {
+            const bool own = codePage == list.writtenIn;
+            if (!own && std::string(desktop) == "own")
+                continue;
+            Group &group = groups[(cjk ? 2 : 0) + (own ? 0 : 1)];
+            if (own && std::string(desktop) != "own")
+                continue; // the writer's desktop is counted once
+            ++group.lists;
+            std::string ours;
+            const int decided = DecideLegacyCodePage(entries, codePage);
+            LegacyToUtf8(entries, decided, ours);
+            group.rule += ours == written;
+            if (ours != written)
+                misread += std::string("| ") + list.language + " (" + std::to_string(list.writtenIn) + ") | " +
+                           desktop + " | " + std::to_string(decided) + " |\n";
+            for (auto [detector, right] : {std::pair{Uchardet(entries), &group.uchardet}, {Icu(entries), &group.icu}})
+                *right += Converted(entries, detector.empty() ? "CP" + std::to_string(codePage) : detector, "UTF-8") ==
+                          written;
+        }
+    }
+    std::printf("\n### Held-out lists (bench/HeldOutLists.h: titles the rules were not made on)\n\n"
+                "| group | the rule | uchardet | ICU |\n|---|---|---|---|\n");
+    for (const Group &group : groups)
+        std::printf("| %s | **%d/%d** | %d | %d |\n", group.name, group.rule, group.lists, group.uchardet, group.icu);
+    if (!misread.empty())
+        std::printf("\nMisread by the rule:\n\n| list | desktop | read as |\n|---|---|---|\n%s", misread.c_str());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,5 +178,6 @@ int main(int argc, char *argv[])
             std::end(cases::kOwnDesktopLists), rounds);
     Measure("Latin titles on a Russian desktop", std::begin(cases::kLatinListsOnARussianDesktop),
             std::end(cases::kLatinListsOnARussianDesktop), rounds);
+    MeasureHeldOut();
     return 0;
 }

@@ -9,7 +9,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build-bench}
-"$ROOT/scripts/install-deps.sh" libxdamage1 libxtst6 libuchardet-dev
+"$ROOT/scripts/install-deps.sh" libxdamage1 libxtst6 libuchardet-dev libicu-dev
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DMARVOLIN_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" >/dev/null
 
@@ -35,7 +35,7 @@ quiet() { "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2); }
     echo "|---|---|"
     "$BUILD/bench/bench_long_entry" 128 7
     echo
-    echo "### Telling an old list's code page: the rule against uchardet, on the tests' lists"
+    echo "### Telling an old list's code page: the rule against uchardet and ICU, on the tests' lists and on held-out ones"
     "$BUILD/bench/bench_codepage_detectors" 20
     echo
     echo "### A screen reader listening (fresh processes, in turn; see a11y.sh)"

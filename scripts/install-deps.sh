@@ -10,6 +10,12 @@ PROGRAM_PACKAGES="
   cmake g++ make python3
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-liberation2 fonts-dejavu-core
+  unicode-cldr-core hunspell-ru hunspell-uk hunspell-bg
+  hunspell-de-de hunspell-fr hunspell-es hunspell-pt-pt hunspell-it hunspell-nl hunspell-sv
+  hunspell-da hunspell-no hunspell-is hunspell-ca hunspell-sr myspell-et
+  hunspell-cs hunspell-pl hunspell-hu hunspell-sk hunspell-sl hunspell-hr hunspell-ro
+  hunspell-el hunspell-tr hunspell-he hunspell-ar hunspell-lt hunspell-lv hunspell-vi
+  hunspell-th hunspell-ko
 "
 TEST_PACKAGES="
   fonts-kacst-one fonts-wqy-microhei

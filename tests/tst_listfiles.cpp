@@ -296,10 +296,13 @@ void TestListFiles::loadReplacesBothListsByTheReadingRules()
     Fill(form->ListBox1, {"old", "entries"});
     Fill(form->ListBox2, {"gone"});
 
+    ErrorBoxWatcher watcher;
     Click(form->Button8);
 
     QCOMPARE(ListEntries(form->ListBox1), entries);
     QCOMPARE(ListEntries(form->ListBox2), (Entries{"Doom"}));
+    // A text a NUL ends early is loaded as far, and the box says so.
+    QCOMPARE(watcher.boxes.size(), std::size_t{file.find('\0') == std::string::npos ? 0u : 1u});
     QVERIFY(Native(form->ListBox1)->viewport()->updatesEnabled());
 }
 

@@ -27,24 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
+
 // A path of the program's (UTF-8) as the standard library takes it.
 fs::path PathOf(const std::string &utf8)
 {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// A list file's whole text, in the form the store reads; `verbatim` when
-// that is the file's bytes themselves (no mark taken off, no UTF-16 read).
-FileText ReadListText(const std::string &path, bool &verbatim)
+// A list file's whole text, in the form the store reads, and what reading
+// it so did to its bytes.
+FileText ReadListText(const std::string &path, ListTextForm &form)
 {
     FileText text = ReadWholeFile(path, ListStore::NewTextBuffer);
-    const std::size_t size = text.size;
-    const auto first = [&text, size](unsigned char byte, std::size_t at) {
-        return size > at && static_cast<unsigned char>(text.bytes.get()[at]) == byte;
-    };
-    const bool utf16Mark = (first(0xFF, 0) && first(0xFE, 1)) || (first(0xFE, 0) && first(0xFF, 1));
-    text.size = ToListText(text.bytes, text.size);
-    verbatim = text.size == size && !utf16Mark;
+    text.size = ToListText(text.bytes, text.size, &form);
     return text;
 }
 
@@ -66,8 +62,12 @@ struct ListReading {
     bool notSavedYet = false; // read as empty (NotSavedYet)
     ListStore entries;
     bool complete = false;      // every entry taken
-    bool verbatim = false;      // the text read is the file's bytes
+    ListTextForm form;          // what reading the file did to its bytes
     std::exception_ptr failure; // the file could not be read
+    // In a file of the old program's, its titles whose bytes happen to be
+    // valid UTF-8 too (beyond ASCII): which they are is told once the code
+    // page is known.
+    std::vector<std::size_t> utf8Looking;
 
     void Run(std::size_t most) noexcept
     {
@@ -75,11 +75,75 @@ struct ListReading {
         if (notSavedYet)
             return;
         try {
-            FileText text = ReadListText(path, verbatim);
+            FileText text = ReadListText(path, form);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
+            FindUtf8Looking();
         } catch (...) {
             failure = std::current_exception();
         }
+    }
+
+    // A large list is looked through in parts side by side: a visit of
+    // every entry costs as much as the split that made them.
+    void FindUtf8Looking()
+    {
+        if (!entries.HoldsLegacy())
+            return;
+        constexpr std::size_t kPartFrom = 1 << 17, kParts = 6;
+        const std::size_t count = entries.Count(), parts = count >= kPartFrom ? kParts : 1;
+        std::array<std::vector<std::size_t>, kParts> found;
+        std::vector<std::thread> others;
+        const auto part = [&](std::size_t k) {
+            found[k] = entries.Utf8LookingEntries(count * k / parts, count * (k + 1) / parts);
+        };
+        std::size_t k = 1;
+        for (; k < parts; ++k) {
+            try {
+                others.emplace_back(part, k);
+            } catch (const std::system_error &) {
+                break; // no more threads: the rest here
+            }
+        }
+        part(0);
+        for (std::size_t rest = k; rest < parts; ++rest)
+            part(rest);
+        for (std::thread &other : others)
+            other.join();
+        for (const std::vector<std::size_t> &some : found)
+            utf8Looking.insert(utf8Looking.end(), some.begin(), some.end());
+    }
+
+    // The file is one encoding: its titles that look like UTF-8 are the old
+    // program's too, in its code page, unless they read as words only in
+    // UTF-8 (a title this program saved there). Those of the code page are
+    // made UTF-8 now, so that nothing later takes them for UTF-8 as they
+    // stand; the list is made again only where there are any.
+    void ReadUtf8LookingIn(int codePage)
+    {
+        std::vector<std::size_t> legacy;
+        for (const std::size_t i : utf8Looking)
+            if (!ReadsBetterAsUtf8(entries.At(i), codePage))
+                legacy.push_back(i);
+        if (legacy.empty())
+            return;
+        std::vector<std::string> converted(legacy.size());
+        std::size_t size = entries.TextSize();
+        for (std::size_t k = 0; k < legacy.size(); ++k) {
+            LegacyToUtf8(entries.At(legacy[k]), codePage, converted[k]);
+            size += converted[k].size();
+        }
+        LargeBytes text = ListStore::NewTextBuffer(size);
+        char *out = text.get();
+        for (std::size_t i = 0, k = 0; i < entries.Count(); ++i) {
+            const std::string_view entry = k < legacy.size() && legacy[k] == i ? converted[k++] : entries.At(i);
+            std::memcpy(out, entry.data(), entry.size());
+            std::memcpy(out + entry.size(), kLineBreak, kLineBreakSize);
+            out += entry.size() + kLineBreakSize;
+        }
+        const auto written = static_cast<std::size_t>(out - text.get());
+        ListStore remade;
+        remade.AppendText(std::move(text), written, SIZE_MAX);
+        entries = std::move(remade);
     }
 };
 
@@ -91,15 +155,33 @@ constexpr std::size_t kLegacySample = 16 * 1024;
 using Readings = std::array<ListReading, kListCount>;
 using Limits = std::array<std::size_t, kListCount>;
 
-// The one code page of the lists' titles that are not UTF-8: the old
-// program wrote every list in its system's, so a title keeps its letters
-// when it moves to another list.
-int LegacyCodePageOf(const Readings &reading)
+// The code page of each list's titles that are not UTF-8. The old program
+// wrote every list in its system's, so the pair is read in one, told from
+// both, and a title keeps its letters when it moves to the other list.
+// Only where the two files plainly disagree (one code page misreads words of
+// one of them that another reads without a fault: lists written on two
+// systems, or one list brought from elsewhere) is each read in its own, as
+// the one for both would show a whole list in the wrong letters.
+using CodePages = std::array<int, kListCount>;
+CodePages LegacyCodePagesOf(const Readings &reading)
 {
+    CodePages codePages{};
+    std::array<std::string, kListCount> samples;
     std::string sample;
-    for (const ListReading &one : reading)
-        sample += one.entries.LegacySample(kLegacySample / kListCount);
-    return DecideLegacyCodePage(sample, UserLegacyCodePage());
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        samples[i] = reading[i].entries.LegacySample(kLegacySample / kListCount);
+        sample += samples[i];
+    }
+    const int user = UserLegacyCodePage(), both = DecideLegacyCodePage(sample, user);
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        codePages[i] = both;
+        if (samples[i].empty() || samples[i].size() == sample.size() || ReadLegacyEntries(samples[i], both).faults == 0)
+            continue;
+        const int own = DecideLegacyCodePage(samples[i], user);
+        if (own != both && ReadLegacyEntries(samples[i], own).faults == 0)
+            codePages[i] = own;
+    }
+    return codePages;
 }
 
 // A list's text with every entry in UTF-8, a piece at a time: the entries
@@ -213,7 +295,13 @@ void ListsDocument::Recover()
 void ListsDocument::SayWhatWasSetAside()
 {
     if (!setAside_.empty())
-        throw EFOpenError(std::exchange(setAside_, std::string()));
+        notices_.insert(notices_.begin(), std::exchange(setAside_, std::string()));
+    if (notices_.empty())
+        return;
+    std::string said;
+    for (const std::string &notice : std::exchange(notices_, {}))
+        said += (said.empty() ? "" : "\n") + notice;
+    throw EFOpenError(said);
 }
 
 void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
@@ -253,23 +341,33 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
         break;
     }
     oldProgramsListsLoaded_ = oldProgramsListsLoaded_ || old;
-    const int codePage = readLegacyAs_ ? readLegacyAs_ : LegacyCodePageOf(reading);
+    CodePages codePages{};
+    codePages.fill(readLegacyAs_);
+    if (!readLegacyAs_)
+        codePages = LegacyCodePagesOf(reading);
+    for (std::size_t i = 0; i < taken; ++i)
+        reading[i].ReadUtf8LookingIn(codePages[i]);
     std::vector<ListStore> replacedLists;
     for (std::size_t i = 0; i < taken; ++i) {
         replacedLists.push_back(std::move(lists_[i]));
         lists_[i] = std::move(reading[i].entries);
-        lists_[i].SetLegacyCodePage(codePage);
-        sources_[i] = {reading[i].path, false};
+        lists_[i].SetLegacyCodePage(codePages[i]);
+        sources_[i] = {reading[i].path, false, reading[i].form.fromUtf16 || reading[i].form.cutAt != kWhole};
         // A save of it as it stands writes the very bytes read: where the
         // list holds no title to convert (known without a look) and the
         // file is where saves go.
         const ListStore &entries = lists_[i];
-        const bool same = reading[i].verbatim && entries.IsLoadedText() && entries.LegacyKnown() &&
+        const bool same = reading[i].form.verbatim && entries.IsLoadedText() && entries.LegacyKnown() &&
                           !entries.HoldsLegacy() && reading[i].path == ListFilePath(kLists[i].list, TFileUse::Save);
         asOnDisk_[i] = same ? entries.Version() : 0;
         replaced(kLists[i].list);
     }
     disposal_.Dispose(std::move(replacedLists));
+    // A file with a NUL inside is read up to it, and said so: its bytes are
+    // kept whole as its original on the first save.
+    for (std::size_t i = 0; i < taken; ++i)
+        if (reading[i].form.cutAt != kWhole)
+            notices_.push_back(CutShortMessage(reading[i].path, reading[i].form.cutAt));
     // A list refused an entry: it keeps those before it, the lists after it
     // are not replaced.
     if (refused)
@@ -313,7 +411,8 @@ void ListsDocument::KeepOriginals()
 {
     for (std::size_t i = 0; i < kListCount; ++i) {
         Source &source = sources_[i];
-        if (source.originalKept || source.path.empty() || !lists_[i].HoldsLegacy() || !FileExists(source.path))
+        if (source.originalKept || source.path.empty() || !(source.changed || lists_[i].HoldsLegacy()) ||
+            !FileExists(source.path))
             continue;
         // Beside the lists, or where they take no new files, in the user's
         // state folder.

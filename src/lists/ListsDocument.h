@@ -67,6 +67,7 @@ private:
     struct Source {
         std::string path;
         bool originalKept = false;
+        bool changed = false; // read from UTF-16, or cut short at a NUL
     };
     PerList<Source> sources_;
     // The version of each list whose save would write its file's bytes as
@@ -75,6 +76,8 @@ private:
     // A stopped save's record that was set aside, not followed: said once,
     // by the next load or save once it is done.
     std::string setAside_;
+    // What else a load found that the user should know, said with it.
+    std::vector<std::string> notices_;
     void SayWhatWasSetAside();
 
     // Frees the lists a load replaced on a thread of its own: giving back a

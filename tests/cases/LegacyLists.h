@@ -54,7 +54,7 @@ inline const LegacyList kOwnDesktopLists[] = {
     {"Russian on a Japanese desktop", 1251, 932, {"Ведьмак 3", "Сталкер"}},
 };
 
-// Latin titles on a Russian desktop: at least nine in ten read as written.
+// Latin titles on a Russian desktop: each reads as written.
 inline const LegacyList kLatinListsOnARussianDesktop[] = {
     {"German", 1252, 1251, {"Süße Früchte", "Größe"}},
     {"Pokémon", 1252, 1251, {"Pokémon", "Über Straße"}},
@@ -76,6 +76,22 @@ inline const LegacyList kLatinListsOnARussianDesktop[] = {
     {"Croatian", 1250, 1251, {"Đakovo", "Čakovec"}},
     {"Estonian", 1257, 1251, {"Õunapuu", "Jää"}},
     {"Latvian", 1257, 1251, {"Rīga", "Ķēniņš"}},
+};
+
+// The lists above that some desktop reads otherwise than as written, and
+// why: every other list reads as written on its own desktop and on English
+// (1252), unset and Russian (1251) ones.
+struct KnownMisread {
+    const char *name;
+    int desktop;
+    int readAs;
+    const char *why;
+};
+inline const KnownMisread kKnownMisreads[] = {
+    {"Russian, one letter", 1252, 1252,
+     "a word of a letter or two says nothing of its language: the user's own stands"},
+    {"Russian, a letter after Latin words", 1252, 1252,
+     "a word of a letter or two says nothing of its language: the user's own stands"},
 };
 
 } // namespace cases

@@ -1,7 +1,10 @@
 # A user of the old Windows program on a Western desktop: its Russian list
 # (Windows-1251) reads in Cyrillic, a save writes it in UTF-8 and keeps the
 # old bytes as the original; started with --code-page, the program reads the
-# original, put back, in the code page named.
+# original, put back, in the code page named. Then a Korean list (949) reads
+# in Hangul on that English desktop too, a UTF-16 list without its mark
+# loads whole, and a named pipe where its original goes is an error box,
+# never a hang; once it is gone, the save keeps both originals.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=en_US.UTF-8
@@ -31,4 +34,27 @@ APP=$!
 PIDS+=("$APP")
 MAIN=$(wait_window '^Marvolin$')
 load_save_leave 'Doom\r\nÂåäüìàê 3\r\n'
+
+rm -rf "${LISTS:?}"/*
+printf '\xc4\xab\xc6\xae\r\n\xb8\xae\xb4\xcf\xc1\xf6\r\n' >"$LISTS/database1.txt" # 카트, 리니지
+printf 'D\0o\0o\0m\0\r\0\n\0\x12\x04\x35\x04\r\0\n\0' >"$LISTS/database2.txt"  # Doom, Ве
+cp "$LISTS/database1.txt" "$WORK/old1"
+cp "$LISTS/database2.txt" "$WORK/old2"
+mkfifo "$LISTS/database2.txt.original"
+start_program
+click "$MAIN" "${LOAD[@]}"
+click "$MAIN" "${SAVE[@]}"
+wait_window '^marvolin$' "$MAIN" >/dev/null
+xdotool key Return
+wait_no_window '^marvolin$' "$MAIN"
+still_running
+cmp -s "$LISTS/database2.txt" "$WORK/old2" || fail "saved past the pipe"
+rm "$LISTS/database2.txt.original"
+click "$MAIN" "${SAVE[@]}"
+click "$MAIN" "${EXIT[@]}"
+expect_exit_0 "leaving"
+[ "$(cat "$LISTS/database1.txt")" = "$(printf '카트\r\n리니지\r\n')" ] || fail "Korean: $(od -c "$LISTS/database1.txt")"
+[ "$(cat "$LISTS/database2.txt")" = "$(printf 'Doom\r\nВе\r\n')" ] || fail "UTF-16: $(od -c "$LISTS/database2.txt")"
+cmp -s "$LISTS/database1.txt.original" "$WORK/old1" || fail "no original of the Korean list"
+cmp -s "$LISTS/database2.txt.original" "$WORK/old2" || fail "no original of the UTF-16 list"
 echo "old lists: ok"

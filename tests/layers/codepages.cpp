@@ -3,6 +3,7 @@
 // language. The same table on Linux (iconv) and under Wine
 // (MultiByteToWideChar).
 #include "../cases/LegacyLists.h"
+#include "base/Utf16.h"
 #include "store/LegacyCodePage.h"
 
 #include <doctest.h>
@@ -91,19 +92,58 @@ TEST_CASE("an old list reads as written on its writer's own desktop, and a Russi
     }
 }
 
-TEST_CASE("lists of Latin titles opened on a Russian desktop read as written at least nine times in ten")
+TEST_CASE("lists of Latin titles opened on a Russian desktop read as written")
 {
-    int right = 0;
-    std::string wrong;
     for (const LegacyList &list : cases::kLatinListsOnARussianDesktop) {
+        INFO(std::string(list.name));
         int decided = 0;
-        if (Shown(list, decided) == Joined(list.titles))
-            ++right;
-        else
-            wrong += std::string(list.name) + " read as " + std::to_string(decided) + "; ";
+        CHECK(Shown(list, decided) == Joined(list.titles));
     }
-    INFO(wrong);
-    CHECK(right * 10 >= static_cast<int>(std::size(cases::kLatinListsOnARussianDesktop)) * 9);
+}
+
+TEST_CASE("every list reads as written on English, unset and Russian desktops too, but those named with why")
+{
+    std::vector<LegacyList> lists(std::begin(cases::kOwnDesktopLists), std::end(cases::kOwnDesktopLists));
+    lists.insert(lists.end(), std::begin(cases::kLatinListsOnARussianDesktop),
+                 std::end(cases::kLatinListsOnARussianDesktop));
+    for (LegacyList list : lists)
+        for (const int desktop : {1252, 1251}) {
+            list.desktop = desktop;
+            INFO((std::string(list.name) + " on " + std::to_string(desktop)));
+            int expected = list.writtenIn;
+            for (const cases::KnownMisread &known : cases::kKnownMisreads)
+                if (std::string(known.name) == list.name && known.desktop == desktop)
+                    expected = known.readAs;
+            // What counts is what the user sees: another code page that
+            // reads the same bytes as the same letters (Finnish in 1257) is
+            // as right.
+            int decided = 0;
+            const std::string shown = Shown(list, decided);
+            if (expected == list.writtenIn)
+                CHECK(shown == Joined(list.titles));
+            else
+                CHECK(decided == expected);
+        }
+}
+
+TEST_CASE("each rule of the decision flips a minimal pair of lists")
+{
+    // Two lists a letter apart, or a word: one read in its own code page,
+    // the other in the user's, by the rule named.
+    const struct {
+        const char *rule;
+        std::vector<std::string> titles;
+        int writtenIn, desktop, decided;
+    } pairs[] = {
+        {"a word of two letters says nothing", {"Мо"}, 1251, 1252, 1252},
+        {"a word of three letters says something", {"Мор"}, 1251, 1252, 1251},
+        {"evidence nearly balanced keeps the user's own", {"Café"}, 1252, 1250, 1250},
+        {"clearly more evidence wins", {"Señor"}, 1252, 1250, 1252},
+    };
+    for (const auto &pair : pairs) {
+        INFO(std::string(pair.rule));
+        CHECK(DecideLegacyCodePage(Entries(pair.titles, pair.writtenIn), pair.desktop) == pair.decided);
+    }
 }
 
 TEST_CASE("where the bytes do not tell, the user's own code page stands")
@@ -135,6 +175,32 @@ TEST_CASE("a list mixing two code pages is read in the one most of its words are
     }
 }
 
+TEST_CASE("Vietnamese letters and their tones, written apart, read as one letter on both systems")
+{
+    // "Việt Nam" as the old program wrote it: ê, then the dot below, which
+    // Windows' converter gives apart and iconv together; one form (NFC) on
+    // both, as shown and as saved.
+    const struct {
+        std::string bytes, shown;
+    } cases[] = {
+        {"Vi\xea\xf2t Nam", "Việt Nam"},
+        {"\xd0\xf4\xf2t K\xed"
+         "ch",
+         "Đột Kích"},
+        {"a\xcc", "à"},     // a, then the grave accent
+        {"\xcc", "\u0300"}, // a mark with nothing before it stays
+    };
+    for (const auto &test : cases) {
+        INFO(test.shown);
+        std::string utf8;
+        LegacyToUtf8(test.bytes, 1258, utf8);
+        CHECK(utf8 == test.shown);
+        std::u16string text;
+        LegacyToUtf16(test.bytes, 1258, text);
+        CHECK(text == ToUtf16(test.shown));
+    }
+}
+
 TEST_CASE("a byte a code page has no letter for is shown as U+FFFD, and said")
 {
     std::string utf8;
@@ -143,6 +209,8 @@ TEST_CASE("a byte a code page has no letter for is shown as U+FFFD, and said")
                              1253, utf8)); // no letter at AA in Greek
     CHECK(utf8 == "A\xef\xbf\xbd"
                   "B");
+    CHECK_FALSE(LegacyToUtf8("\x81", 1252, utf8)); // Windows' table has a C1 control there
+    CHECK(utf8 == "\xef\xbf\xbd");
     CHECK_FALSE(LegacyToUtf8("\x82", 932, utf8)); // a lead byte cut off
     CHECK(utf8 == "\xef\xbf\xbd");
     CHECK(LegacyToUtf8("\xc2\xe5\xe4\xfc\xec\xe0\xea", 1251, utf8));

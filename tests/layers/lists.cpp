@@ -23,6 +23,7 @@
 #include <cstdlib>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -97,7 +98,16 @@ TEST_CASE("loading reads each list by the format's rules")
         Write(TListFile::InProgress, rule.file);
         Write(TListFile::Completed, "Doom\r\n");
         ListsDocument lists;
-        CHECK(Load(lists) == EveryList());
+        // A text a NUL ends early is loaded as far, and said so after.
+        std::string replaced, said;
+        try {
+            replaced = Load(lists);
+        } catch (const EFOpenError &notice) {
+            replaced = EveryList();
+            said = notice.what();
+        }
+        CHECK(replaced == EveryList());
+        CHECK(said.empty() == (rule.file.find('\0') == std::string::npos));
         CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == rule.entries);
         CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"Doom"});
     }
@@ -282,6 +292,52 @@ fs::path Original(TListFile list, const char *number = "")
 }
 } // namespace
 
+TEST_CASE("a file of the old program's reads its titles that look like UTF-8 in its code page too")
+{
+    // One encoding a file: beside titles that are not UTF-8, one whose bytes
+    // happen to be is the old program's as well, unless it reads as words
+    // only in UTF-8.
+    const auto legacy = [](const std::string &utf8, int codePage) {
+        std::string bytes;
+        REQUIRE(Utf16ToLegacy(ToUtf16(utf8), codePage, bytes));
+        return bytes;
+    };
+    const struct {
+        const char *name;
+        int codePage;
+        std::string looksLikeUtf8, notUtf8;
+    } cases[] = {
+        {"Korean", 949, "카트", "스타크래프트"},
+        {"Simplified Chinese", 936, "战士", "魔兽世界"},
+        {"Western", 1252, "CAFÉ™", "Pokémon"},
+    };
+    for (const auto &test : cases) {
+        INFO(std::string(test.name));
+        const std::string looks = legacy(test.looksLikeUtf8, test.codePage);
+        REQUIRE(IsUtf8(looks));
+        for (const bool inFirst : {true, false}) {
+            StartEmpty();
+            const TListFile holder = inFirst ? TListFile::InProgress : TListFile::Completed;
+            Write(holder, legacy(test.notUtf8, test.codePage) + "\r\n" + looks + "\r\n");
+            Write(inFirst ? TListFile::Completed : TListFile::InProgress, "");
+            ListsDocument lists;
+            lists.ReadLegacyAs(test.codePage);
+            Load(lists);
+            lists.Save();
+            CHECK(Read(holder) == test.notUtf8 + "\r\n" + test.looksLikeUtf8 + "\r\n");
+        }
+    }
+    // Alone in its file, such a title is UTF-8: nothing says otherwise.
+    StartEmpty();
+    Write(TListFile::InProgress, legacy("CAFÉ™", 1252) + "\r\n");
+    Write(TListFile::Completed, "");
+    ListsDocument lists;
+    lists.ReadLegacyAs(1252);
+    Load(lists);
+    lists.Save();
+    CHECK(Read(TListFile::InProgress) == "CAF\u0259\r\n");
+}
+
 TEST_CASE("a title of the old program's keeps its letters when it moves to the other list")
 {
     // One code page for the pair: the completed list's own titles say
@@ -298,6 +354,53 @@ TEST_CASE("a title of the old program's keeps its letters when it moves to the o
     lists.Save();
     CHECK(Read(TListFile::InProgress) == "Pokémon\r\n");
     CHECK(Read(TListFile::Completed) == "Doom\r\nGröße\r\n");
+}
+
+TEST_CASE("the code page is told from both lists: a title of the old program's only in the completed list reads right")
+{
+    // Whatever the desktop: "Pokémon" in Windows-1251 would be "Pokйmon".
+    StartEmpty();
+    Write(TListFile::InProgress, "Doom\r\n");
+    Write(TListFile::Completed, "Pok\xe9mon\r\nStra\xdf"
+                                "e\r\n"); // Windows-1252
+    ListsDocument lists;
+    Load(lists);
+    lists.Save();
+    CHECK(Read(TListFile::Completed) == "Pokémon\r\nStraße\r\n");
+    CHECK(ReadBytes(Original(TListFile::Completed)) == "Pok\xe9mon\r\nStra\xdf"
+                                                       "e\r\n");
+    CHECK(ReadBytes(Original(TListFile::InProgress)) == "<missing>");
+}
+
+TEST_CASE("two lists that plainly disagree on their code page are each read in their own")
+{
+    // One list from a Russian system, the other from a Western one: each
+    // reads without a fault only in its own. Where the other list reads
+    // without a fault in the pair's code page, the pair shares it.
+    const std::string russian = "\xc2\xe5\xe4\xfc\xec\xe0\xea 3\r\n\xd1\xf2\xe0\xeb\xea\xe5\xf0\r\n"
+                                "\xca\xee\xf1\xec\xe8\xf7\xe5\xf1\xea\xe8\xe5 \xf0\xe5\xe9\xed\xe4\xe6\xe5\xf0\xfb\r\n";
+    const struct {
+        const char *name;
+        std::string completed, saved;
+    } cases[] = {
+        {"Windows-1252",
+         "Gr\xf6\xdf"
+         "e\r\n\xdc"
+         "ber\r\n",
+         "Größe\r\nÜber\r\n"},
+        {"Windows-1251 too", "\xcc\xee\xf0\r\n", "Мор\r\n"},
+    };
+    for (const auto &test : cases) {
+        INFO(std::string(test.name));
+        StartEmpty();
+        Write(TListFile::InProgress, russian);
+        Write(TListFile::Completed, test.completed);
+        ListsDocument lists;
+        Load(lists);
+        lists.Save();
+        CHECK(Read(TListFile::InProgress) == "Ведьмак 3\r\nСталкер\r\nКосмические рейнджеры\r\n");
+        CHECK(Read(TListFile::Completed) == test.saved);
+    }
 }
 
 TEST_CASE("a converted list's original bytes outlive every later save, and can be read again in a code page named")
@@ -375,6 +478,86 @@ TEST_CASE("a huge title of the old program's is saved whole, converted a piece a
         CHECK(Read(TListFile::InProgress) == expected + saved + "\r\nDoom\r\n");
     }
 }
+
+TEST_CASE("every list read with a conversion, or only up to a NUL, keeps its original on the first save")
+{
+    // Nothing a load could not read as it stands is lost: the original holds
+    // it, and a text cut short is said to be so.
+    using namespace std::string_literals;
+    const auto utf16 = [](const std::u16string &text) {
+        std::string bytes;
+        for (const char16_t unit : text)
+            bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        return bytes;
+    };
+    const struct {
+        const char *name;
+        std::string old;
+        Entries loaded;
+        bool cut;
+    } cases[] = {
+        {"UTF-16 without a mark", utf16(u"Doom\r\nВедьмак 3\r\n"), {"Doom", "Ведьмак 3"}, false},
+        {"UTF-16 with its mark", "\xff\xfe" + utf16(u"Игра\r\n"), {"Игра"}, false},
+        {"Windows-1251 starting with яю, LF ends",
+         "\xff\xfe\xed\xe8\xea\n\xc4\xf3\xec\n",
+         {"\xff\xfe\xed\xe8\xea", "\xc4\xf3\xec"}, // the old program's bytes, shown as "яюник", "Дум"
+         false},
+        {"a NUL inside", "Doom\r\nQuake\0Heretic\r\n"s, {"Doom", "Quake"}, true},
+        {"UTF-16 with a NUL inside", "\xff\xfe" + utf16(u"Doom\r\nQuake\0Heretic\r\n"s), {"Doom", "Quake"}, true},
+    };
+    for (const auto &test : cases)
+        for (const ListDescription &list : kLists) {
+            INFO((std::string(test.name) + ", in " + FileOf(list.list).string()));
+            StartEmpty();
+            for (const ListDescription &other : kLists)
+                Write(other.list, other.list == list.list ? test.old : "Doom\r\n");
+            ListsDocument lists;
+            std::string said;
+            try {
+                Load(lists);
+            } catch (const EFOpenError &notice) {
+                said = notice.what();
+            }
+            // Loaded as far as it reads, and said where that is not whole.
+            CHECK(EntriesOf(lists.Entries(list.list)) == test.loaded);
+            CHECK((said.find("cannot be read whole as text") != std::string::npos) == test.cut);
+            if (test.cut)
+                CHECK(said.find(ListFilePath(list.list, TFileUse::Load)) != std::string::npos);
+            lists.Save();
+            CHECK(ReadBytes(Original(list.list)) == test.old);
+            for (const ListDescription &other : kLists)
+                if (other.list != list.list)
+                    CHECK(ReadBytes(Original(other.list)) == "<missing>");
+        }
+}
+
+#ifndef _WIN32
+TEST_CASE("a named pipe or a folder where an original goes is refused by name, never waited on")
+{
+    for (const bool pipe : {true, false}) {
+        INFO((pipe ? "a named pipe" : "a folder"));
+        StartEmpty();
+        Write(TListFile::InProgress, "Caf\xe9\r\n");
+        Write(TListFile::Completed, "");
+        const fs::path original = Original(TListFile::InProgress);
+        if (pipe)
+            REQUIRE(::mkfifo(original.c_str(), 0600) == 0);
+        else
+            fs::create_directory(original);
+        ListsDocument lists;
+        Load(lists);
+        std::string message;
+        try {
+            lists.Save();
+        } catch (const EFCreateError &failure) {
+            message = failure.what();
+        }
+        CHECK(message == "Cannot create file \"" + original.string() + "\". " +
+                             (pipe ? "Not a regular file" : "Is a folder, not a file"));
+        CHECK(Read(TListFile::InProgress) == "Caf\xe9\r\n"); // not saved without it
+    }
+}
+#endif
 
 TEST_CASE("another list of the old program's, converted later, is kept beside the first")
 {

@@ -200,6 +200,20 @@ TEST_CASE("byte order marks are read as their encoding")
          {"\xff\xfe"
           "A"}},
         {"UTF-16, NUL ends the text", Utf16(u"A\r\nB\0C"s, false), {"A", "B"}},
+        // No NUL, so no line break of UTF-16's: the old program's "яю"
+        // titles with LF ends, or one title with none.
+        {"Windows-1251, яю and LF ends",
+         "\xff\xfe\xed\xe8\xea\n\xc4\xf3\xec\n",
+         {"\xff\xfe\xed\xe8\xea", "\xc4\xf3\xec"}},
+        {"Windows-1251, one title starting with яю, no line end",
+         "\xff\xfe\xc8\xe3\xf0\xe0",
+         {"\xff\xfe\xc8\xe3\xf0\xe0"}},
+        {"UTF-16, one Cyrillic title, no line end", Utf16(u"Игра", false), {"Игра"}},
+        // NULs on both sides of their units: no UTF-16, the text ends at the
+        // first.
+        {"no mark, NULs on both sides", "A\0\0B\r\n"s, {"A"}},
+        {"no mark, NULs on one side but a control read", "A\0\x01\0"s, {"A"}},
+        {"no mark, an odd length", "A\0B\0C"s, {"A"}},
         {"only a UTF-16 mark", "\xff\xfe", {}},
         {"one byte of a mark", "\xff", {"\xff"}},
         {"no mark: the bytes as they are",
@@ -214,6 +228,11 @@ TEST_CASE("byte order marks are read as their encoding")
                           Entries{"Ведьмак 3", "Doom", "", "Quake"});
         rows.emplace_back("UTF-16 " + order + ", beyond the basic plane", Utf16(u"\U0001F3AE Game\r\n", bigEndian),
                           Entries{"\U0001F3AE Game"});
+        // Without a mark, told by its NULs: Latin letters' and line breaks'.
+        rows.emplace_back("UTF-16 " + order + " without a mark", Utf16(u"Doom\r\nВедьмак 3\r\n", bigEndian).substr(2),
+                          Entries{"Doom", "Ведьмак 3"});
+        rows.emplace_back("UTF-16 " + order + " without a mark, Cyrillic only",
+                          Utf16(u"Игра\nСталкер\n", bigEndian).substr(2), Entries{"Игра", "Сталкер"});
     }
     for (const auto &row : rows) {
         const auto &[name, file, entries] = row;

@@ -95,7 +95,9 @@ void LoadReadsByTheReadingRules(TForm1 &form)
         fs::create_directories(Folder());
         WriteBytes(DataFile(1), rule.file);
         WriteBytes(DataFile(2), "Doom\r\n");
-        CHECK_EQ(BoxesAfter(form.Button8), std::string());
+        // A text a NUL ends early is loaded as far, and the box says so.
+        const std::string said = BoxesAfter(form.Button8);
+        CHECK_EQ(said.empty(), rule.file.find('\0') == std::string::npos);
         CHECK_EQ(Joined(ListEntries(form.ListBox1)), Joined(rule.entries));
         CHECK_EQ(Joined(ListEntries(form.ListBox2)), Joined({"Doom"}));
     }

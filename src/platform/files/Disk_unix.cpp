@@ -330,8 +330,15 @@ bool SizeOf(const std::string &path, std::uint64_t &size)
 
 bool SameBytes(const std::string &one, const std::string &other)
 {
-    const Descriptor first(::open(Reach(one).c_str(), O_RDONLY | O_CLOEXEC));
-    const Descriptor second(::open(Reach(other).c_str(), O_RDONLY | O_CLOEXEC));
+    // Regular files only: a named pipe put at either name is never waited on.
+    const auto open = [](const std::string &path) {
+        Descriptor file(::open(Reach(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat info {};
+        if (file.get() >= 0 && (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)))
+            return Descriptor(-1);
+        return file;
+    };
+    const Descriptor first = open(one), second = open(other);
     if (first.get() < 0 || second.get() < 0)
         return false;
     const std::unique_ptr<char[]> buffer(new char[2 * kPieceSize]);

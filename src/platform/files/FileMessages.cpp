@@ -49,4 +49,12 @@ std::string SameFileReason(const std::string &other)
     return "It is the same file as \"" + FullPath(other) + "\"";
 }
 
+std::string CutShortMessage(const std::string &path, std::size_t readBytes)
+{
+    return "File \"" + FullPath(path) + "\" cannot be read whole as text: a NUL byte stands after the first " +
+           std::to_string(readBytes) +
+           " bytes of its text, and only the titles before it were loaded. The file is kept as it " +
+           "is (\".original\") when the lists are next saved";
+}
+
 } // namespace marvolin

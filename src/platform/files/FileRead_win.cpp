@@ -31,8 +31,14 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate)
 {
     const Handle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
-        throw EFOpenError(OpenErrorMessage(path, SystemErrorText(static_cast<int>(GetLastError()))));
+    if (!file.valid()) {
+        const DWORD error = GetLastError();
+        // The system says only "access denied" of a folder.
+        const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            throw EFOpenError(OpenErrorMessage(path, kIsFolder));
+        throw EFOpenError(OpenErrorMessage(path, SystemErrorText(static_cast<int>(error))));
+    }
     if (GetFileType(file.get()) != FILE_TYPE_DISK)
         throw EFOpenError(OpenErrorMessage(path, kNotRegularFile));
     LARGE_INTEGER size{};

@@ -13,10 +13,17 @@ namespace marvolin {
 
 namespace {
 
-bool SameBytes(const std::string &one, const std::string &other)
+// What stands at a name, links followed, unless it is a regular file (or
+// nothing): opening a named pipe waits for a writer, a device is no copy.
+// Empty where it is one.
+std::string NotAFileReason(const std::string &path)
 {
-    std::string a, b;
-    return disk::ReadSmall(one, a) == 0 && disk::ReadSmall(other, b) == 0 && a == b;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::path(std::u8string(path.begin(), path.end())), error);
+    if (error || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
+        return {};
+    return status.type() == fs::file_type::directory ? kIsFolder : kNotRegularFile;
 }
 
 #ifdef _WIN32
@@ -43,6 +50,8 @@ std::string Target(const std::string &path)
 std::string KeepOriginal(const std::string &path, const std::vector<std::string> &folders, const std::string &name)
 {
     const std::string file = Target(path);
+    if (const std::string reason = NotAFileReason(file); !reason.empty())
+        throw EFOpenError(OpenErrorMessage(path, reason));
     std::string tried;
     int error = 0;
     for (const std::string &folder : folders) {
@@ -52,7 +61,9 @@ std::string KeepOriginal(const std::string &path, const std::vector<std::string>
         for (int number = 1;; ++number) {
             const std::string kept = number == 1 ? base : base + '-' + std::to_string(number);
             if (disk::Exists(kept)) {
-                if (SameBytes(kept, file))
+                if (const std::string reason = NotAFileReason(kept); !reason.empty())
+                    throw EFCreateError(CreateErrorMessage(kept, reason));
+                if (disk::SameBytes(kept, file))
                     return kept;
                 continue;
             }

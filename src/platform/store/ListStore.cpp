@@ -266,6 +266,67 @@ std::string ListStore::LegacySample(std::size_t most) const
     return sample;
 }
 
+namespace {
+
+// Whether an entry has bytes beyond ASCII and they are valid UTF-8: one pass
+// that finds its end (the CR or LF that always follows) on the way, eight
+// ASCII bytes at a time, and stops at the first byte that is not UTF-8.
+bool LooksLikeUtf8(const char *entry)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const auto holds = [](std::uint64_t word, unsigned char byte) {
+        const std::uint64_t x = word ^ (kOnes * byte);
+        return ((x - kOnes) & ~x & kHigh) != 0;
+    };
+    const auto *p = reinterpret_cast<const unsigned char *>(entry);
+    bool beyond = false;
+    for (;;) {
+        // The padding after every block lets the last word read past the end.
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & kHigh) == 0 && !holds(word, '\r') && !holds(word, '\n')) {
+            p += 8;
+            continue;
+        }
+        const unsigned char c = *p;
+        if (c == '\r' || c == '\n')
+            return beyond;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        beyond = true;
+        // A lead byte and as many continuation bytes as it says (the line
+        // break is none): the whole entry is checked exactly once it passes.
+        const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+        if (c < 0xC2 || c > 0xF4)
+            return false;
+        for (int i = 1; i <= more; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += 1 + more;
+    }
+}
+
+} // namespace
+
+std::vector<std::size_t> ListStore::Utf8LookingEntries(std::size_t from, std::size_t to) const
+{
+    std::vector<std::size_t> found;
+    if (!HoldsLegacy())
+        return found;
+    std::size_t at = from;
+    index_.VisitFrom(from, [&](const char *entry) {
+        if (at >= to)
+            return false;
+        if (LooksLikeUtf8(entry) && IsUtf8({entry, EntryLength(entry)}))
+            found.push_back(at);
+        ++at;
+        return true;
+    });
+    return found;
+}
+
 std::uint64_t ListStore::NextVersion()
 {
     static std::atomic<std::uint64_t> last{0};

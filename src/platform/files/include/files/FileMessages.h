@@ -23,12 +23,17 @@ std::string ForeignRecordFolderReason(const std::string &owner, bool othersMayWr
 // One file named twice in a batch (one name a link to the other, or two
 // hard links): saving both would lose one's content.
 std::string SameFileReason(const std::string &other);
+// A file with a NUL byte inside: read only up to it, its bytes kept whole.
+std::string CutShortMessage(const std::string &path, std::size_t readBytes);
 
 inline constexpr const char *kWriteError = "Stream write error";
 inline constexpr const char *kReadError = "Stream read error";
 // The reason for a named pipe, device or socket where a list file should
 // be; the system has no error text for it.
 inline constexpr const char *kNotRegularFile = "Not a regular file";
+// A folder where a file should be (the system's own text for it, where
+// there is one, says "access denied" on Windows).
+inline constexpr const char *kIsFolder = "Is a folder, not a file";
 // A folder another program holds for its own batch longer than a moment.
 inline constexpr const char *kInUse = "Another program is using it; try again in a moment";
 // A file mounted over its name cannot be replaced by renaming another.

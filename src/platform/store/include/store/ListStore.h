@@ -105,6 +105,11 @@ public:
     // about `most` bytes of them at most: what that decision reads. A list
     // of any length is sampled in the same few steps.
     std::string LegacySample(std::size_t most) const;
+    // In a list that holds the old program's titles, those whose bytes
+    // beyond ASCII happen to be valid UTF-8 too (by index, in order, of
+    // those in [from, to)): which encoding they are in is for the list's
+    // code page to tell.
+    std::vector<std::size_t> Utf8LookingEntries(std::size_t from, std::size_t to) const;
 
 private:
     struct Block {
