@@ -48,8 +48,23 @@ Function .onInit
     SetShellVarContext current
 FunctionEnd
 
+!define REMOVER "marvolin-uninstaller-remover.exe"
 Function un.onInit
     SetShellVarContext current
+    StrCmp "$EXEFILE" "${REMOVER}" 0 done
+        ; The copy that removes the uninstaller run in place, and its folder.
+        StrCpy $0 0
+        retry:
+            Delete "$INSTDIR\Uninstall.exe"
+            IfFileExists "$INSTDIR\Uninstall.exe" 0 removed
+            IntOp $0 $0 + 1
+            IntCmp $0 300 removed
+            Sleep 100
+            Goto retry
+        removed:
+        RMDir "$INSTDIR"
+        Quit
+    done:
 FunctionEnd
 
 ; A running Marvolin holds its lists unsaved and its program file open: it
@@ -83,8 +98,11 @@ Section
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "The Marvolin developers"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\marvolin.exe"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+    ; Run in place (_?=), the uninstaller's exit code is its own: 2 while
+    ; Marvolin runs. Run otherwise, it hands itself to a copy in %TEMP%
+    ; and ends with 0 before it has looked.
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
     ; The size "Programs and Features" shows, in KiB.
@@ -96,7 +114,16 @@ SectionEnd
 Section "Uninstall"
     !insertmacro WaitUntilMarvolinIsLeft
     Delete "$INSTDIR\marvolin.exe"
-    Delete "$INSTDIR\Uninstall.exe"
+    ; Run in place, the uninstaller cannot delete its own file: a copy of it
+    ; in the temporary files (where the copy it makes of itself otherwise
+    ; is left too) does, once this one has ended.
+    StrCmp "$EXEDIR" "$INSTDIR" 0 elsewhere
+        CopyFiles /SILENT "$EXEPATH" "$TEMP\${REMOVER}"
+        Exec '"$TEMP\${REMOVER}" /S _?=$INSTDIR'
+        Goto removed
+    elsewhere:
+        Delete "$INSTDIR\Uninstall.exe"
+    removed:
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Marvolin.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
