@@ -367,19 +367,22 @@ void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
     readMe.Hide();
 }
 
+void PasteText(TForm1 &form, TEdit *edit, const std::wstring &text)
+{
+    OpenClipboard(Native(&form)->Handle());
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    Native(edit)->Paste();
+    Pump();
+}
+
 void PastedTextIsOneLineOrRefused(TForm1 &form)
 {
-    const auto paste = [&form](const std::wstring &text) {
-        OpenClipboard(Native(&form)->Handle());
-        EmptyClipboard();
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        GlobalUnlock(memory);
-        SetClipboardData(CF_UNICODETEXT, memory);
-        CloseClipboard();
-        Native(form.Edit1)->Paste();
-        Pump();
-    };
+    const auto paste = [&form](const std::wstring &text) { PasteText(form, form.Edit1, text); };
     form.Edit1->SetText("");
     paste(L"Portal 2\r\nHalf-Life\n");
     CHECK_EQ(form.Edit1->Text(), std::string("Portal 2 Half-Life "));
@@ -394,6 +397,29 @@ void PastedTextIsOneLineOrRefused(TForm1 &form)
     if (!watcher.boxes.empty())
         CHECK_EQ(watcher.boxes[0].text, TEdit::TooLongMessage() + ".");
     form.Edit1->SetText("");
+}
+
+// Each letter typed and pasted is drawn at once, in whatever faces the
+// system has (scripts/test-windows.sh runs this in a prefix without Wine's
+// own faces too).
+void CyrillicTypedAndPastedIsDrawn(TForm1 &form)
+{
+    for (TEdit *edit : {form.Edit1, form.Edit2}) {
+        const HWND box = Native(edit)->Handle();
+        edit->SetText("");
+        SetFocus(box);
+        Type(box, L"\u0434"); // a lone "д"
+        UpdateWindow(box);
+        CHECK_EQ(edit->Text(), std::string("\xd0\xb4"));
+        PasteText(form, edit, L"\u0434\u043e\u043c");
+        RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CHECK_EQ(edit->Text(), std::string("\xd0\xb4\xd0\xb4\xd0\xbe\xd0\xbc"));
+        edit->SetText("");
+    }
+    Fill(form.ListBox1, {"\xd0\xb4"});
+    RedrawWindow(Native(form.ListBox1)->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CHECK_EQ(form.ListBox1->Count(), 1);
+    Fill(form.ListBox1, {});
 }
 
 bool Blank(const std::vector<DWORD> &pixels)
@@ -754,6 +780,11 @@ TEST_CASE("a label shows all of its text")
     Form2->Show();
     LabelsShowAllOfTheirText(*Form2);
     Form2->Hide();
+}
+
+TEST_CASE("Cyrillic typed and pasted into the edit boxes is drawn")
+{
+    CyrillicTypedAndPastedIsDrawn(*Form1);
 }
 
 int main(int argc, char *argv[])
