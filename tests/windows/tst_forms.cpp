@@ -6,6 +6,8 @@
 #include "widgets/TApplication.h"
 #include "Application.h"
 #include "Canvas.h"
+#include "ScriptText.h"
+#include "WinListBox.h"
 #include "FontChoice.h"
 #include "Native.h"
 #include "Unit1.h"
@@ -278,6 +280,12 @@ void ScreenReadersSeeTheListsAndTheirEntries(TForm1 &form)
     SafeArrayGetUBound(selection, 1, &upper);
     CHECK_EQ(upper, 0L);
     SafeArrayDestroy(selection);
+    // The last entry has none after it, and the list no child past it.
+    IRawElementProviderFragment *past = second;
+    second->Navigate(NavigateDirection_NextSibling, &past);
+    CHECK(past == nullptr);
+    CHECK(list.Row(form.ListBox1->Count()) == nullptr);
+    CHECK(list.Row(-1) == nullptr);
     // An element held after its entry is gone says so.
     Fill(form.ListBox1, {});
     CHECK(row->GetPropertyValue(uia::kName, &value) == uia::kElementNotAvailable);
@@ -331,6 +339,78 @@ void ATitleCutOffShowsWholeInItsRowsToolTip(TForm1 &form)
     CHECK_EQ(SendMessageW(list->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 1L);
     CHECK_EQ(asked(1), wide);
     CHECK_EQ(asked(0), std::string()); // no text: no tooltip
+}
+
+// A row's tooltip comes exactly when its title is wider than the row.
+void ATitleJustFittingHasNoToolTip(TForm1 &form)
+{
+    WinListBox *list = Native(form.ListBox1);
+    const std::string title(12, 'W');
+    Fill(list, {title});
+    HDC dc = GetDC(list->Handle());
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list->Handle(), WM_GETFONT, 0, 0)));
+    const int width = ScriptTextWidth(dc, Widen(title));
+    SelectObject(dc, before);
+    ReleaseDC(list->Handle(), dc);
+    const RECT place = PlaceInForm(list->Handle());
+    RECT window{}, client{};
+    GetWindowRect(list->Handle(), &window);
+    GetClientRect(list->Handle(), &client);
+    const int frame = (window.right - window.left) - client.right;
+    // The text starts this far into the row.
+    const int indent = client.right - list->RowRoom();
+    for (const int room : {width, width - 1}) {
+        INFO("room ", room, " for a title ", width, " wide");
+        SetWindowPos(list->Handle(), nullptr, 0, 0, room + indent + frame, place.bottom - place.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CHECK_EQ(Narrow(list->ToolTipText(0)), room < width ? title : std::string());
+    }
+    SetWindowPos(list->Handle(), nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A title longer than a row ever shows, though what it shows is narrow
+    // (zero-width spaces), is cut too.
+    std::string unseen = "a";
+    for (int i = 0; i < 2000; ++i)
+        unseen += "\xe2\x80\x8b";
+    Fill(list, {unseen + "b"});
+    CHECK(!list->ToolTipText(0).empty());
+    Fill(list, {});
+}
+
+// What a row shows of a title wider than it: the most of its first
+// characters that fit with "…", never half of a surrogate pair.
+void ARowShowsTheMostThatFits(TForm1 &form)
+{
+    WinListBox *list = Native(form.ListBox1);
+    HDC dc = GetDC(list->Handle());
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list->Handle(), WM_GETFONT, 0, 0)));
+    const std::wstring letters(20, L'M');
+    const int ellipsis = ScriptTextWidth(dc, L"\u2026");
+    CHECK(FittedText(dc, letters, ScriptTextWidth(dc, letters)) == letters);
+    for (std::size_t kept = 1; kept <= 10; ++kept) {
+        const std::wstring first = letters.substr(0, kept);
+        const int room = ScriptTextWidth(dc, first) + ellipsis;
+        INFO(kept, " letters in ", room);
+        CHECK(FittedText(dc, letters, room) == first + L"\u2026");
+        CHECK(FittedText(dc, letters, room - 1) == letters.substr(0, kept - 1) + L"\u2026");
+    }
+    // Letters outside the Basic Multilingual Plane (two UTF-16 units each),
+    // at every width.
+    std::wstring astral = L"a";
+    for (int i = 0; i < 6; ++i)
+        astral += L"\U0001D400";
+    for (int room = 0; room <= ScriptTextWidth(dc, astral); ++room) {
+        const std::wstring fitted = FittedText(dc, astral, room);
+        INFO("room ", room, ": ", fitted.size(), " units");
+        for (std::size_t i = 0; i < fitted.size(); ++i) {
+            if (IS_HIGH_SURROGATE(fitted[i]))
+                CHECK((i + 1 < fitted.size() && IS_LOW_SURROGATE(fitted[i + 1])));
+            if (IS_LOW_SURROGATE(fitted[i]))
+                CHECK((i > 0 && IS_HIGH_SURROGATE(fitted[i - 1])));
+        }
+    }
+    SelectObject(dc, before);
+    ReleaseDC(list->Handle(), dc);
 }
 
 void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
@@ -741,6 +821,16 @@ TEST_CASE("every control has a name of its own")
 TEST_CASE("a title cut off shows whole in its row's tooltip")
 {
     ATitleCutOffShowsWholeInItsRowsToolTip(*Form1);
+}
+
+TEST_CASE("a title that just fits its row has no tooltip")
+{
+    ATitleJustFittingHasNoToolTip(*Form1);
+}
+
+TEST_CASE("a row shows the most of a title that fits, with an ellipsis")
+{
+    ARowShowsTheMostThatFits(*Form1);
 }
 
 TEST_CASE("read me shows and hides")
