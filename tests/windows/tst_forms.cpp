@@ -430,15 +430,19 @@ void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
 
 void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
 {
-    readMe.ShowListFolder(ListFolderForDisplay());
+    // The folder as users know it, and where it really is.
+    CHECK_EQ(ListFolderForDisplay(), std::string("%APPDATA%\\Marvolin"));
+    readMe.ShowListFolder(ListFolderForDisplay(), ListFolder());
     // The line is fitted as the window is shown.
     readMe.Show();
     const std::string text = Native(readMe.Label6)->WindowText();
-    // The whole path does not fit the window: it keeps the folder's own
-    // name. (How much more fits depends on the fonts: Wine's are not
-    // Windows'.)
+    // The short form, or as much of it as fits; the folder's own name kept.
+    // (How much fits depends on the fonts: Wine's are not Windows'.)
     CHECK(text.ends_with("\\Marvolin так что если увидите файлы"));
-    CHECK((text.starts_with("C:\\") || text.starts_with("…")));
+    CHECK((text.starts_with("%APPDATA%") || text.starts_with("%") || text.starts_with("…")));
+    // The whole folder: the line's tooltip and its description.
+    CHECK_EQ(Native(readMe.Label6)->ToolTipText(), ListFolder());
+    CHECK_EQ(Native(readMe.Label6)->Description(), ListFolder());
     // Nothing cut off at the window's edge.
     RECT client{};
     GetClientRect(Native(&readMe)->Handle(), &client);
@@ -866,7 +870,7 @@ TEST_CASE("a row too long for the list is cut at its edge")
 TEST_CASE("a label shows all of its text")
 {
     LabelsShowAllOfTheirText(*Form1);
-    Form2->ShowListFolder(ListFolderForDisplay());
+    Form2->ShowListFolder(ListFolderForDisplay(), ListFolder());
     Form2->Show();
     LabelsShowAllOfTheirText(*Form2);
     Form2->Hide();

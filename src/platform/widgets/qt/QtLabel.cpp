@@ -40,6 +40,12 @@ bool QtLabel::Fits(const std::string &text) const
     return fontMetrics().horizontalAdvance(QString::fromUtf8(text)) <= Room();
 }
 
+void QtLabel::SetToolTip(const std::string &text)
+{
+    setToolTip(QString::fromUtf8(text));
+    setAccessibleDescription(QString::fromUtf8(text));
+}
+
 void QtLabel::SetTextFitting(const std::string &elidable, const std::string &rest)
 {
     const QFontMetrics metrics = fontMetrics();
