@@ -7,8 +7,10 @@
 # own (Wine's fonts in it, its crash dialog off), on a virtual X display with
 # a window manager. A third, Russian prefix is made the way Debian makes
 # one, without Wine's own faces in it (Wine draws Liberation Sans for the
-# faces Windows has), for the tests labelled "faces". Installs what it needs
-# and makes the two locales (as root). Where the kernel cannot run 32-bit programs, it says so and tests
+# faces Windows has), for the tests labelled "faces"; a German and a
+# Japanese one for the installer's pages (labelled "languages", their
+# pictures left in /tmp to look at). Installs what it needs and makes the
+# locales (as root). Where the kernel cannot run 32-bit programs, it says so and tests
 # the 64-bit build alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,9 +20,10 @@ scripts/install-deps.sh wine wine64 wine32:i386 fonts-wine fonts-wqy-microhei lo
 scripts/build-windows.sh >/dev/null
 
 # Wine takes its language and code page from the locale.
-scripts/make-locales.sh en_US ru_RU
-# A language, and ":bare" for a prefix without Wine's faces.
-LANGUAGES="en_US.UTF-8 ru_RU.UTF-8 ru_RU.UTF-8:bare"
+scripts/make-locales.sh en_US ru_RU de_DE ja_JP
+# A language, with ":bare" for a prefix without Wine's faces, ":pages" for
+# the installer's pages alone.
+LANGUAGES="en_US.UTF-8 ru_RU.UTF-8 ru_RU.UTF-8:bare de_DE.UTF-8:pages ja_JP.UTF-8:pages"
 
 WORK=$(mktemp -d)
 stop_wine() {
@@ -46,14 +49,19 @@ for build in build-windows build-windows-i686; do
     printf '#!/bin/sh\nexec %s "$@"\n' "$loader" >"$WORK/$build/wine"
     chmod +x "$WORK/$build/wine"
     for run in $LANGUAGES; do
-        language=${run%:bare}
+        language=${run%:*}
         faces=yes tests=""
-        if [ "$run" != "$language" ]; then
+        case $run in
+        *:bare)
             faces="" tests="-L faces"
             echo "Windows tests labelled faces of the $bits-bit build in a Wine for $language without its own faces"
-        else
-            echo "Windows tests of the $bits-bit build in a Wine for $language"
-        fi
+            ;;
+        *:pages)
+            tests="-L languages"
+            echo "The $bits-bit installer's pages in a Wine for $language"
+            ;;
+        *) echo "Windows tests of the $bits-bit build in a Wine for $language" ;;
+        esac
         code=0
         (
             export PATH=$WORK/$build:$PATH LANG=$language LC_ALL=$language FACES=$faces
