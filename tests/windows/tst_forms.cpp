@@ -738,14 +738,8 @@ TEST_CASE("every control's text is drawn in a face that has it, at the layout's 
         REQUIRE(control);
         const auto font = reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
         const std::wstring text = Widen(control->WindowText()) + titles;
-        HDC dc = CreateCompatibleDC(nullptr);
-        const HGDIOBJ before = SelectObject(dc, font);
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        SelectObject(dc, before);
-        DeleteDC(dc);
         // The classic face where it draws all of it, else its twin.
-        INFO("face: " << Narrow(face));
+        INFO("face: " << Narrow(FaceOf(font)));
         CHECK(DrawsAsAsked(font, row.height, row.bold, row.italic, text));
     }
 }

@@ -49,17 +49,23 @@ bool HasFace(const wchar_t *face)
     HFONT font = Make(face, -11, false, false);
     if (!font)
         return false;
-    HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ before = SelectObject(dc, font);
-    wchar_t drawn[LF_FACESIZE] = {};
-    GetTextFaceW(dc, LF_FACESIZE, drawn);
-    SelectObject(dc, before);
-    DeleteDC(dc);
+    const std::wstring drawn = FaceOf(font);
     DeleteObject(font);
-    return CompareStringOrdinal(drawn, -1, face, -1, TRUE) == CSTR_EQUAL;
+    return CompareStringOrdinal(drawn.c_str(), -1, face, -1, TRUE) == CSTR_EQUAL;
 }
 
 } // namespace
+
+std::wstring FaceOf(HFONT font)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ before = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, before);
+    DeleteDC(dc);
+    return face;
+}
 
 const wchar_t *TitleFace()
 {

@@ -2,6 +2,7 @@
 
 #include "widgets/Layout.h"
 
+#include <string>
 #include <string_view>
 
 #include <windows.h>
@@ -34,6 +35,9 @@ inline constexpr const wchar_t *kTitleFace = L"Tahoma";
 // in a Wine prefix without Wine's faces, Liberation Sans, and Wine 8's
 // Uniscribe crashes shaping a lone "д" in that.
 const wchar_t *TitleFace();
+
+// The face the system draws a font in (which may not be the one asked for).
+std::wstring FaceOf(HFONT font);
 
 // The font titles are drawn in at this character height, weight and slant.
 HFONT MakeTitleFont(int height, bool bold, bool italic);
