@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Canvas.h"
 #include "ScriptText.h"
+#include "rules/DesignMetrics.h"
 #include "WinListBox.h"
 #include "FontChoice.h"
 #include "Native.h"
@@ -411,6 +412,92 @@ void ARowShowsTheMostThatFits(TForm1 &form)
     }
     SelectObject(dc, before);
     ReleaseDC(list->Handle(), dc);
+}
+
+// Each control's place in its form and its font's character height.
+struct Laid {
+    std::string name;
+    RECT place;
+    LONG fontHeight;
+    bool label;
+};
+std::vector<Laid> LaidOut(HWND form)
+{
+    std::vector<Laid> laid;
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetParent(child) != form)
+            continue;
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof font, &font);
+        wchar_t text[64] = {};
+        GetClassNameW(child, text, 64);
+        laid.push_back(
+            {std::to_string(GetDlgCtrlID(child)), PlaceInForm(child), font.lfHeight, std::wstring(text) == L"Static"});
+    }
+    return laid;
+}
+
+// The text height of the form's font, which its buttons have.
+int FormTextHeight(HWND form)
+{
+    const HWND button = FindWindowExW(form, nullptr, L"Button", nullptr);
+    HDC dc = GetDC(form);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, before);
+    ReleaseDC(form, dc);
+    return static_cast<int>(metrics.tmHeight);
+}
+
+// Moved to a monitor of 144 dpi and back, as Windows tells a per-monitor
+// aware window (with the rectangle it suggests): fonts scaled by density,
+// every place by the text height over 13, as at a start at 144 dpi; moved
+// back, all as it was. (Wine has one scale for every monitor: the message
+// is sent here as Windows sends it.)
+void AWindowMovedToAnotherScaleIsLaidOutAnew(HWND form)
+{
+    const UINT start = GetDpiForWindow(form);
+    REQUIRE_EQ(start, 96u);
+    const std::vector<Laid> before = LaidOut(form);
+    RECT was{};
+    GetWindowRect(form, &was);
+    RECT suggested{was.left, was.top, was.left + ScaleInt(static_cast<int>(was.right - was.left), 144, 96),
+                   was.top + ScaleInt(static_cast<int>(was.bottom - was.top), 144, 96)};
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    RECT now{};
+    GetWindowRect(form, &now);
+    CHECK_EQ(now.left, suggested.left);
+    CHECK_EQ(now.top, suggested.top);
+    CHECK(now.right >= suggested.right);
+    CHECK(now.bottom >= suggested.bottom);
+    const int textHeight = FormTextHeight(form);
+    CHECK(textHeight > 13);
+    const auto scale = [textHeight](LONG value) { return ScaleInt(static_cast<int>(value), textHeight, 13); };
+    const std::vector<Laid> after = LaidOut(form);
+    REQUIRE_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        INFO("control ", before[i].name);
+        CHECK_EQ(after[i].fontHeight, ScaleInt(static_cast<int>(before[i].fontHeight), 144, 96));
+        CHECK_EQ(after[i].place.left, scale(before[i].place.left));
+        CHECK_EQ(after[i].place.top, scale(before[i].place.top));
+        if (!before[i].label) {
+            CHECK_EQ(after[i].place.right - after[i].place.left, scale(before[i].place.right - before[i].place.left));
+            CHECK_EQ(after[i].place.bottom - after[i].place.top, scale(before[i].place.bottom - before[i].place.top));
+        }
+    }
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&was));
+    Pump();
+    GetWindowRect(form, &now);
+    CHECK((now.left == was.left && now.top == was.top && now.right == was.right && now.bottom == was.bottom));
+    const std::vector<Laid> back = LaidOut(form);
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        INFO("control ", before[i].name, " back");
+        CHECK_EQ(back[i].fontHeight, before[i].fontHeight);
+        CHECK((back[i].place.left == before[i].place.left && back[i].place.top == before[i].place.top &&
+               back[i].place.right == before[i].place.right && back[i].place.bottom == before[i].place.bottom));
+    }
 }
 
 void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
@@ -829,6 +916,12 @@ TEST_CASE("a title that just fits its row has no tooltip")
 TEST_CASE("a row shows the most of a title that fits, with an ellipsis")
 {
     ARowShowsTheMostThatFits(*Form1);
+}
+
+TEST_CASE("a window moved to a monitor of another scale is laid out as at a start there, and back")
+{
+    AWindowMovedToAnotherScaleIsLaidOutAnew(Native(Form1)->Handle());
+    AWindowMovedToAnotherScaleIsLaidOutAnew(Native(Form2)->Handle());
 }
 
 TEST_CASE("read me shows and hides")
