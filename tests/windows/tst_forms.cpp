@@ -491,6 +491,7 @@ void AWindowMovedToAnotherScaleIsLaidOutAnew(HWND form)
     Pump();
     GetWindowRect(form, &now);
     CHECK((now.left == was.left && now.top == was.top && now.right == was.right && now.bottom == was.bottom));
+    CHECK(!IsIconic(form));
     const std::vector<Laid> back = LaidOut(form);
     for (std::size_t i = 0; i < back.size(); ++i) {
         INFO("control ", before[i].name, " back");
