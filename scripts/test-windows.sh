@@ -5,8 +5,12 @@
 # (English, code page 1252) and in a Russian one (code page 1251), as the two
 # kinds of Windows its users have. Each run has a fresh Wine prefix of its
 # own (Wine's fonts in it, its crash dialog off), on a virtual X display with
-# a window manager. Installs what it needs and makes the two locales (as
-# root). Where the kernel cannot run 32-bit programs, it says so and tests
+# a window manager. A third, Russian prefix is made the way Debian makes
+# one, without Wine's own faces in it (Wine draws Liberation Sans for the
+# faces Windows has), for the tests labelled "faces"; a German and a
+# Japanese one for the installer's pages (labelled "languages", their
+# pictures left in /tmp to look at). Installs what it needs and makes the
+# locales (as root). Where the kernel cannot run 32-bit programs, it says so and tests
 # the 64-bit build alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +20,10 @@ scripts/install-deps.sh wine wine64 wine32:i386 fonts-wine fonts-wqy-microhei lo
 scripts/build-windows.sh >/dev/null
 
 # Wine takes its language and code page from the locale.
-scripts/make-locales.sh en_US ru_RU
-LANGUAGES="en_US.UTF-8 ru_RU.UTF-8"
+scripts/make-locales.sh en_US ru_RU de_DE ja_JP
+# A language, with ":bare" for a prefix without Wine's faces, ":pages" for
+# the installer's pages alone.
+LANGUAGES="en_US.UTF-8 ru_RU.UTF-8 ru_RU.UTF-8:bare de_DE.UTF-8:pages ja_JP.UTF-8:pages"
 
 WORK=$(mktemp -d)
 stop_wine() {
@@ -42,12 +48,24 @@ for build in build-windows build-windows-i686; do
     mkdir "$WORK/$build"
     printf '#!/bin/sh\nexec %s "$@"\n' "$loader" >"$WORK/$build/wine"
     chmod +x "$WORK/$build/wine"
-    for language in $LANGUAGES; do
-        echo "Windows tests of the $bits-bit build in a Wine for $language"
+    for run in $LANGUAGES; do
+        language=${run%:*}
+        faces=yes tests=""
+        case $run in
+        *:bare)
+            faces="" tests="-L faces"
+            echo "Windows tests labelled faces of the $bits-bit build in a Wine for $language without its own faces"
+            ;;
+        *:pages)
+            tests="-L languages"
+            echo "The $bits-bit installer's pages in a Wine for $language"
+            ;;
+        *) echo "Windows tests of the $bits-bit build in a Wine for $language" ;;
+        esac
         code=0
         (
-            export PATH=$WORK/$build:$PATH LANG=$language LC_ALL=$language
-            export WINEPREFIX=$WORK/prefix-$build-$language WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+            export PATH=$WORK/$build:$PATH LANG=$language LC_ALL=$language FACES=$faces
+            export WINEPREFIX=$WORK/prefix-$build-${run/:/-} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
             [ "$bits" = 32 ] || export WINELOADER=$loader
             # Debian's wineserver makes its socket's folder in TMPDIR, and
             # leaves it.
@@ -61,7 +79,7 @@ for build in build-windows build-windows-i686; do
                 set -euo pipefail
                 wine wineboot --init >/dev/null 2>&1
                 wineserver -w
-                cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+                [ -z "$FACES" ] || cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
                 # Uniscribe falls back to the CJK faces of Windows; in Wine, to
                 # the face named here (for Han, Kana and Hangul, by their
                 # script tags).
@@ -69,12 +87,12 @@ for build in build-windows build-windows-i686; do
                     wine reg add "HKCU\\Software\\Wine\\Uniscribe\\Fallback" /v $script /t REG_SZ /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
                 done
                 wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-                ctest --test-dir '"$build"' --output-on-failure --no-tests=error --timeout 300' || code=$?
+                ctest --test-dir '"$build $tests"' --output-on-failure --no-tests=error --timeout 300' || code=$?
             wineserver -k 2>/dev/null || true
             rm -rf "$WINEPREFIX" "$TMPDIR"
             exit "$code"
         ) || code=$?
-        [ "$code" -eq 0 ] || failed="$failed $bits-bit/$language"
+        [ "$code" -eq 0 ] || failed="$failed $bits-bit/$run"
     done
 done
 if [ -n "$failed" ]; then

@@ -288,16 +288,20 @@ void TestReadMe::warningNamesTheFolderTheListsAreIn()
     else
         qputenv("XDG_DATA_HOME", dataHome.toUtf8());
 
-    readMe->ShowListFolder(ListFolderForDisplay());
+    readMe->ShowListFolder(ListFolderForDisplay(), ListFolder());
     Click(main->Button9);
     QVERIFY(QTest::qWaitForWindowExposed(Native(readMe)));
 
     const QString text = Native(readMe->Label6)->text();
     QCOMPARE(text, shown);
-    // A screen reader hears the whole folder.
+    // A screen reader hears the whole folder, the real one: with the
+    // window, and as the line's description; hovering the line shows it.
+    const QString whole = QString::fromStdString(ListFolder());
     QVERIFY(QAccessible::queryAccessibleInterface(Native(readMe))
                 ->text(QAccessible::Description)
-                .contains(QString::fromStdString(ListFolderForDisplay()) + " так что если увидите файлы"));
+                .contains(whole + " так что если увидите файлы"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Native(readMe->Label6))->text(QAccessible::Description), whole);
+    QCOMPARE(Native(readMe->Label6)->toolTip(), whole);
     // Same label, font and colour; nothing cut off at the window's edge.
     QCOMPARE(Native(readMe->Label6)->pos(), QPoint(40, 200));
     QCOMPARE(Native(readMe->Label6)->font(), Native(readMe->Label5)->font());

@@ -2,8 +2,8 @@
 ; into %LOCALAPPDATA%\Programs\Marvolin, a Start-menu entry, and an
 ; uninstaller listed in the user's installed programs with its size. Its
 ; pages are the ones users know (licence, folder, progress, a finish page
-; that can start Marvolin), in Russian, or in English where Windows is not
-; Russian. /S installs and uninstalls silently. makensis gets VERSION, EXE
+; that can start Marvolin), in the system's language where NSIS has it
+; (below), else in English. /S installs and uninstalls silently. makensis gets VERSION, EXE
 ; (the program file), ICON, LICENSE and OUTFILE from the build.
 ; The 64-bit program gets a 64-bit installer, the 32-bit one (TARGET
 ; x86-unicode) a 32-bit installer.
@@ -37,19 +37,63 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "GPL-3.0-or-later"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-; The first is the one for any language but these.
+; NSIS's own translations of its pages, the uninstaller's too, chosen by
+; the system's language; the first is the one for any language but these.
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
+!insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "French"
+!insertmacro MUI_LANGUAGE "Spanish"
+!insertmacro MUI_LANGUAGE "Italian"
+!insertmacro MUI_LANGUAGE "PortugueseBR"
+!insertmacro MUI_LANGUAGE "Polish"
+!insertmacro MUI_LANGUAGE "Czech"
+!insertmacro MUI_LANGUAGE "Ukrainian"
+!insertmacro MUI_LANGUAGE "Turkish"
+!insertmacro MUI_LANGUAGE "Japanese"
+!insertmacro MUI_LANGUAGE "SimpChinese"
+!insertmacro MUI_LANGUAGE "TradChinese"
+!insertmacro MUI_LANGUAGE "Korean"
 
+; Marvolin's own line, naming the button as Windows labels it in that
+; language.
 LangString Running ${LANG_ENGLISH} "Marvolin is running. Leave it (save your lists first), then click Retry."
 LangString Running ${LANG_RUSSIAN} "Marvolin запущена. Выйдите из неё (сначала сохраните списки) и нажмите «Повтор»."
+LangString Running ${LANG_GERMAN} "Marvolin läuft. Beenden Sie es (speichern Sie zuerst Ihre Listen) und klicken Sie dann auf „Wiederholen“."
+LangString Running ${LANG_FRENCH} "Marvolin est en cours d'exécution. Quittez-le (enregistrez d'abord vos listes), puis cliquez sur « Réessayer »."
+LangString Running ${LANG_SPANISH} "Marvolin se está ejecutando. Ciérrelo (guarde antes sus listas) y haga clic en «Reintentar»."
+LangString Running ${LANG_ITALIAN} "Marvolin è in esecuzione. Chiudilo (prima salva le tue liste), poi fai clic su «Riprova»."
+LangString Running ${LANG_PORTUGUESEBR} "O Marvolin está em execução. Feche-o (salve suas listas antes) e clique em “Repetir”."
+LangString Running ${LANG_POLISH} "Marvolin jest uruchomiony. Zamknij go (najpierw zapisz listy), a następnie kliknij „Ponów próbę”."
+LangString Running ${LANG_CZECH} "Marvolin je spuštěn. Ukončete ho (nejprve uložte seznamy) a klikněte na „Opakovat“."
+LangString Running ${LANG_UKRAINIAN} "Marvolin запущено. Вийдіть із нього (спершу збережіть списки) і натисніть «Повторити»."
+LangString Running ${LANG_TURKISH} "Marvolin çalışıyor. Ondan çıkın (önce listelerinizi kaydedin), ardından Yeniden Dene'ye tıklayın."
+LangString Running ${LANG_JAPANESE} "Marvolin が実行中です。終了してから (先にリストを保存してください)、[再試行] をクリックしてください。"
+LangString Running ${LANG_SIMPCHINESE} "Marvolin 正在运行。请先退出它（先保存您的列表），然后单击“重试”。"
+LangString Running ${LANG_TRADCHINESE} "Marvolin 正在執行。請先結束它（先儲存您的清單），然後按一下「重試」。"
+LangString Running ${LANG_KOREAN} "Marvolin이 실행 중입니다. 종료한 다음(먼저 목록을 저장하세요) [다시 시도]를 클릭하세요."
 
 Function .onInit
     SetShellVarContext current
 FunctionEnd
 
+!define REMOVER "marvolin-uninstaller-remover.exe"
 Function un.onInit
     SetShellVarContext current
+    StrCmp "$EXEFILE" "${REMOVER}" 0 done
+        ; The copy that removes the uninstaller run in place, and its folder.
+        StrCpy $0 0
+        retry:
+            Delete "$INSTDIR\Uninstall.exe"
+            IfFileExists "$INSTDIR\Uninstall.exe" 0 removed
+            IntOp $0 $0 + 1
+            IntCmp $0 300 removed
+            Sleep 100
+            Goto retry
+        removed:
+        RMDir "$INSTDIR"
+        Quit
+    done:
 FunctionEnd
 
 ; A running Marvolin holds its lists unsaved and its program file open: it
@@ -83,8 +127,11 @@ Section
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "The Marvolin developers"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\marvolin.exe"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+    ; Run in place (_?=), the uninstaller's exit code is its own: 2 while
+    ; Marvolin runs. Run otherwise, it hands itself to a copy in %TEMP%
+    ; and ends with 0 before it has looked.
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
     ; The size "Programs and Features" shows, in KiB.
@@ -96,7 +143,16 @@ SectionEnd
 Section "Uninstall"
     !insertmacro WaitUntilMarvolinIsLeft
     Delete "$INSTDIR\marvolin.exe"
-    Delete "$INSTDIR\Uninstall.exe"
+    ; Run in place, the uninstaller cannot delete its own file: a copy of it
+    ; in the temporary files (where the copy it makes of itself otherwise
+    ; is left too) does, once this one has ended.
+    StrCmp "$EXEDIR" "$INSTDIR" 0 elsewhere
+        CopyFiles /SILENT "$EXEPATH" "$TEMP\${REMOVER}"
+        Exec '"$TEMP\${REMOVER}" /S _?=$INSTDIR'
+        Goto removed
+    elsewhere:
+        Delete "$INSTDIR\Uninstall.exe"
+    removed:
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Marvolin.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

@@ -4,7 +4,10 @@
 #include "files/FolderLock.h"
 #include "files/Paths.h"
 
+#include "base/Utf16.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -83,6 +86,19 @@ std::string ListFolderForDisplay()
             prefix.pop_back();
         if (folder.starts_with(prefix + '/'))
             return '~' + folder.substr(prefix.size());
+    }
+#else
+    // As users type it: %APPDATA%\Marvolin.
+    if (const wchar_t *appData = _wgetenv(L"APPDATA"); appData && *appData) {
+        std::string prefix = Narrow(appData);
+        while (!prefix.empty() && (prefix.back() == '\\' || prefix.back() == '/'))
+            prefix.pop_back();
+        const auto sameLetter = [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        };
+        if (!prefix.empty() && folder.size() > prefix.size() && folder[prefix.size()] == '\\' &&
+            std::equal(prefix.begin(), prefix.end(), folder.begin(), sameLetter))
+            return "%APPDATA%" + folder.substr(prefix.size());
     }
 #endif
     return folder;

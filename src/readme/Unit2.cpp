@@ -27,10 +27,11 @@ namespace {
 const std::string kAfterFolder = " так что если увидите файлы";
 } // namespace
 
-void TForm2::ShowListFolder(const std::string &folder)
+void TForm2::ShowListFolder(const std::string &shown, const std::string &whole)
 {
-    listFolder_ = folder;
-    DescribeFor(folder + kAfterFolder);
+    listFolder_ = shown;
+    Label6->SetToolTip(whole);
+    DescribeFor(whole + kAfterFolder);
     // Fitting the line measures it in the label's font, which would load
     // that font as the program starts: it waits until the window is shown.
     if (Visible())

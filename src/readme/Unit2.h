@@ -20,8 +20,9 @@ public:
     void Button1Click(TObject *Sender);
 
     // Names the folder the lists are kept in where the warning names the
-    // old program's folder.
-    void ShowListFolder(const std::string &folder);
+    // old program's folder: `shown` as users know it where it fits, and
+    // `whole`, the real folder, in the line's tooltip and to screen readers.
+    void ShowListFolder(const std::string &shown, const std::string &whole);
 
 protected:
     void DoShow() override;

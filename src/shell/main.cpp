@@ -109,6 +109,6 @@ int main(int argc, char *argv[])
     if (codePage)
         Form1->Lists.ReadLegacyAs(codePage);
     application.CreateForm(Form2);
-    Form2->ShowListFolder(ListFolderForDisplay());
+    Form2->ShowListFolder(ListFolderForDisplay(), ListFolder());
     return application.Run();
 }

@@ -18,6 +18,7 @@ trap 'cleanup; rm -f "$PROGRAM_WRAPPER"' EXIT
 export LC_ALL=${LANG:-C.UTF-8}
 : "$EXE"
 
+UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin'
 windows_path() { winepath -u "$1" 2>/dev/null; }
 APPDATA=$(windows_path "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")
 LOCALAPPDATA=$(windows_path "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')")
@@ -36,9 +37,9 @@ wineserver -w
 [ -f "$INSTALLED/marvolin.exe" ] || fail "not installed in $INSTALLED"
 [ -f "$INSTALLED/Uninstall.exe" ] || fail "no uninstaller"
 [ -f "$START_MENU/Marvolin.lnk" ] || fail "no Start-menu entry in $START_MENU"
-wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin' /v UninstallString >/dev/null 2>&1 ||
+wine reg query "$UNINSTALL_KEY" /v UninstallString >/dev/null 2>&1 ||
     fail "not listed among the user's installed programs"
-size=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin' /v EstimatedSize 2>/dev/null |
+size=$(wine reg query "$UNINSTALL_KEY" /v EstimatedSize 2>/dev/null |
     tr -d '\r' | awk '/EstimatedSize/ {print $3}')
 if [ -z "$size" ] || [ $((size)) -le 100 ]; then
     fail "no size in the installed programs' list: '$size'"
@@ -61,6 +62,25 @@ code=0
 wine "$(winepath -w "$SETUP")" /S || code=$?
 [ "$code" -eq 2 ] || fail "a silent install over a running Marvolin exited with $code, not 2"
 [ "$(stat -c %Y.%s "$INSTALLED/marvolin.exe")" = "$before" ] || fail "the running program's file was replaced"
+# Uninstalling silently while it runs, as the installed programs' list has
+# it (as package managers do): exit code 2, everything left as it was.
+quiet_uninstall() {
+    local command
+    command=$(wine reg query "$UNINSTALL_KEY" /v QuietUninstallString 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
+    [ -n "$command" ] || fail "no QuietUninstallString"
+    # Run by cmd.exe as it stands, as a package manager runs it.
+    printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$command" >"$WINDIR/../quiet-uninstall.bat"
+    wine cmd /c 'C:\quiet-uninstall.bat'
+}
+code=0
+quiet_uninstall || code=$?
+[ "$code" -eq 2 ] || fail "a silent uninstall while Marvolin runs exited with $code, not 2"
+for file in marvolin.exe Uninstall.exe; do
+    [ -f "$INSTALLED/$file" ] || fail "a refused uninstall removed $file"
+done
+[ -f "$START_MENU/Marvolin.lnk" ] || fail "a refused uninstall removed the Start-menu entry"
+wine reg query "$UNINSTALL_KEY" >/dev/null 2>&1 || fail "a refused uninstall removed the installed programs' entry"
 click "$MAIN" "${EXIT[@]}"
 wait_no_window '^Marvolin$'
 
@@ -89,15 +109,17 @@ click "$MAIN" "${EXIT[@]}"
 expect_exit_0 "Выход"
 rm -f "$WINDIR/database1.txt" "$WINDIR/database2.txt"
 
-# Uninstalling leaves nothing but the user's lists.
-wine "$(winepath -w "$INSTALLED/Uninstall.exe")" /S
+# Uninstalling leaves nothing but the user's lists, and says it did.
+code=0
+quiet_uninstall || code=$?
+[ "$code" -eq 0 ] || fail "the silent uninstall exited with $code"
 wineserver -w
 # The uninstaller's copy of itself removes it and its folder last, and a
 # busy machine may take seconds to.
 for _ in $(seq 200); do [ -e "$INSTALLED" ] || break; sleep 0.1; done
 [ ! -e "$INSTALLED" ] || fail "left after uninstalling: $(ls -A "$INSTALLED")"
 [ ! -e "$START_MENU/Marvolin.lnk" ] || fail "the Start-menu entry is left"
-! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvolin' >/dev/null 2>&1 ||
+! wine reg query "$UNINSTALL_KEY" >/dev/null 2>&1 ||
     fail "still listed among the installed programs"
 [ -f "$LISTS/database1.txt" ] || fail "uninstalling removed the user's lists"
 

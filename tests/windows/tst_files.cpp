@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace marvolin;
@@ -352,7 +353,39 @@ void WhatRenamingWouldLoseIsKept(TForm1 &form)
     DeleteFileW(second.c_str());
 }
 
+// A 32-bit program has 4 GB on a 64-bit Windows only when its file says it
+// can use them: with 2 GB, such a list was "Out of memory.".
+void AListOf700MegabytesLoads(TForm1 &form)
+{
+    StartEmpty(form);
+    fs::create_directories(Folder());
+    constexpr int kMegabytes = 700, kPerMegabyte = 10000; // titles of 98 letters
+    {
+        std::string megabyte;
+        for (int i = 0; i < kPerMegabyte; ++i)
+            megabyte += std::string(98, static_cast<char>('a' + i % 26)) + "\r\n";
+        std::ofstream file(fs::path(DataFile(1)), std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < kMegabytes; ++i)
+            file.write(megabyte.data(), static_cast<std::streamsize>(megabyte.size()));
+    }
+    WriteBytes(DataFile(2), "B\r\n");
+    CHECK_EQ(fs::file_size(fs::path(DataFile(1))), std::uintmax_t{kMegabytes} * kPerMegabyte * 100);
+    CHECK_EQ(BoxesAfter(form.Button8), "");
+    CHECK_EQ(form.ListBox1->Count(), kMegabytes * kPerMegabyte);
+    CHECK_EQ(Joined(ListEntries(form.ListBox2)), Joined({"B"}));
+    const IMAGE_NT_HEADERS *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+        reinterpret_cast<const char *>(GetModuleHandleW(nullptr)) +
+        reinterpret_cast<const IMAGE_DOS_HEADER *>(GetModuleHandleW(nullptr))->e_lfanew);
+    CHECK((headers->FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE) != 0);
+    StartEmpty(form);
+}
+
 } // namespace
+
+TEST_CASE("a list of 700 MB loads, also in the 32-bit program")
+{
+    AListOf700MegabytesLoads(*Form1);
+}
 
 TEST_CASE("a save keeps what renaming would lose: attributes, other names")
 {

@@ -6,6 +6,9 @@
 #include "widgets/TApplication.h"
 #include "Application.h"
 #include "Canvas.h"
+#include "ScriptText.h"
+#include "rules/DesignMetrics.h"
+#include "WinListBox.h"
 #include "FontChoice.h"
 #include "Native.h"
 #include "Unit1.h"
@@ -291,6 +294,12 @@ void ScreenReadersSeeTheListsAndTheirEntries(TForm1 &form)
     SafeArrayGetUBound(selection, 1, &upper);
     CHECK_EQ(upper, 0L);
     SafeArrayDestroy(selection);
+    // The last entry has none after it, and the list no child past it.
+    IRawElementProviderFragment *past = second;
+    second->Navigate(NavigateDirection_NextSibling, &past);
+    CHECK(past == nullptr);
+    CHECK(list.Row(form.ListBox1->Count()) == nullptr);
+    CHECK(list.Row(-1) == nullptr);
     // An element held after its entry is gone says so.
     Fill(form.ListBox1, {});
     CHECK(row->GetPropertyValue(uia::kName, &value) == uia::kElementNotAvailable);
@@ -346,6 +355,165 @@ void ATitleCutOffShowsWholeInItsRowsToolTip(TForm1 &form)
     CHECK_EQ(asked(0), std::string()); // no text: no tooltip
 }
 
+// A row's tooltip comes exactly when its title is wider than the row.
+void ATitleJustFittingHasNoToolTip(TForm1 &form)
+{
+    WinListBox *list = Native(form.ListBox1);
+    const std::string title(12, 'W');
+    Fill(list, {title});
+    HDC dc = GetDC(list->Handle());
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list->Handle(), WM_GETFONT, 0, 0)));
+    const int width = ScriptTextWidth(dc, Widen(title));
+    SelectObject(dc, before);
+    ReleaseDC(list->Handle(), dc);
+    const RECT place = PlaceInForm(list->Handle());
+    RECT window{}, client{};
+    GetWindowRect(list->Handle(), &window);
+    GetClientRect(list->Handle(), &client);
+    const int frame = (window.right - window.left) - client.right;
+    // The text starts this far into the row.
+    const int indent = client.right - list->RowRoom();
+    for (const int room : {width, width - 1}) {
+        INFO("room ", room, " for a title ", width, " wide");
+        SetWindowPos(list->Handle(), nullptr, 0, 0, room + indent + frame, place.bottom - place.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CHECK_EQ(Narrow(list->ToolTipText(0)), room < width ? title : std::string());
+    }
+    SetWindowPos(list->Handle(), nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A title longer than a row ever shows, though what it shows is narrow
+    // (zero-width spaces), is cut too.
+    std::string unseen = "a";
+    for (int i = 0; i < 2000; ++i)
+        unseen += "\xe2\x80\x8b";
+    Fill(list, {unseen + "b"});
+    CHECK(!list->ToolTipText(0).empty());
+    Fill(list, {});
+}
+
+// What a row shows of a title wider than it: the most of its first
+// characters that fit with "…", never half of a surrogate pair.
+void ARowShowsTheMostThatFits(TForm1 &form)
+{
+    WinListBox *list = Native(form.ListBox1);
+    HDC dc = GetDC(list->Handle());
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list->Handle(), WM_GETFONT, 0, 0)));
+    const std::wstring letters(20, L'M');
+    const int ellipsis = ScriptTextWidth(dc, L"\u2026");
+    CHECK(FittedText(dc, letters, ScriptTextWidth(dc, letters)) == letters);
+    for (std::size_t kept = 1; kept <= 10; ++kept) {
+        const std::wstring first = letters.substr(0, kept);
+        const int room = ScriptTextWidth(dc, first) + ellipsis;
+        INFO(kept, " letters in ", room);
+        CHECK(FittedText(dc, letters, room) == first + L"\u2026");
+        CHECK(FittedText(dc, letters, room - 1) == letters.substr(0, kept - 1) + L"\u2026");
+    }
+    // Letters outside the Basic Multilingual Plane (two UTF-16 units each),
+    // at every width.
+    std::wstring astral = L"a";
+    for (int i = 0; i < 6; ++i)
+        astral += L"\U0001D400";
+    for (int room = 0; room <= ScriptTextWidth(dc, astral); ++room) {
+        const std::wstring fitted = FittedText(dc, astral, room);
+        INFO("room ", room, ": ", fitted.size(), " units");
+        for (std::size_t i = 0; i < fitted.size(); ++i) {
+            if (IS_HIGH_SURROGATE(fitted[i]))
+                CHECK((i + 1 < fitted.size() && IS_LOW_SURROGATE(fitted[i + 1])));
+            if (IS_LOW_SURROGATE(fitted[i]))
+                CHECK((i > 0 && IS_HIGH_SURROGATE(fitted[i - 1])));
+        }
+    }
+    SelectObject(dc, before);
+    ReleaseDC(list->Handle(), dc);
+}
+
+// Each control's place in its form and its font's character height.
+struct Laid {
+    std::string name;
+    RECT place;
+    LONG fontHeight;
+    bool label;
+};
+std::vector<Laid> LaidOut(HWND form)
+{
+    std::vector<Laid> laid;
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetParent(child) != form)
+            continue;
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof font, &font);
+        wchar_t text[64] = {};
+        GetClassNameW(child, text, 64);
+        laid.push_back(
+            {std::to_string(GetDlgCtrlID(child)), PlaceInForm(child), font.lfHeight, std::wstring(text) == L"Static"});
+    }
+    return laid;
+}
+
+// The text height of the form's font, which its buttons have.
+int FormTextHeight(HWND form)
+{
+    const HWND button = FindWindowExW(form, nullptr, L"Button", nullptr);
+    HDC dc = GetDC(form);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, before);
+    ReleaseDC(form, dc);
+    return static_cast<int>(metrics.tmHeight);
+}
+
+// Moved to a monitor of 144 dpi and back, as Windows tells a per-monitor
+// aware window (with the rectangle it suggests): fonts scaled by density,
+// every place by the text height over 13, as at a start at 144 dpi; moved
+// back, all as it was. (Wine has one scale for every monitor: the message
+// is sent here as Windows sends it.)
+void AWindowMovedToAnotherScaleIsLaidOutAnew(HWND form)
+{
+    const UINT start = GetDpiForWindow(form);
+    REQUIRE_EQ(start, 96u);
+    const std::vector<Laid> before = LaidOut(form);
+    RECT was{};
+    GetWindowRect(form, &was);
+    RECT suggested{was.left, was.top, was.left + ScaleInt(static_cast<int>(was.right - was.left), 144, 96),
+                   was.top + ScaleInt(static_cast<int>(was.bottom - was.top), 144, 96)};
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    RECT now{};
+    GetWindowRect(form, &now);
+    CHECK_EQ(now.left, suggested.left);
+    CHECK_EQ(now.top, suggested.top);
+    CHECK(now.right >= suggested.right);
+    CHECK(now.bottom >= suggested.bottom);
+    const int textHeight = FormTextHeight(form);
+    CHECK(textHeight > 13);
+    const auto scale = [textHeight](LONG value) { return ScaleInt(static_cast<int>(value), textHeight, 13); };
+    const std::vector<Laid> after = LaidOut(form);
+    REQUIRE_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        INFO("control ", before[i].name);
+        CHECK_EQ(after[i].fontHeight, ScaleInt(static_cast<int>(before[i].fontHeight), 144, 96));
+        CHECK_EQ(after[i].place.left, scale(before[i].place.left));
+        CHECK_EQ(after[i].place.top, scale(before[i].place.top));
+        if (!before[i].label) {
+            CHECK_EQ(after[i].place.right - after[i].place.left, scale(before[i].place.right - before[i].place.left));
+            CHECK_EQ(after[i].place.bottom - after[i].place.top, scale(before[i].place.bottom - before[i].place.top));
+        }
+    }
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&was));
+    Pump();
+    GetWindowRect(form, &now);
+    CHECK((now.left == was.left && now.top == was.top && now.right == was.right && now.bottom == was.bottom));
+    CHECK(!IsIconic(form));
+    const std::vector<Laid> back = LaidOut(form);
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        INFO("control ", before[i].name, " back");
+        CHECK_EQ(back[i].fontHeight, before[i].fontHeight);
+        CHECK((back[i].place.left == before[i].place.left && back[i].place.top == before[i].place.top &&
+               back[i].place.right == before[i].place.right && back[i].place.bottom == before[i].place.bottom));
+    }
+}
+
 void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
 {
     Click(form.Button9);
@@ -363,15 +531,19 @@ void ReadMeShowsAndHides(TForm1 &form, TForm2 &readMe)
 
 void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
 {
-    readMe.ShowListFolder(ListFolderForDisplay());
+    // The folder as users know it, and where it really is.
+    CHECK_EQ(ListFolderForDisplay(), std::string("%APPDATA%\\Marvolin"));
+    readMe.ShowListFolder(ListFolderForDisplay(), ListFolder());
     // The line is fitted as the window is shown.
     readMe.Show();
     const std::string text = Native(readMe.Label6)->WindowText();
-    // The whole path does not fit the window: it keeps the folder's own
-    // name. (How much more fits depends on the fonts: Wine's are not
-    // Windows'.)
+    // The short form, or as much of it as fits; the folder's own name kept.
+    // (How much fits depends on the fonts: Wine's are not Windows'.)
     CHECK(text.ends_with("\\Marvolin так что если увидите файлы"));
-    CHECK((text.starts_with("C:\\") || text.starts_with("…")));
+    CHECK((text.starts_with("%APPDATA%") || text.starts_with("%") || text.starts_with("…")));
+    // The whole folder: the line's tooltip and its description.
+    CHECK_EQ(Native(readMe.Label6)->ToolTipText(), ListFolder());
+    CHECK_EQ(Native(readMe.Label6)->Description(), ListFolder());
     // Nothing cut off at the window's edge.
     RECT client{};
     GetClientRect(Native(&readMe)->Handle(), &client);
@@ -380,19 +552,22 @@ void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
     readMe.Hide();
 }
 
+void PasteText(TForm1 &form, TEdit *edit, const std::wstring &text)
+{
+    OpenClipboard(Native(&form)->Handle());
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    Native(edit)->Paste();
+    Pump();
+}
+
 void PastedTextIsOneLineOrRefused(TForm1 &form)
 {
-    const auto paste = [&form](const std::wstring &text) {
-        OpenClipboard(Native(&form)->Handle());
-        EmptyClipboard();
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        GlobalUnlock(memory);
-        SetClipboardData(CF_UNICODETEXT, memory);
-        CloseClipboard();
-        Native(form.Edit1)->Paste();
-        Pump();
-    };
+    const auto paste = [&form](const std::wstring &text) { PasteText(form, form.Edit1, text); };
     form.Edit1->SetText("");
     paste(L"Portal 2\r\nHalf-Life\n");
     CHECK_EQ(form.Edit1->Text(), std::string("Portal 2 Half-Life "));
@@ -407,6 +582,29 @@ void PastedTextIsOneLineOrRefused(TForm1 &form)
     if (!watcher.boxes.empty())
         CHECK_EQ(watcher.boxes[0].text, TEdit::TooLongMessage() + ".");
     form.Edit1->SetText("");
+}
+
+// Each letter typed and pasted is drawn at once, in whatever faces the
+// system has (scripts/test-windows.sh runs this in a prefix without Wine's
+// own faces too).
+void CyrillicTypedAndPastedIsDrawn(TForm1 &form)
+{
+    for (TEdit *edit : {form.Edit1, form.Edit2}) {
+        const HWND box = Native(edit)->Handle();
+        edit->SetText("");
+        SetFocus(box);
+        Type(box, L"\u0434"); // a lone "д"
+        UpdateWindow(box);
+        CHECK_EQ(edit->Text(), std::string("\xd0\xb4"));
+        PasteText(form, edit, L"\u0434\u043e\u043c");
+        RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CHECK_EQ(edit->Text(), std::string("\xd0\xb4\xd0\xb4\xd0\xbe\xd0\xbc"));
+        edit->SetText("");
+    }
+    Fill(form.ListBox1, {"\xd0\xb4"});
+    RedrawWindow(Native(form.ListBox1)->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CHECK_EQ(form.ListBox1->Count(), 1);
+    Fill(form.ListBox1, {});
 }
 
 bool Blank(const std::vector<DWORD> &pixels)
@@ -672,14 +870,8 @@ TEST_CASE("every control's text is drawn in a face that has it, at the layout's 
         REQUIRE(control);
         const auto font = reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
         const std::wstring text = Widen(control->WindowText()) + titles;
-        HDC dc = CreateCompatibleDC(nullptr);
-        const HGDIOBJ before = SelectObject(dc, font);
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        SelectObject(dc, before);
-        DeleteDC(dc);
         // The classic face where it draws all of it, else its twin.
-        INFO("face: " << Narrow(face));
+        INFO("face: " << Narrow(FaceOf(font)));
         CHECK(DrawsAsAsked(font, row.height, row.bold, row.italic, text));
     }
 }
@@ -761,6 +953,22 @@ TEST_CASE("a title cut off shows whole in its row's tooltip")
     ATitleCutOffShowsWholeInItsRowsToolTip(*Form1);
 }
 
+TEST_CASE("a title that just fits its row has no tooltip")
+{
+    ATitleJustFittingHasNoToolTip(*Form1);
+}
+
+TEST_CASE("a row shows the most of a title that fits, with an ellipsis")
+{
+    ARowShowsTheMostThatFits(*Form1);
+}
+
+TEST_CASE("a window moved to a monitor of another scale is laid out as at a start there, and back")
+{
+    AWindowMovedToAnotherScaleIsLaidOutAnew(Native(Form1)->Handle());
+    AWindowMovedToAnotherScaleIsLaidOutAnew(Native(Form2)->Handle());
+}
+
 TEST_CASE("read me shows and hides")
 {
     ReadMeShowsAndHides(*Form1, *Form2);
@@ -799,10 +1007,15 @@ TEST_CASE("a label shows the text the program gives it")
 TEST_CASE("a label shows all of its text")
 {
     LabelsShowAllOfTheirText(*Form1);
-    Form2->ShowListFolder(ListFolderForDisplay());
+    Form2->ShowListFolder(ListFolderForDisplay(), ListFolder());
     Form2->Show();
     LabelsShowAllOfTheirText(*Form2);
     Form2->Hide();
+}
+
+TEST_CASE("Cyrillic typed and pasted into the edit boxes is drawn")
+{
+    CyrillicTypedAndPastedIsDrawn(*Form1);
 }
 
 int main(int argc, char *argv[])

@@ -48,6 +48,12 @@ void QtLabel::SetText(const std::string &text)
         SizeToText();
 }
 
+void QtLabel::SetToolTip(const std::string &text)
+{
+    setToolTip(QString::fromUtf8(text));
+    setAccessibleDescription(QString::fromUtf8(text));
+}
+
 void QtLabel::SetTextFitting(const std::string &elidable, const std::string &rest)
 {
     const QFontMetrics metrics = fontMetrics();

@@ -27,6 +27,7 @@ public:
     void SetTextFitting(const std::string &elidable, const std::string &rest) override;
     // Whether this text would fit before the window's right edge.
     bool Fits(const std::string &text) const override;
+    void SetToolTip(const std::string &text) override;
 
 protected:
     bool event(QEvent *event) override;

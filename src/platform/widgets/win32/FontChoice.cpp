@@ -42,7 +42,41 @@ bool HasGlyphs(HDC dc, const TEXTMETRICW &metrics, std::wstring_view text)
     return !lost;
 }
 
+// Whether the system draws a font asked for by this face in that very face,
+// not in one it substitutes.
+bool HasFace(const wchar_t *face)
+{
+    HFONT font = Make(face, -11, false, false);
+    if (!font)
+        return false;
+    const std::wstring drawn = FaceOf(font);
+    DeleteObject(font);
+    return CompareStringOrdinal(drawn.c_str(), -1, face, -1, TRUE) == CSTR_EQUAL;
+}
+
 } // namespace
+
+std::wstring FaceOf(HFONT font)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ before = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, before);
+    DeleteDC(dc);
+    return face;
+}
+
+const wchar_t *TitleFace()
+{
+    static const wchar_t *const face = [] {
+        for (const wchar_t *candidate : {kTitleFace, L"DejaVu Sans", L"Noto Sans", L"Verdana", L"Segoe UI"})
+            if (HasFace(candidate))
+                return candidate;
+        return kTitleFace;
+    }();
+    return face;
+}
 
 bool DrawsAsAsked(HFONT font, int height, bool bold, bool italic, std::wstring_view text)
 {
@@ -70,7 +104,7 @@ HFONT MakeUiFont(int height, bool bold, bool italic, std::wstring_view text)
 
 HFONT MakeTitleFont(int height, bool bold, bool italic)
 {
-    return Make(kTitleFace, height, bold, italic);
+    return Make(TitleFace(), height, bold, italic);
 }
 
 } // namespace marvolin

@@ -2,6 +2,7 @@
 
 #include "widgets/Layout.h"
 
+#include <string>
 #include <string_view>
 
 #include <windows.h>
@@ -24,9 +25,19 @@ HFONT MakeUiFont(int height, bool bold, bool italic, std::wstring_view text);
 // system's TrueType UI face since Windows 2000, which has Latin, Greek,
 // Cyrillic, Hebrew and Arabic, and which Windows links to its faces for
 // Chinese, Japanese and Korean (a bitmap face, such as the classic one, has
-// no links). Wine has it too; not the twin, which Wine stands Liberation
-// Sans in for, and Wine 8's Uniscribe crashes shaping a lone "д" in that.
+// no links). Wine has it too where its own faces were copied into the
+// prefix; not the twin.
 inline constexpr const wchar_t *kTitleFace = L"Tahoma";
+
+// The face titles are drawn in on this system: the title face where the
+// system has it, else the first of a few that have the same alphabets that
+// it really has. A face the system lacks is drawn in another it chooses:
+// in a Wine prefix without Wine's faces, Liberation Sans, and Wine 8's
+// Uniscribe crashes shaping a lone "д" in that.
+const wchar_t *TitleFace();
+
+// The face the system draws a font in (which may not be the one asked for).
+std::wstring FaceOf(HFONT font);
 
 // The font titles are drawn in at this character height, weight and slant.
 HFONT MakeTitleFont(int height, bool bold, bool italic);

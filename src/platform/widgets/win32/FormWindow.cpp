@@ -87,7 +87,7 @@ FormWindow::~FormWindow()
 std::size_t FormWindow::MakeFont(int height, bool bold, bool italic, std::wstring text, bool titles)
 {
     HFONT font = titles ? MakeTitleFont(height, bold, italic) : MakeUiFont(height, bold, italic, text);
-    fonts_.push_back({font, height, bold, italic, std::move(text), titles});
+    fonts_.push_back({font, height, height, bold, italic, std::move(text), titles});
     return fonts_.size() - 1;
 }
 
@@ -165,12 +165,24 @@ void FormWindow::ApplyDesignMetrics(int dotsPerInch)
                                   [this](int textHeight) { ScaleLayout(textHeight); }});
 }
 
+void FormWindow::Rescale(int dotsPerInch, const RECT &suggested)
+{
+    // Back to the design, then scaled as at a start at that density.
+    ScaleFonts(kDesignPixelsPerInch);
+    ScaleLayout(kDesignTextHeight);
+    ApplyDesignMetrics(dotsPerInch);
+    SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClientToControls();
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
 void FormWindow::ScaleFonts(int dotsPerInch)
 {
     // The face is chosen again: the classic one may lack the new size.
     for (FontUse &use : fonts_) {
         DeleteObject(use.font);
-        use.height = ScaleInt(use.height, dotsPerInch, kDesignPixelsPerInch);
+        use.height = ScaleInt(use.designHeight, dotsPerInch, kDesignPixelsPerInch);
         use.font = use.titles ? MakeTitleFont(use.height, use.bold, use.italic)
                               : MakeUiFont(use.height, use.bold, use.italic, use.text);
     }
@@ -336,6 +348,11 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam && lParam == 0)
             aboutToShow_();
         break;
+    case WM_DPICHANGED:
+        // Moved to a monitor of another scale: the rectangle Windows
+        // suggests, and fonts and places as at a start there.
+        Rescale(LOWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
+        return 0;
     case WM_CLOSE:
         // Closing the main form ends the program, whatever other forms are
         // shown; any other form only hides.

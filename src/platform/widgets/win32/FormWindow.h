@@ -45,6 +45,8 @@ private:
     // for one that draws titles); its index in fonts_.
     std::size_t MakeFont(int height, bool bold, bool italic, std::wstring text, bool titles = false);
     void ApplyDesignMetrics(int dotsPerInch);
+    // Laid out anew for another density, in the window rectangle given.
+    void Rescale(int dotsPerInch, const RECT &suggested);
     // The design metrics' steps here.
     void ScaleFonts(int dotsPerInch);
     int TextHeight() const;
@@ -57,7 +59,8 @@ private:
     std::vector<std::unique_ptr<WinControl>> controls_;
     struct FontUse {
         HFONT font;
-        int height; // the character height asked for, negative, scaled
+        int height;       // the character height asked for, negative, scaled
+        int designHeight; // that height at the design's density
         bool bold, italic;
         std::wstring text; // every character it must draw
         bool titles;       // it draws titles, in any alphabet

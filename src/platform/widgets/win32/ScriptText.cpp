@@ -81,6 +81,16 @@ int ScriptTextWidth(HDC dc, std::wstring_view text)
     return Shaped(dc, text).Width();
 }
 
+std::wstring FittedText(HDC dc, std::wstring_view text, int room)
+{
+    const Shaped whole(dc, text);
+    if (whole.Width() <= room)
+        return std::wstring(text);
+    std::wstring cut(text.substr(0, FittingWithEllipsis(dc, text, whole, room)));
+    cut += kEllipsis;
+    return cut;
+}
+
 void DrawScriptText(HDC dc, const RECT &bounds, std::wstring_view text)
 {
     TEXTMETRICW metrics{};
@@ -95,13 +105,11 @@ void DrawScriptText(HDC dc, const RECT &bounds, std::wstring_view text)
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         return;
     }
-    if (whole.Width() <= room) {
+    const std::wstring fitted = FittedText(dc, text, room);
+    if (fitted == text)
         whole.Draw(bounds.left, y, bounds);
-        return;
-    }
-    std::wstring cut(text.substr(0, FittingWithEllipsis(dc, text, whole, room)));
-    cut += kEllipsis;
-    Shaped(dc, cut).Draw(bounds.left, y, bounds);
+    else
+        Shaped(dc, fitted).Draw(bounds.left, y, bounds);
 }
 
 } // namespace marvolin

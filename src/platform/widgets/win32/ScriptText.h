@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <windows.h>
@@ -13,6 +14,11 @@ namespace marvolin {
 
 // The width of `text` so drawn.
 int ScriptTextWidth(HDC dc, std::wstring_view text);
+
+// What of `text` is drawn in `room` pixels: all of it where it fits, else
+// as many of its first characters as fit with "…" after them (never half
+// of a surrogate pair).
+std::wstring FittedText(HDC dc, std::wstring_view text, int room);
 
 // Draws `text` at the left of `bounds`, centred in its height, cut at its
 // right edge with "…" where it is wider.

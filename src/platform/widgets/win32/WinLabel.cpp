@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <commctrl.h>
+
 namespace marvolin {
 
 namespace {
@@ -37,7 +39,8 @@ LONG InkRight(HDC dc, const std::wstring &text, const RECT &measured)
 
 void WinLabel::Create(HWND form, const TControlLayout &layout, HFONT font, int id)
 {
-    CreateWindowOf(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, form, layout, font, id);
+    // SS_NOTIFY: the mouse over it is the label's, for its tooltip.
+    CreateWindowOf(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0, form, layout, font, id);
     colour_ = layout.colour;
     SizeToText();
 }
@@ -96,6 +99,42 @@ void WinLabel::SetTextFitting(const std::string &elidable, const std::string &re
     }
     SetWindowTextW(handle_, (head + tail).c_str());
     SizeToText();
+}
+
+void WinLabel::SetToolTip(const std::string &text)
+{
+    const HWND form = GetParent(handle_);
+    tipText_ = Widen(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = form;
+    tool.uId = reinterpret_cast<UINT_PTR>(handle_);
+    tool.lpszText = tipText_.data();
+    if (!tip_) {
+        tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+                               0, 0, form, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 600); // a long folder wraps
+    } else {
+        SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    description_ = text;
+    AnnotateWindow(handle_, "", text);
+}
+
+std::string WinLabel::ToolTipText() const
+{
+    if (!tip_)
+        return {};
+    std::wstring text(1024, L'\0');
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = GetParent(handle_);
+    tool.uId = reinterpret_cast<UINT_PTR>(handle_);
+    tool.lpszText = text.data();
+    SendMessageW(tip_, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+    return Narrow(text.c_str());
 }
 
 COLORREF WinLabel::TextColour() const

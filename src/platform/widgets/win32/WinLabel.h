@@ -19,6 +19,11 @@ public:
     void SetTextFitting(const std::string &elidable, const std::string &rest) override;
     // Whether this text would fit before the window's right edge.
     bool Fits(const std::string &text) const override;
+    void SetToolTip(const std::string &text) override;
+    // The tooltip's text, as its tooltip control holds it (empty: none).
+    std::string ToolTipText() const;
+    // What screen readers are given as its description.
+    const std::string &Description() const { return description_; }
     // The colour its text is drawn in.
     COLORREF TextColour() const;
 
@@ -32,6 +37,9 @@ private:
     int Room() const;
 
     int colour_ = -1;
+    HWND tip_ = nullptr;
+    std::wstring tipText_;
+    std::string description_;
 };
 
 } // namespace marvolin

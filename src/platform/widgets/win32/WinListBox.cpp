@@ -170,16 +170,21 @@ std::wstring WinListBox::ToolTipText(int row) const
     if (row < 0 || row >= Count())
         return {};
     const std::wstring text = DisplayText(row);
-    RECT client{};
-    GetClientRect(handle_, &client);
     HDC dc = GetDC(handle_);
     const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
     const int width = ScriptTextWidth(dc, text);
     SelectObject(dc, before);
     ReleaseDC(handle_, dc);
-    if (width <= client.right - kTextIndent && !Shown(*store_, row, kMaxShownBytes).more)
+    if (width <= RowRoom() && !Shown(*store_, row, kMaxShownBytes).more)
         return {};
     return Wide(WithEllipsis(std::u16string(text.begin(), text.end()), kMaxToolTipCharacters, false));
+}
+
+int WinListBox::RowRoom() const
+{
+    RECT client{};
+    GetClientRect(handle_, &client);
+    return static_cast<int>(client.right) - kTextIndent;
 }
 
 void WinListBox::Draw(const DRAWITEMSTRUCT &item) const

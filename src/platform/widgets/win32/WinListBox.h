@@ -63,6 +63,8 @@ public:
     // What a row's tooltip shows: its whole text where the row cuts it off
     // (up to a length a tooltip can show, "…" beyond), else nothing.
     std::wstring ToolTipText(int row) const;
+    // The width a row's text has, in pixels.
+    int RowRoom() const;
     // The tooltip control that shows it, over the row under the mouse.
     HWND ToolTip() const { return tip_; }
 

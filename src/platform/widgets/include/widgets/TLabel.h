@@ -18,6 +18,9 @@ public:
     virtual void SetTextFitting(const std::string &elidable, const std::string &rest) = 0;
     // Whether this text would fit before the window's right edge.
     virtual bool Fits(const std::string &text) const = 0;
+    // Shows `text` while the mouse rests on the label, and gives it to
+    // screen readers as the label's description.
+    virtual void SetToolTip(const std::string &text) = 0;
 };
 
 } // namespace marvolin
