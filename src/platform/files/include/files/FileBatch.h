@@ -3,11 +3,17 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace marvolin {
+
+namespace batch {
+struct Kept;
+struct Move;
+} // namespace batch
 
 // Replaces several files as one: all old or all new, whenever the program
 // is killed or the power fails. Add writes each file's bytes to a new file
@@ -82,7 +88,14 @@ private:
     struct Pending;
     // The generation's folder and the new one's temporary name, once made.
     struct Generation;
+    bool Replaced(std::vector<batch::Kept> &kept) const;
     bool MakeGeneration(Generation &generation);
+    void PlanGeneration(Generation &generation, std::vector<batch::Move> &moves, std::set<std::string> &folders);
+    void RemoveDeadLeftovers(Pending &file) const;
+    void CreateWritten(Pending &file, bool recorded) const;
+    static void WriteNew(Pending &file, const FillText &fill);
+    void KeepBackups(std::vector<batch::Move> &moves, std::set<std::string> &folders,
+                     std::vector<std::string> &made) const;
 
     std::vector<std::string> recordFolders_;
     std::vector<std::string> generationFolders_;
