@@ -261,6 +261,7 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
         const bool same = reading[i].verbatim && entries.IsLoadedText() && entries.LegacyKnown() &&
                           !entries.HoldsLegacy() && reading[i].path == ListFilePath(kLists[i].list, TFileUse::Save);
         asOnDisk_[i] = same ? entries.Version() : 0;
+        seen_[i] = true;
         replaced(kLists[i].list);
     }
     disposal_.Dispose(std::move(replacedLists));
@@ -325,7 +326,7 @@ void ListsDocument::Save()
     KeepOriginals();
     // All files or none, whenever the save is stopped.
     FileBatch save(RecordFolders());
-    save.KeepGeneration(BackupFolders());
+    save.KeepGeneration(BackupFolders(), !savedOnce_);
     PerList<ListStore::TextCursor> cursors;
     PerList<std::optional<Utf8Text>> converted;
     for (std::size_t i = 0; i < kListCount; ++i) {
@@ -335,7 +336,7 @@ void ListsDocument::Save()
         // generation keeps that.
         const TListFile list = kLists[i].list;
         const std::string path = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
-        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version()};
+        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version(), seen_[i]};
         if (entries.HoldsLegacy()) {
             std::optional<Utf8Text> &text = converted[i];
             text.emplace(entries);
@@ -349,6 +350,8 @@ void ListsDocument::Save()
             before);
     }
     save.Commit();
+    savedOnce_ = true;
+    seen_.fill(true);
     for (std::size_t i = 0; i < kListCount; ++i)
         asOnDisk_[i] = lists_[i].Version();
     SayWhatWasSetAside();

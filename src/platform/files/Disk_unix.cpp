@@ -354,14 +354,22 @@ bool SameBytes(const std::string &one, const std::string &other)
     }
 }
 
-std::string LocalTimeName()
+bool LocalTime(std::int64_t when, std::tm &local)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char name[32] = {};
-    if (!::localtime_r(&now, &local) || std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local) == 0)
-        return "0000-00-00_00-00-00";
-    return name;
+    const std::time_t time = static_cast<std::time_t>(when);
+    return ::localtime_r(&time, &local) != nullptr;
+}
+
+std::size_t EntryCount(const std::string &folder)
+{
+    std::size_t count = 0;
+    DIR *dir = ::opendir(Reach(folder).c_str());
+    if (!dir)
+        return 0;
+    while (const dirent *entry = ::readdir(dir))
+        count += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+    ::closedir(dir);
+    return count;
 }
 
 void RememberWritten(const std::string &target)

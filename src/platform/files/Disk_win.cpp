@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace marvolin::disk {
@@ -361,14 +362,24 @@ bool SameBytes(const std::string &one, const std::string &other)
     }
 }
 
-std::string LocalTimeName()
+bool LocalTime(std::int64_t when, std::tm &local)
 {
-    SYSTEMTIME local{};
-    GetLocalTime(&local);
-    char name[32] = {};
-    std::snprintf(name, sizeof name, "%04u-%02u-%02u_%02u-%02u-%02u", local.wYear, local.wMonth, local.wDay,
-                  local.wHour, local.wMinute, local.wSecond);
-    return name;
+    const std::time_t time = static_cast<std::time_t>(when);
+    return localtime_s(&local, &time) == 0;
+}
+
+std::size_t EntryCount(const std::string &folder)
+{
+    std::size_t count = 0;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(LongForm(Widen(folder) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        count += std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0;
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
 }
 
 void RememberWritten(const std::string &target)

@@ -9,6 +9,7 @@
 #include "Leftovers.h"
 #include "base/Exception.h"
 #include "base/PathParts.h"
+#include "files/Clock.h"
 #include "files/FileMessages.h"
 #include "files/SaveSteps.h"
 #include "files/SystemError.h"
@@ -92,9 +93,18 @@ struct FileBatch::Generation {
 FileBatch::FileBatch(std::vector<std::string> recordFolders) : recordFolders_(std::move(recordFolders)) {}
 FileBatch::~FileBatch() = default;
 
-void FileBatch::KeepGeneration(std::vector<std::string> folders)
+std::vector<std::string> FileBatch::FileNames() const
+{
+    std::vector<std::string> names;
+    for (const auto &file : pending_)
+        names.push_back(NameOf(file->path));
+    return names;
+}
+
+void FileBatch::KeepGeneration(std::vector<std::string> folders, bool runsFirst)
 {
     generationFolders_ = std::move(folders);
+    runsFirst_ = runsFirst;
     // Dead batches' new generations hold second names of the lists.
     if (!HasRecord(recordFolders_))
         for (const std::string &folder : generationFolders_)
@@ -132,6 +142,9 @@ bool FileBatch::MakeGeneration(Generation &generation)
     std::vector<Kept> kept;
     if (generationFolders_.empty() || !Replaced(kept))
         return false;
+    Marks marks{runsFirst_, false};
+    for (const auto &file : pending_)
+        marks.unseen = marks.unseen || !(file->before.seen && file->examined.asSeen);
     // The first place that takes it: a folder beside the lists may take
     // no new files, or no path as long as a generation's.
     std::string failedPath = generationFolders_.back();
@@ -139,16 +152,16 @@ bool FileBatch::MakeGeneration(Generation &generation)
     for (const std::string &place : generationFolders_) {
         if (!disk::CanCreateIn(place) && (disk::Exists(place) || disk::MakeFolders(place) != 0))
             continue;
-        const std::vector<std::string> names = GenerationsIn(place);
+        const std::vector<std::string> names = GenerationsIn(place, FileNames());
         if (const std::string same = SameKept(place, names, kept); !same.empty()) {
             // The first stays for good, the newest is the newest; another
             // becomes the newest, so that older ones go first.
             if (IsFirstGeneration(same) || same == names.back())
                 return false;
-            generation = {place, NewGenerationName(place, false), {}, InFolder(place, same)};
+            generation = {place, NewGenerationName(names, marks), {}, InFolder(place, same)};
             return true;
         }
-        generation = {place, {}, {}, {}};
+        generation = {place, NewGenerationName(names, marks), {}, {}};
         if ((failed = MakeGenerationIn(place, kept, generation.name, generation.temporary, failedPath)) == 0)
             return true;
         generation = {};
@@ -329,9 +342,10 @@ void FileBatch::Commit()
         Throw(about == record, about, error);
     for (const auto &file : pending_)
         disk::RememberWritten(file->examined.target);
+    const std::vector<std::string> names = FileNames();
     pending_.clear();
     if (!generation.folder.empty())
-        PruneGenerations(generation.folder);
+        PruneGenerations(generation.folder, names, Now());
     if (unflushed.error != 0)
         throw EWriteError(FlushErrorMessage(unflushed.folder, SystemErrorText(unflushed.error)));
 }

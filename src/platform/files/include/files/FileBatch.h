@@ -58,7 +58,9 @@ public:
 
     // Keeps what the batch replaces as a generation in the first of
     // `folders` that takes new folders, made if need be. Before any Add.
-    void KeepGeneration(std::vector<std::string> folders);
+    // `runsFirst`: this is the run's first save of these files, which
+    // replaces them as they stood when it began.
+    void KeepGeneration(std::vector<std::string> folders, bool runsFirst = false);
     // What the caller knows of the file a new one replaces.
     struct Before {
         // Where its last bytes are while there is none at the path yet
@@ -68,6 +70,9 @@ public:
         // wrote to it: while it is still that file, it need not be read to
         // tell whether it changes.
         bool unchanged; // false unless set
+        // This run loaded the file or wrote it: a file it did neither with
+        // (or one changed since) holds lists the user has not seen.
+        bool seen; // false unless set
     };
     void Add(const std::string &path, const FillText &fill, const Before &before = {});
     void Commit();
@@ -98,7 +103,10 @@ private:
                      std::vector<std::string> &made) const;
 
     std::vector<std::string> recordFolders_;
+    std::vector<std::string> FileNames() const;
+
     std::vector<std::string> generationFolders_;
+    bool runsFirst_ = false;
     std::vector<std::unique_ptr<Pending>> pending_;
 };
 
