@@ -26,9 +26,11 @@ std::string FlushErrorMessage(const std::string &folder, const std::string &reas
     return "Saved, but cannot flush folder \"" + FullPath(folder) + "\" to disk. " + reason;
 }
 
-std::string ForeignFolderReason(const std::string &owner)
+std::string ForeignFolderReason(const std::string &owner, bool othersMayWrite)
 {
-    return "The folder belongs to another user, \"" + owner + "\"; lists are kept only in a folder of your own";
+    return (othersMayWrite ? "The folder is \"" + owner + "\"'s, but other users may write to it"
+                           : "The folder belongs to another user, \"" + owner + "\"") +
+           "; lists are kept only in a folder of your own";
 }
 
 std::string ForeignRecordFolderReason(const std::string &owner, bool othersMayWrite)

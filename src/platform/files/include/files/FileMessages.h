@@ -15,8 +15,9 @@ std::string WriteErrorMessage(const std::string &path, const std::string &reason
 // The files were put in place, but their folder's entries may not be on
 // disk yet.
 std::string FlushErrorMessage(const std::string &folder, const std::string &reason);
-// The lists' folder belongs to another user, who could swap what is in it.
-std::string ForeignFolderReason(const std::string &owner);
+// The lists' folder belongs to another user, or other users may write to
+// it: they could swap what is in it.
+std::string ForeignFolderReason(const std::string &owner, bool othersMayWrite);
 // The folder of the save's records is another user's, or the user's but
 // open to others: what a record there says is not followed.
 std::string ForeignRecordFolderReason(const std::string &owner, bool othersMayWrite);
