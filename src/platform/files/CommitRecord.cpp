@@ -5,20 +5,25 @@
 #include "Generations.h"
 #include "base/Exception.h"
 #include "base/PathParts.h"
+#include "files/Clock.h"
 #include "files/FileMessages.h"
 #include "files/SystemError.h"
 #include "Leftovers.h"
 
 #include <algorithm>
 #include <charconv>
-#include <ctime>
 #include <iterator>
 
 namespace marvolin::batch {
 
 namespace {
 constexpr std::string_view kRecordName = "marvolin-save.commit";
-constexpr std::string_view kRecordHeading = "Marvolin commit record 1\n";
+constexpr std::string_view kRecordHeading = "Marvolin commit record 2\n";
+// An earlier version's, whose moves say nothing of their files.
+constexpr std::string_view kFirstHeading = "Marvolin commit record 1\n";
+// Larger than any record of two lists with the longest paths: anything
+// larger is not read.
+constexpr std::uint64_t kLargestRecord = 64 * 1024;
 constexpr std::string_view kRecordEnd = "end\n";
 } // namespace
 
@@ -56,7 +61,17 @@ void WriteRecord(const std::string &record, const std::vector<Move> &moves, std:
     if (error != 0)
         Throw(true, record, error);
     made.push_back(temporary);
-    const std::string text = RecordText(moves);
+    std::vector<Move> described = moves;
+    for (Move &move : described) {
+        std::uint64_t size = 0;
+        if (move.how != Move::How::Generation && disk::SizeOf(move.from, size))
+            move.size = std::to_string(size);
+        // A list replaced or written over is of the one size or the other
+        // until its step is taken.
+        if ((move.how == Move::How::Replace || move.how == Move::How::WriteOver) && disk::SizeOf(move.to, size))
+            move.size += "/" + std::to_string(size);
+    }
+    const std::string text = RecordText(described);
     Tell(SaveStep::Kind::Write, temporary, {}, text);
     if ((error = disk::WriteAll(file, text)) == 0) {
         Tell(SaveStep::Kind::FlushFile, temporary);
@@ -85,6 +100,7 @@ std::string RecordText(const std::vector<Move> &moves)
         text.append(kHowNames[static_cast<int>(move.how)]);
         field(move.from);
         field(move.to);
+        field(move.size);
         text.append("\n");
     }
     return text.append(kRecordEnd);
@@ -94,7 +110,8 @@ std::string RecordText(const std::vector<Move> &moves)
 // place whole, so that is a record of something else).
 bool ParseRecord(std::string_view text, std::vector<Move> &moves)
 {
-    if (!text.starts_with(kRecordHeading) || !text.ends_with(kRecordEnd))
+    const bool earlier = text.starts_with(kFirstHeading);
+    if (!(earlier || text.starts_with(kRecordHeading)) || !text.ends_with(kRecordEnd))
         return false;
     text.remove_prefix(kRecordHeading.size());
     text.remove_suffix(kRecordEnd.size());
@@ -118,8 +135,8 @@ bool ParseRecord(std::string_view text, std::vector<Move> &moves)
         if (how == std::end(kHowNames))
             return false;
         text.remove_prefix(how->size());
-        Move move{static_cast<Move::How>(how - std::begin(kHowNames)), {}, {}};
-        if (!field(move.from) || !field(move.to) || !text.starts_with('\n'))
+        Move move{static_cast<Move::How>(how - std::begin(kHowNames)), {}, {}, {}};
+        if (!field(move.from) || !field(move.to) || (!earlier && !field(move.size)) || !text.starts_with('\n'))
             return false;
         text.remove_prefix(1);
         moves.push_back(std::move(move));
@@ -211,33 +228,104 @@ bool IsOurs(const Move &move, const std::vector<std::string> &targets, const std
     return (besideIt || inRecordFolder) && IsTemporaryOf(NameOf(move.from), NameOf(move.to));
 }
 
+std::string SetAsideMark()
+{
+    std::string date = LocalTimeName(Now()); // "2027-01-02_07-48-35" as "20270102-074835"
+    std::erase(date, '-');
+    std::replace(date.begin(), date.end(), '_', '-');
+    return date;
+}
+
 // Keeps a record that cannot be followed under a name of its own, dated,
 // beside it: for whoever wants to see what it said, and out of the way of
-// every later save. (Its batch's steps were never taken: a record is whole
-// on disk before the first.)
-void SetAside(const std::string &record, const char *reason, std::string *said)
+// every later save. A second name first, never replacing another record
+// set aside, then the record's own name goes.
+void SetAside(const std::string &record, const char *reason, std::string *said, const std::string &about,
+              std::string mark)
 {
-    char date[32] = "";
-    const std::time_t now = std::time(nullptr);
-    if (const std::tm *local = std::localtime(&now))
-        std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", local);
-    std::string keptAs = record + ".set-aside-" + date;
-    for (int taken = 2; disk::Exists(keptAs) && taken < kNameAttempts; ++taken)
-        keptAs = record + ".set-aside-" + date + "-" + std::to_string(taken);
-    Tell(SaveStep::Kind::Rename, record, keptAs);
-    if (const int error = disk::Rename(record, keptAs))
+    if (mark.empty())
+        mark = SetAsideMark();
+    std::string keptAs;
+    int error = disk::kNameTaken;
+    for (int taken = 1; error == disk::kNameTaken && taken <= kNameAttempts; ++taken) {
+        keptAs = record + ".set-aside-" + mark + (taken > 1 ? "-" + std::to_string(taken) : std::string());
+        Tell(SaveStep::Kind::Link, record, keptAs);
+        error = disk::LinkOrCopy(record, keptAs, false);
+    }
+    if (error == 0) {
+        Tell(SaveStep::Kind::Remove, record);
+        error = disk::Remove(record);
+    }
+    if (error != 0)
         throw EFOpenError(
             OpenErrorMessage(record, std::string(reason) + "; it cannot be set aside: " + SystemErrorText(error)));
-    const std::string message = SetAsideMessage(record, keptAs, reason);
+    const std::string why = about.empty() ? std::string(reason) : ChangedSinceReason(about, mark);
+    const std::string message = SetAsideMessage(record, keptAs, why);
     if (!said)
         throw EFOpenError(message);
     *said += (said->empty() ? "" : "\n") + message;
 }
 
+namespace {
+
+bool SizeIs(const std::string &path, const std::string &size)
+{
+    std::uint64_t actual = 0;
+    return disk::SizeOf(path, actual) && std::to_string(actual) == size;
+}
+
+// What keeps a parsed record from being followed, with the file it is
+// about: each file only the user could have put there, each still of the
+// size its save wrote (one not there any more, moved by the record
+// already, is found where it went). A list a person copied back, or a new
+// file deleted, after the stop shows so.
+const char *Unfollowable(const std::vector<Move> &moves, std::string &about)
+{
+    for (const Move &move : moves) {
+        about = move.from;
+        const bool there = disk::Exists(move.from);
+        if (there && !disk::UsersAlone(move.from))
+            return kForeignRecord;
+        if (move.how == Move::How::Generation || move.size.empty())
+            continue;
+        const std::size_t slash = move.size.find('/');
+        const std::string written = move.size.substr(0, slash);
+        const bool list = move.how == Move::How::Replace || move.how == Move::How::WriteOver;
+        const bool listAsItWas = !list || slash == std::string::npos || SizeIs(move.to, written) ||
+                                 SizeIs(move.to, move.size.substr(slash + 1));
+        const bool same = there ? SizeIs(move.from, written) && listAsItWas
+                                : move.how != Move::How::WriteOver && SizeIs(move.to, written);
+        if (!same) {
+            about = there && listAsItWas ? move.from : move.to;
+            return kChangedSince;
+        }
+    }
+    return nullptr;
+}
+
+// Keeps the new files of a save that cannot be finished under names of
+// their own, out of the way of later saves' clean-up.
+void KeepNewFiles(const std::vector<Move> &moves, const std::string &mark)
+{
+    for (const Move &move : moves)
+        if ((move.how == Move::How::Replace || move.how == Move::How::WriteOver) && disk::Exists(move.from)) {
+            const std::string keptAs = InFolder(FolderOf(move.from), NameOf(move.to) + ".stopped-save-" + mark);
+            Tell(SaveStep::Kind::Rename, move.from, keptAs);
+            disk::Rename(move.from, keptAs);
+        }
+}
+
+} // namespace
+
 void Follow(const std::string &record, const std::vector<std::string> &paths,
             const std::vector<std::string> &recordFolders, const std::vector<std::string> &generationFolders,
             std::string *setAside)
 {
+    std::uint64_t size = 0;
+    if (!disk::SizeOf(record, size) || size > kLargestRecord)
+        return SetAside(record, kRecordTooLarge, setAside);
+    if (!disk::UsersAlone(record))
+        return SetAside(record, kForeignRecord, setAside);
     std::string text;
     if (const int error = disk::ReadSmall(record, text))
         throw EFOpenError(OpenErrorMessage(record, SystemErrorText(error)));
@@ -245,17 +333,19 @@ void Follow(const std::string &record, const std::vector<std::string> &paths,
     for (const std::string &path : paths)
         targets.push_back(disk::Examine(path).target);
     std::vector<Move> moves;
-    const char *unused =
-        !ParseRecord(text, moves) ? kDamagedRecord
-        : !std::all_of(moves.begin(), moves.end(),
-                       [&](const Move &move) { return IsOurs(move, targets, recordFolders, generationFolders); })
-            ? kNotOurRecord
-            : nullptr;
-    if (unused) {
-        SetAside(record, unused, setAside);
-        return;
-    }
+    if (!ParseRecord(text, moves))
+        return SetAside(record, kDamagedRecord, setAside);
+    if (!std::all_of(moves.begin(), moves.end(),
+                     [&](const Move &move) { return IsOurs(move, targets, recordFolders, generationFolders); }))
+        return SetAside(record, kNotOurRecord, setAside);
     std::string about;
+    if (const char *reason = Unfollowable(moves, about)) {
+        const std::string mark = SetAsideMark();
+        if (reason != kChangedSince)
+            return SetAside(record, reason, setAside);
+        KeepNewFiles(moves, mark);
+        return SetAside(record, reason, setAside, about, mark);
+    }
     Unflushed unflushed;
     if (const int error = Apply(record, moves, about, unflushed))
         throw EFCreateError(CreateErrorMessage(about, SystemErrorText(error)));

@@ -16,6 +16,9 @@ struct Move {
     enum class How { Backup, WriteOver, Replace, Generation };
     How how;
     std::string from, to;
+    // The size of the file moved, as the save wrote it (an earlier
+    // version's record says none).
+    std::string size;
 };
 
 std::string RecordPath(const std::string &folder);
@@ -42,9 +45,14 @@ bool IsOurs(const Move &move, const std::vector<std::string> &targets, const std
 // about.
 int Apply(const std::string &record, const std::vector<Move> &moves, std::string &about, Unflushed &unflushed);
 
-// Keeps a record that cannot be followed under a name of its own; what was
-// done is added to `said`, or raised where that is not given.
-void SetAside(const std::string &record, const char *reason, std::string *said);
+// Keeps a record that cannot be followed under a name of its own (marked
+// by `mark`, the date and time where empty); what was done is added to
+// `said`, or raised where that is not given. `about`: the file changed
+// since the record was written, for kChangedSince.
+void SetAside(const std::string &record, const char *reason, std::string *said, const std::string &about = {},
+              std::string mark = {});
+// The date and time that mark what a record set aside leaves.
+std::string SetAsideMark();
 
 // Finishes the batch of `paths` whose record stands at `record`, or sets the
 // record aside where it may not be followed.

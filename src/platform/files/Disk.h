@@ -107,6 +107,10 @@ bool SameBytes(const std::string &one, const std::string &other);
 // `when` (seconds since 1970) as the local date and time; false where the
 // system cannot tell it.
 bool LocalTime(std::int64_t when, std::tm &local);
+// Whether the file or folder at `path`, and the folder it is in, are the
+// user's own (or root's) and closed to other users: only the user could
+// have put it there. (On Windows, the user's profile folders are.)
+bool UsersAlone(const std::string &path);
 // How many entries a folder holds, of any kind.
 std::size_t EntryCount(const std::string &folder);
 

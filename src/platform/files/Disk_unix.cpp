@@ -354,6 +354,20 @@ bool SameBytes(const std::string &one, const std::string &other)
     }
 }
 
+bool UsersAlone(const std::string &path)
+{
+    const uid_t user = ::geteuid();
+    const auto alone = [user](const struct stat &info) {
+        const bool othersMayWrite =
+            (info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && info.st_gid != ::getegid());
+        return (info.st_uid == user || info.st_uid == 0) && !(S_ISDIR(info.st_mode) && othersMayWrite);
+    };
+    struct stat it {
+    }, folder{};
+    return ::lstat(Reach(path).c_str(), &it) == 0 && !S_ISLNK(it.st_mode) && alone(it) &&
+           ::stat(Reach(FolderOf(path)).c_str(), &folder) == 0 && alone(folder);
+}
+
 bool LocalTime(std::int64_t when, std::tm &local)
 {
     const std::time_t time = static_cast<std::time_t>(when);

@@ -362,6 +362,11 @@ bool SameBytes(const std::string &one, const std::string &other)
     }
 }
 
+bool UsersAlone(const std::string &)
+{
+    return true;
+}
+
 bool LocalTime(std::int64_t when, std::tm &local)
 {
     const std::time_t time = static_cast<std::time_t>(when);

@@ -46,6 +46,14 @@ std::string SetAsideMessage(const std::string &record, const std::string &keptAs
            ". It was set aside as \"" + FullPath(keptAs) + "\"; loading and saving go on";
 }
 
+std::string ChangedSinceReason(const std::string &path, const std::string &mark)
+{
+    return "\"" + FullPath(path) +
+           "\", which it names, was changed or removed since; none of its steps was taken, and the new files "
+           "it left are kept beside the lists, their names ending in \".stopped-save-" +
+           mark + "\"";
+}
+
 std::string SameFileReason(const std::string &other)
 {
     return "It is the same file as \"" + FullPath(other) + "\"";

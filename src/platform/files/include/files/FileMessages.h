@@ -40,6 +40,16 @@ inline constexpr const char *kNotEnoughMemory = "There is not enough memory to h
 // A commit record that names files other than the lists and their own:
 // not this program's, or tampered with, and not followed.
 inline constexpr const char *kNotOurRecord = "It names files that are not the lists' own";
+// A commit record that is not the user's alone, or names a file that is
+// not: another user could have put it there.
+inline constexpr const char *kForeignRecord = "It, or a file it names, is not yours alone";
+// A commit record too large to be one: not read.
+inline constexpr const char *kRecordTooLarge = "It is too large to be a record";
+// A file a commit record names was changed or removed since its save
+// wrote it; the save's new files left are kept under names ending in
+// ".stopped-save-<mark>".
+inline constexpr const char *kChangedSince = "A file it names was changed since";
+std::string ChangedSinceReason(const std::string &path, const std::string &mark);
 // A commit record cut short, or of a format this version does not know.
 inline constexpr const char *kDamagedRecord = "It is damaged, or written by another version";
 // A commit record that was not followed was kept under another name, so
