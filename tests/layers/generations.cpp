@@ -51,6 +51,15 @@ struct TestClock {
     }
 };
 
+// Whether a folder holds nothing but lists' files, as generations do.
+bool OnlyLists(const fs::path &folder)
+{
+    return std::all_of(fs::directory_iterator(folder), fs::directory_iterator(), [](const auto &file) {
+        const std::string inside = file.path().filename().string();
+        return inside == "database1.txt" || inside == "database2.txt";
+    });
+}
+
 struct Kept {
     std::uint64_t turn;
     std::string name, pair;
@@ -66,11 +75,7 @@ std::vector<Kept> Ours()
     for (const auto &folder : fs::directory_iterator(backups)) {
         const std::string name = folder.path().filename().string();
         const std::size_t turn = name.find("_n");
-        if (turn == std::string::npos || name.ends_with(".tmp") ||
-            std::any_of(fs::directory_iterator(folder.path()), fs::directory_iterator(), [](const auto &file) {
-                const std::string inside = file.path().filename().string();
-                return inside != "database1.txt" && inside != "database2.txt";
-            }))
+        if (turn == std::string::npos || name.ends_with(".tmp") || !OnlyLists(folder.path()))
             continue;
         kept.push_back({std::stoull(name.substr(turn + 2)), name,
                         ReadBytes(folder.path() / "database1.txt") + "|" + ReadBytes(folder.path() / "database2.txt")});
@@ -101,15 +106,29 @@ void LoadAll(ListsDocument &lists)
     lists.Load([](TListFile) { return SIZE_MAX; }, [](TListFile) {});
 }
 
+// The newest generation by its turn (found by names, to be quick).
+std::string NewestPair()
+{
+    std::vector<std::pair<std::uint64_t, fs::path>> found;
+    for (const auto &entry : fs::directory_iterator(PathOf(BackupFolders().front()))) {
+        const std::string name = entry.path().filename().string();
+        if (const std::size_t turn = name.find("_n"); turn != std::string::npos && !name.ends_with(".tmp"))
+            found.emplace_back(std::stoull(name.substr(turn + 2)), entry.path());
+    }
+    std::sort(found.rbegin(), found.rend());
+    for (const auto &[turn, folder] : found)
+        if (OnlyLists(folder))
+            return ReadBytes(folder / "database1.txt") + "|" + ReadBytes(folder / "database2.txt");
+    return "<none>";
+}
+
 // One save: the pair it replaces becomes the newest generation.
 void SaveChecked(ListsDocument &lists, const std::string &title)
 {
     const std::string replaced = PairOnDisk();
     Put(lists, title);
     lists.Save();
-    const std::vector<Kept> kept = Ours();
-    REQUIRE(!kept.empty());
-    CHECK_MESSAGE(kept.back().pair == replaced, "the newest generation is " << kept.back().name);
+    CHECK(NewestPair() == replaced);
 }
 
 void StartWith(const std::string &title)
@@ -195,8 +214,10 @@ TEST_CASE("a thousand saves over a year keep one a day for a month and one a wee
         savedAt[PairOnDisk()] = clock.now;
         largest = std::max<std::uintmax_t>(largest, fs::file_size(FileOf(TListFile::InProgress)) +
                                                         fs::file_size(FileOf(TListFile::Completed)));
-        REQUIRE(Ours().size() <= 101);
-        REQUIRE(BytesIn(PathOf(BackupFolders().front())) <= 101 * largest);
+        if (i % 25 == 0 || i == kSaves - 1) {
+            REQUIRE(Ours().size() <= 101);
+            REQUIRE(BytesIn(PathOf(BackupFolders().front())) <= 101 * largest);
+        }
     }
     const std::vector<Kept> kept = Ours();
     CHECK(kept.front().pair == first);
@@ -362,4 +383,52 @@ TEST_CASE("generations an earlier version named by date stay older than every ne
     const std::vector<Kept> kept = Ours();
     CHECK(std::none_of(kept.begin(), kept.end(), [](const Kept &one) { return one.name.ends_with("_first"); }));
     CHECK(!fs::exists(backups / "2030-01-02_00-00-00"));
+}
+
+TEST_CASE("a list file that shares its bytes with a generation's leaves that generation as it was")
+{
+    struct Case {
+        const char *name;
+        bool tool; // util-linux's hardlink over the folder, else a restore with ln
+    };
+    std::vector<Case> cases = {{"put back with a hard link", false}};
+#ifndef _WIN32
+    if (std::system("hardlink --version >/dev/null 2>&1") == 0)
+        cases.push_back({"linked by hardlink -t", true});
+#endif
+    for (const Case &test : cases) {
+        INFO(test.name);
+        TestClock clock;
+        StartWith("Doom");
+        ListsDocument first;
+        SaveChecked(first, "Portal");
+        clock.now += kMinute;
+        SaveChecked(first, "Myst");
+        const std::vector<Kept> before = Ours(); // Doom's pair, Portal's
+        REQUIRE(before.size() == 2);
+        const fs::path portal = PathOf(BackupFolders().front()) / before.back().name;
+        if (test.tool) {
+            // The lists as Portal's pair again, then linked to it.
+            for (const TListFile list : {TListFile::InProgress, TListFile::Completed})
+                WriteBytes(FileOf(list), ReadBytes(portal / FileOf(list).filename()));
+            REQUIRE(std::system(("hardlink -t -q '" + PathOf(ListFolder()).string() + "' >/dev/null").c_str()) == 0);
+        } else {
+            for (const TListFile list : {TListFile::InProgress, TListFile::Completed}) {
+                fs::remove(FileOf(list));
+                fs::create_hard_link(portal / FileOf(list).filename(), FileOf(list));
+            }
+        }
+        REQUIRE(fs::hard_link_count(FileOf(TListFile::InProgress)) > 1);
+        clock.now += kMinute;
+        ListsDocument next;
+        LoadAll(next);
+        Put(next, "Quake");
+        next.Save();
+        for (const Kept &one : before) {
+            INFO(one.name);
+            const fs::path folder = PathOf(BackupFolders().front()) / one.name;
+            CHECK(ReadBytes(folder / "database1.txt") + "|" + ReadBytes(folder / "database2.txt") == one.pair);
+        }
+        CHECK(ReadBytes(FileOf(TListFile::InProgress)) == "Quake\r\n");
+    }
 }

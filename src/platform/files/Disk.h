@@ -107,6 +107,8 @@ bool SameBytes(const std::string &one, const std::string &other);
 // `when` (seconds since 1970) as the local date and time; false where the
 // system cannot tell it.
 bool LocalTime(std::int64_t when, std::tm &local);
+// Which file stands at `path` (as Examined::identity), or nothing.
+std::string IdentityOf(const std::string &path);
 // Whether the file or folder at `path`, and the folder it is in, are the
 // user's own (or root's) and closed to other users: only the user could
 // have put it there. (On Windows, the user's profile folders are.)

@@ -354,6 +354,14 @@ bool SameBytes(const std::string &one, const std::string &other)
     }
 }
 
+std::string IdentityOf(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(Reach(path).c_str(), &info) != 0)
+        return {};
+    return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino);
+}
+
 bool UsersAlone(const std::string &path)
 {
     const uid_t user = ::geteuid();

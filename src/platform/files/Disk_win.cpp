@@ -362,6 +362,17 @@ bool SameBytes(const std::string &one, const std::string &other)
     }
 }
 
+std::string IdentityOf(const std::string &path)
+{
+    const Handle file(
+        CreateFileW(WidePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || !GetFileInformationByHandle(file.get(), &info))
+        return {};
+    return std::to_string(info.dwVolumeSerialNumber) + ':' + std::to_string(info.nFileIndexHigh) + ':' +
+           std::to_string(info.nFileIndexLow);
+}
+
 bool UsersAlone(const std::string &)
 {
     return true;

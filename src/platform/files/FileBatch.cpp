@@ -184,6 +184,41 @@ void FileBatch::RemoveDeadLeftovers(Pending &file) const
         file.examined = disk::Examine(file.path);
 }
 
+// A file that shares its bytes with a generation's (linked by a tool that
+// merges identical files, or by hand) would change that generation too if
+// written over: the generation's file becomes a copy of its own first.
+void FileBatch::SeparateGenerations(Pending &file) const
+{
+    if (!file.examined.mustWriteOver)
+        return;
+    const std::string name = NameOf(file.examined.target);
+    bool separated = false;
+    for (const std::string &place : generationFolders_)
+        for (const std::string &generation : disk::FolderEntries(place, true)) {
+            const std::string kept = InFolder(InFolder(place, generation), name);
+            if (!IsGenerationName(generation) || disk::IdentityOf(kept) != file.examined.identity)
+                continue;
+            const std::string copy = TemporaryName(kept);
+            Tell(SaveStep::Kind::Copy, kept, copy);
+            int error = disk::LinkOrCopy(kept, copy, true);
+            if (error == 0) {
+                Tell(SaveStep::Kind::Rename, copy, kept);
+                error = disk::Rename(copy, kept);
+            }
+            if (error != 0) {
+                disk::Remove(copy);
+                Throw(true, kept, error);
+            }
+            Tell(SaveStep::Kind::FlushFolder, FolderOf(kept));
+            disk::FlushFolder(FolderOf(kept));
+            separated = true;
+        }
+    if (separated) {
+        file.examined = disk::Examine(file.path);
+        file.examined.backUp = file.examined.backUp && file.examined.besideWritable;
+    }
+}
+
 // The new file: beside the file where new files can be made there; else (a
 // folder the user may not write) in the record's folder, to be written over.
 void FileBatch::CreateWritten(Pending &file, bool recorded) const
@@ -248,6 +283,7 @@ void FileBatch::Add(const std::string &path, const FillText &fill, const Before 
     const bool recorded = HasRecord(recordFolders_);
     if (!recorded)
         RemoveDeadLeftovers(file);
+    SeparateGenerations(file);
     CreateWritten(file, recorded);
     pending_.push_back(std::move(added));
     if (file.examined.exists && !file.writeOver)

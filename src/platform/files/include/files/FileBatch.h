@@ -97,6 +97,7 @@ private:
     bool MakeGeneration(Generation &generation);
     void PlanGeneration(Generation &generation, std::vector<batch::Move> &moves, std::set<std::string> &folders);
     void RemoveDeadLeftovers(Pending &file) const;
+    void SeparateGenerations(Pending &file) const;
     void CreateWritten(Pending &file, bool recorded) const;
     static void WriteNew(Pending &file, const FillText &fill);
     void KeepBackups(std::vector<batch::Move> &moves, std::set<std::string> &folders,
