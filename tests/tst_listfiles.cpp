@@ -540,12 +540,22 @@ static int SaveForeverAsChild(const char *source)
     TForm1 form;
     const QByteArray lists = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", source);
-    form.Button8Click(nullptr);
+    try {
+        form.Button8Click(nullptr);
+    } catch (const std::exception &notice) {
+        std::printf("the load said: %s\n", notice.what());
+    }
     qputenv("XDG_DATA_HOME", lists);
     std::puts("saving");
     std::fflush(stdout);
+    // The parent puts its own lists back after each kill: the killed save's
+    // record then names lists changed since, and is set aside, which the
+    // first save says (in the program, in the error box).
     for (;;)
-        form.Button7Click(nullptr);
+        try {
+            form.Button7Click(nullptr);
+        } catch (const std::exception &) {
+        }
 }
 
 void TestListFiles::killedInTheMiddleOfASaveKeepsWholeLists()
@@ -1322,9 +1332,11 @@ void TestListFiles::backupHoldsTheListFromBeforeThisRun()
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "from the last run\r\n"s);
     QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
 
-    // A list saved by another program meanwhile is what the next save backs up.
+    // A list saved by another program meanwhile is what the next save backs
+    // up; the save says where that version is kept.
+    const QString changed = "was changed by another program since it was loaded or saved here";
     WriteBytes(DataFile(1), "edited by hand\r\n");
-    Click(form->Button7);
+    QVERIFY(QString::fromStdString(SaveAndReadErrorBoxes(*form)).contains(changed));
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "edited by hand\r\n"s);
     QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
 
@@ -1338,7 +1350,7 @@ void TestListFiles::backupHoldsTheListFromBeforeThisRun()
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     QCOMPARE(::futimens(fd, times), 0);
     ::close(fd);
-    Click(form->Button7);
+    QVERIFY(QString::fromStdString(SaveAndReadErrorBoxes(*form)).contains(changed));
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), sameSize + "\r\n");
 }
 

@@ -261,7 +261,7 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
         const bool same = reading[i].verbatim && entries.IsLoadedText() && entries.LegacyKnown() &&
                           !entries.HoldsLegacy() && reading[i].path == ListFilePath(kLists[i].list, TFileUse::Save);
         asOnDisk_[i] = same ? entries.Version() : 0;
-        seen_[i] = true;
+        seen_[i] = reading[i].path;
         replaced(kLists[i].list);
     }
     disposal_.Dispose(std::move(replacedLists));
@@ -336,7 +336,8 @@ void ListsDocument::Save()
         // generation keeps that.
         const TListFile list = kLists[i].list;
         const std::string path = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
-        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version(), seen_[i]};
+        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version(),
+                                       seen_[i] == path};
         if (entries.HoldsLegacy()) {
             std::optional<Utf8Text> &text = converted[i];
             text.emplace(entries);
@@ -350,8 +351,11 @@ void ListsDocument::Save()
             before);
     }
     save.Commit();
+    for (const std::string &path : save.ChangedElsewhere())
+        setAside_ += (setAside_.empty() ? "" : "\n") + ChangedElsewhereMessage(path, save.KeptIn());
     savedOnce_ = true;
-    seen_.fill(true);
+    for (std::size_t i = 0; i < kListCount; ++i)
+        seen_[i] = ListFilePath(kLists[i].list, TFileUse::Save);
     for (std::size_t i = 0; i < kListCount; ++i)
         asOnDisk_[i] = lists_[i].Version();
     SayWhatWasSetAside();

@@ -72,9 +72,10 @@ private:
     // The version of each list whose save would write its file's bytes as
     // this run last read or wrote them (0: none).
     PerList<std::uint64_t> asOnDisk_{};
-    // Which files this run loaded or saved, and whether it saved yet: the
-    // lists a save replaces unseen are the last of their generations to go.
-    PerList<bool> seen_{};
+    // The file of each list this run last loaded or saved, and whether it
+    // saved yet: the lists a save replaces unseen are the last of their
+    // generations to go.
+    PerList<std::string> seen_;
     bool savedOnce_ = false;
     // A stopped save's record that was set aside, not followed: said once,
     // by the next load or save once it is done.

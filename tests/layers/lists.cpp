@@ -607,7 +607,14 @@ TEST_CASE("lists saved as they were loaded or saved keep no generation, unless a
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             Write(TListFile::InProgress, "Myst\r\n");
         }
-        lists.Save();
+        // Where another program changed it, the save says where its version is.
+        std::string said;
+        try {
+            lists.Save();
+        } catch (const Exception &notice) {
+            said = notice.what();
+        }
+        CHECK((said.find("was changed by another program") != std::string::npos) == test.changedByAnother);
         std::vector<std::string> expected = before;
         if (test.changedByAnother)
             expected.push_back("Myst\r\n|Quake\r\n");

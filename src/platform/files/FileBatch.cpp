@@ -143,8 +143,11 @@ bool FileBatch::MakeGeneration(Generation &generation)
     if (generationFolders_.empty() || !Replaced(kept))
         return false;
     Marks marks{runsFirst_, false};
-    for (const auto &file : pending_)
+    for (const auto &file : pending_) {
         marks.unseen = marks.unseen || !(file->before.seen && file->examined.asSeen);
+        if (file->before.seen && file->examined.exists && !file->examined.asSeen)
+            changedElsewhere_.push_back(file->path);
+    }
     // The first place that takes it: a folder beside the lists may take
     // no new files, or no path as long as a generation's.
     std::string failedPath = generationFolders_.back();
@@ -382,8 +385,12 @@ void FileBatch::Commit()
         disk::RememberWritten(file->examined.target);
     const std::vector<std::string> names = FileNames();
     pending_.clear();
-    if (!generation.folder.empty())
+    if (!generation.folder.empty()) {
+        keptIn_ = InFolder(generation.folder, generation.name);
         PruneGenerations(generation.folder, names, Now());
+    } else {
+        changedElsewhere_.clear();
+    }
     if (unflushed.error != 0)
         throw EWriteError(FlushErrorMessage(unflushed.folder, SystemErrorText(unflushed.error)));
 }

@@ -54,6 +54,14 @@ std::string ChangedSinceReason(const std::string &path, const std::string &mark)
            mark + "\"";
 }
 
+std::string ChangedElsewhereMessage(const std::string &path, const std::string &keptIn)
+{
+    return "File \"" + FullPath(path) +
+           "\" was changed by another program since it was loaded or saved here. Saved all the same; the "
+           "version it replaced is kept in \"" +
+           FullPath(keptIn) + "\"";
+}
+
 std::string SameFileReason(const std::string &other)
 {
     return "It is the same file as \"" + FullPath(other) + "\"";

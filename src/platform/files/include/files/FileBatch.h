@@ -86,6 +86,12 @@ public:
     // record was found.
     static bool Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths,
                         const std::vector<std::string> &generationFolders = {}, std::string *setAside = nullptr);
+    // After Commit: the files it replaced that had changed since this run
+    // last read or wrote them (another program's, or another copy's), and
+    // the generation that keeps them.
+    const std::vector<std::string> &ChangedElsewhere() const { return changedElsewhere_; }
+    const std::string &KeptIn() const { return keptIn_; }
+
     // Whether any of the folders holds a record (to take the lock for it).
     static bool HasRecord(const std::vector<std::string> &recordFolders);
 
@@ -108,6 +114,8 @@ private:
 
     std::vector<std::string> generationFolders_;
     bool runsFirst_ = false;
+    std::vector<std::string> changedElsewhere_;
+    std::string keptIn_;
     std::vector<std::unique_ptr<Pending>> pending_;
 };
 

@@ -21,6 +21,9 @@ std::string ForeignFolderReason(const std::string &owner, bool othersMayWrite);
 // The folder of the save's records is another user's, or the user's but
 // open to others: what a record there says is not followed.
 std::string ForeignRecordFolderReason(const std::string &owner, bool othersMayWrite);
+// A save replaced a file another program (or another copy of this one)
+// had changed since this run read or wrote it: where that version is kept.
+std::string ChangedElsewhereMessage(const std::string &path, const std::string &keptIn);
 // One file named twice in a batch (one name a link to the other, or two
 // hard links): saving both would lose one's content.
 std::string SameFileReason(const std::string &other);
