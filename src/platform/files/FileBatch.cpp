@@ -155,7 +155,7 @@ bool FileBatch::MakeGeneration(Generation &generation)
     for (const std::string &place : generationFolders_) {
         if (!disk::CanCreateIn(place) && (disk::Exists(place) || disk::MakeFolders(place) != 0))
             continue;
-        const std::vector<std::string> names = GenerationsIn(place, FileNames());
+        const std::vector<std::string> names = batch::GenerationsIn(place, FileNames());
         if (const std::string same = SameKept(place, names, kept); !same.empty()) {
             // The first stays for good, the newest is the newest; another
             // becomes the newest, so that older ones go first.
@@ -399,6 +399,21 @@ bool FileBatch::HasRecord(const std::vector<std::string> &recordFolders)
 {
     return std::any_of(recordFolders.begin(), recordFolders.end(),
                        [](const std::string &folder) { return disk::Exists(RecordPath(folder)); });
+}
+
+std::vector<FileBatch::KeptGeneration> FileBatch::GenerationsIn(const std::string &folder,
+                                                                const std::vector<std::string> &files)
+{
+    std::vector<KeptGeneration> kept;
+    for (const std::string &name : batch::GenerationsIn(folder, files)) {
+        GenerationName parsed;
+        ParseGenerationName(name, parsed);
+        std::string made = parsed.stamp;
+        made[10] = ' ';
+        made[13] = made[16] = ':';
+        kept.push_back({name, made});
+    }
+    return kept;
 }
 
 bool FileBatch::Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths,

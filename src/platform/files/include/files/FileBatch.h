@@ -92,6 +92,14 @@ public:
     const std::vector<std::string> &ChangedElsewhere() const { return changedElsewhere_; }
     const std::string &KeptIn() const { return keptIn_; }
 
+    // The generations kept in `folder` (folders holding nothing but files
+    // named as in `files`), oldest first, and the local date and time each
+    // was made ("2027-01-02 07:48:35").
+    struct KeptGeneration {
+        std::string name, made;
+    };
+    static std::vector<KeptGeneration> GenerationsIn(const std::string &folder, const std::vector<std::string> &files);
+
     // Whether any of the folders holds a record (to take the lock for it).
     static bool HasRecord(const std::vector<std::string> &recordFolders);
 
