@@ -138,15 +138,6 @@ void StartWith(const std::string &title)
     WriteBytes(FileOf(TListFile::Completed), "Half-Life\r\n");
 }
 
-std::uintmax_t BytesIn(const fs::path &folder)
-{
-    std::uintmax_t bytes = 0;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            bytes += entry.file_size();
-    return bytes;
-}
-
 } // namespace
 
 TEST_CASE("the newest generation is never the first to go, whatever the clock or the time zone do")

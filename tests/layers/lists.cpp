@@ -452,15 +452,6 @@ std::string FirstGeneration()
     return "<none>";
 }
 
-std::uintmax_t BytesIn(const fs::path &folder)
-{
-    std::uintmax_t bytes = 0;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            bytes += entry.file_size();
-    return bytes;
-}
-
 void SaveLists(const Entries &inProgress, const Entries &completed)
 {
     ListsDocument lists;
