@@ -309,6 +309,7 @@ TEST_CASE("folders in the backups' folder that Marvolin did not make are left al
         {"2021-05-05_05-05-05", {}},
         {"2022-02-02_02-02-02_first", {"database1.txt", "database2.txt", "extra.txt"}},
         {"2023-03-03_03-03-03_n900", {"photo.jpg"}},
+        {"2024-04-04_04-04-04_n901", {"database1.txt", "inside/database2.txt"}}, // a folder in it
     };
     struct Case {
         const char *name;

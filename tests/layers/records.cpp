@@ -107,10 +107,10 @@ TEST_CASE("a stopped save's record that cannot be followed is set aside, said on
             std::string record = test.record;
             // A backup's name that is not "<list>.bak", from a new file of the list.
             const std::string list = ListFilePath(TListFile::InProgress, TFileUse::Save), backup = list + ".bax";
-            WriteBytes(PathOf(list + ".1.tmp"), "Doom\r\n");
+            WriteBytes(PathOf(backup + ".1.tmp"), "Doom\r\n");
             if (const std::size_t at = record.find('#'); at != std::string::npos)
                 record.replace(at, 1,
-                               std::to_string(list.size() + 6) + ":" + list + ".1.tmp " +
+                               std::to_string(backup.size() + 6) + ":" + backup + ".1.tmp " +
                                    std::to_string(backup.size()) + ":" + backup);
             if (const std::size_t at = record.find('@'); at != std::string::npos)
                 record.replace(at, 1,
