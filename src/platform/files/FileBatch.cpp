@@ -84,10 +84,11 @@ struct FileBatch::Pending {
 };
 
 struct FileBatch::Generation {
-    std::string folder;    // where generations are kept
-    std::string name;      // the new one's
-    std::string temporary; // where it is made whole
-    std::string renamed;   // or the one kept already that takes the name
+    std::string folder;            // where generations are kept
+    std::string name;              // the new one's
+    std::string temporary;         // where it is made whole
+    std::string renamed;           // or the one kept already that takes the name
+    std::vector<std::string> kept; // the generations there once it is made, oldest first
 };
 
 FileBatch::FileBatch(std::vector<std::string> recordFolders) : recordFolders_(std::move(recordFolders)) {}
@@ -161,10 +162,13 @@ bool FileBatch::MakeGeneration(Generation &generation)
             // becomes the newest, so that older ones go first.
             if (IsFirstGeneration(same) || same == names.back())
                 return false;
-            generation = {place, NewGenerationName(names, marks), {}, InFolder(place, same)};
+            generation = {place, NewGenerationName(names, marks), {}, InFolder(place, same), names};
+            std::erase(generation.kept, same);
+            generation.kept.push_back(generation.name);
             return true;
         }
-        generation = {place, NewGenerationName(names, marks), {}, {}};
+        generation = {place, NewGenerationName(names, marks), {}, {}, names};
+        generation.kept.push_back(generation.name);
         if ((failed = MakeGenerationIn(place, kept, generation.name, generation.temporary, failedPath)) == 0)
             return true;
         generation = {};
@@ -383,11 +387,10 @@ void FileBatch::Commit()
         Throw(about == record, about, error);
     for (const auto &file : pending_)
         disk::RememberWritten(file->examined.target);
-    const std::vector<std::string> names = FileNames();
     pending_.clear();
     if (!generation.folder.empty()) {
         keptIn_ = InFolder(generation.folder, generation.name);
-        PruneGenerations(generation.folder, names, Now());
+        PruneGenerations(generation.folder, generation.kept, Now());
     } else {
         changedElsewhere_.clear();
     }

@@ -231,9 +231,8 @@ std::vector<bool> GenerationsKept(const std::vector<GenerationName> &generations
     return kept;
 }
 
-void PruneGenerations(const std::string &place, const std::vector<std::string> &files, std::int64_t now)
+void PruneGenerations(const std::string &place, const std::vector<std::string> &names, std::int64_t now)
 {
-    const std::vector<std::string> names = GenerationsIn(place, files);
     std::vector<GenerationName> parsed(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         ParseGenerationName(names[i], parsed[i]);

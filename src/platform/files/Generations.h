@@ -50,9 +50,10 @@ std::string NewGenerationName(const std::vector<std::string> &names, Marks marks
 // besides the first, those a run never saw going last.
 inline constexpr std::size_t kMostKept = 100;
 std::vector<bool> GenerationsKept(const std::vector<GenerationName> &generations, std::int64_t now);
-// Removes those no longer kept. One to go is renamed away whole before its
-// files go, so that none is ever seen in part.
-void PruneGenerations(const std::string &place, const std::vector<std::string> &files, std::int64_t now);
+// Removes those of `names` (the generations in `place`, oldest first) no
+// longer kept. One to go is renamed away whole before its files go, so
+// that none is ever seen in part.
+void PruneGenerations(const std::string &place, const std::vector<std::string> &names, std::int64_t now);
 
 // A file to keep in a new generation.
 struct Kept {
