@@ -36,12 +36,14 @@ struct Move;
 //
 // Asked to, a batch also keeps the files it replaces together as a
 // generation, in the same commit: a folder named by the local date and time
-// ("2027-01-02_07-48-35", the first ever "..._first"), made whole under a
-// new name and renamed into place, holding a second name of each replaced
-// file (a copy where a file is written over or lives elsewhere). A batch
-// that writes the bytes already there keeps none; files identical to a
-// generation kept are not kept twice, that generation is renamed the newest
-// instead. The first generation and the newest ten others stay.
+// and a number each takes in turn ("2027-01-02_07-48-35_n7", the first ever
+// "..._first"), made whole under a new name and renamed into place, holding
+// a second name of each replaced file (a copy where a file is written over
+// or lives elsewhere). The number orders them, not the clock. A batch that
+// writes the bytes already there keeps none; files identical to a
+// generation kept are not kept twice, that generation becomes the newest
+// instead. Generations are thinned by age within a bound (Generations.h);
+// only folders holding nothing but the batch's files are taken for them.
 class FileBatch {
 public:
     // Hands a file's bytes over a piece at a time: returns the next bytes,
