@@ -193,7 +193,12 @@ TEST_CASE("a thousand saves over a year keep one a day for a month and one a wee
     const std::string first = PairOnDisk();
     std::map<std::string, std::int64_t> savedAt; // each pair saved, and when
     std::uintmax_t largest = 0;
+#ifdef _WIN32
+    // A save under Wine takes a hundred times as long: one a day there.
+    constexpr int kSaves = 365;
+#else
     constexpr int kSaves = 1000;
+#endif
     std::unique_ptr<ListsDocument> run;
     for (int i = 0; i < kSaves; ++i) {
         clock.now = kStart + i * (kYear / kSaves);
@@ -410,7 +415,9 @@ TEST_CASE("a list file that shares its bytes with a generation's leaves that gen
                 fs::create_hard_link(portal / FileOf(list).filename(), FileOf(list));
             }
         }
+#ifndef _WIN32 // Wine counts one name for every file: the list is renamed into place there
         REQUIRE(fs::hard_link_count(FileOf(TListFile::InProgress)) > 1);
+#endif
         clock.now += kMinute;
         ListsDocument next;
         LoadAll(next);
