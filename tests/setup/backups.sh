@@ -36,8 +36,9 @@ run --restore "$newest" >/dev/null || fail "--restore $newest"
 # A name that is no backup, or none at all.
 code=0
 run --restore 2027-09-09_00-00-00_n9 >/dev/null 2>"$WORK/err" || code=$?
-[ "$code" -eq 1 ] && grep -q 'There is no backup named "2027-09-09_00-00-00_n9"' "$WORK/err" ||
+if [ "$code" -ne 1 ] || ! grep -q 'There is no backup named "2027-09-09_00-00-00_n9"' "$WORK/err"; then
     fail "unknown backup: $code $(cat "$WORK/err")"
+fi
 code=0
 run --restore >/dev/null 2>"$WORK/err" || code=$?
 [ "$code" -eq 2 ] || fail "--restore without a name: $code"
@@ -49,6 +50,8 @@ sleep 0.5
 code=0
 run --restore 2027-01-01_10-00-00_n1_first >/dev/null 2>"$WORK/err" || code=$?
 wait "$holder"
-[ "$code" -eq 1 ] && grep -q "Another program is using it" "$WORK/err" || fail "while saving: $code $(cat "$WORK/err")"
+if [ "$code" -ne 1 ] || ! grep -q "Another program is using it" "$WORK/err"; then
+    fail "while saving: $code $(cat "$WORK/err")"
+fi
 [ "$(cat "$LISTS/database1.txt")" = "$(printf 'Doom\r\nQuake\r')" ] || fail "changed while another saved"
 echo "backups: ok"
