@@ -202,6 +202,8 @@ private slots:
     void aListFolderAnotherUserMadeIsNotUsed();
     void aStateFolderNotTheUsersAloneIsNotUsed_data();
     void aStateFolderNotTheUsersAloneIsNotUsed();
+    void aListFolderOthersMayWriteIsNotUsed_data();
+    void aListFolderOthersMayWriteIsNotUsed();
     void rootSavingForAnotherUserLeavesTheirFilesTheirs();
     void aLoadWaitsForAnotherProgramsSave_data();
     void aLoadWaitsForAnotherProgramsSave();
@@ -541,12 +543,22 @@ static int SaveForeverAsChild(const char *source)
     TForm1 form;
     const QByteArray lists = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", source);
-    form.Button8Click(nullptr);
+    try {
+        form.Button8Click(nullptr);
+    } catch (const std::exception &notice) {
+        std::printf("the load said: %s\n", notice.what());
+    }
     qputenv("XDG_DATA_HOME", lists);
     std::puts("saving");
     std::fflush(stdout);
+    // The parent puts its own lists back after each kill: the killed save's
+    // record then names lists changed since, and is set aside, which the
+    // first save says (in the program, in the error box).
     for (;;)
-        form.Button7Click(nullptr);
+        try {
+            form.Button7Click(nullptr);
+        } catch (const std::exception &) {
+        }
 }
 
 void TestListFiles::killedInTheMiddleOfASaveKeepsWholeLists()
@@ -860,16 +872,26 @@ void TestListFiles::aStateFolderNotTheUsersAloneIsNotUsed_data()
 {
     // The user's state folder is not theirs alone, and in it is a stopped
     // save's record that would write a file of its own over the first list.
+    // Where the lists' folder takes new files, the state folder is not
+    // needed and changes nothing; where it does not, nothing is done.
     QTest::addColumn<uid_t>("owner");
     QTest::addColumn<gid_t>("group");
     QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("listsWritable");
     QTest::addColumn<QString>("reason");
     const QString others = "The folder belongs to another user, \"12345\"";
-    QTest::newRow("another user's") << uid_t{12345} << gid_t{12345} << 0755 << others;
-    QTest::newRow("another user's, anyone may write") << uid_t{12345} << gid_t{12345} << 01777 << others;
     const QString open = "The folder is \"nobody\"'s, but other users may write to it";
-    QTest::newRow("the user's, anyone may write") << kNobody << gid_t{kNobody} << 0777 << open;
-    QTest::newRow("the user's, another group may write") << kNobody << gid_t{0} << 0770 << open;
+    for (const bool writable : {true, false}) {
+        const char *lists = writable ? "" : ", the lists' folder read-only";
+        QTest::newRow(("another user's"s + lists).c_str())
+            << uid_t{12345} << gid_t{12345} << 0755 << writable << others;
+        QTest::newRow(("another user's, anyone may write"s + lists).c_str())
+            << uid_t{12345} << gid_t{12345} << 01777 << writable << others;
+        QTest::newRow(("the user's, anyone may write"s + lists).c_str())
+            << kNobody << gid_t{kNobody} << 0777 << writable << open;
+        QTest::newRow(("the user's, another group may write"s + lists).c_str())
+            << kNobody << gid_t{0} << 0770 << writable << open;
+    }
 }
 
 void TestListFiles::aStateFolderNotTheUsersAloneIsNotUsed()
@@ -877,6 +899,7 @@ void TestListFiles::aStateFolderNotTheUsersAloneIsNotUsed()
     QFETCH(uid_t, owner);
     QFETCH(gid_t, group);
     QFETCH(int, mode);
+    QFETCH(bool, listsWritable);
     QFETCH(QString, reason);
     if (::geteuid() != 0)
         QSKIP("giving a folder to another user needs root");
@@ -886,6 +909,9 @@ void TestListFiles::aStateFolderNotTheUsersAloneIsNotUsed()
         WriteBytes(DataFile(list), list == 1 ? "Doom\r\n" : "Quake\r\n");
         Chown(DataFile(list), kNobody);
     }
+    if (!listsWritable)
+        QCOMPARE(::chmod(folder().toLocal8Bit().constData(), 0555), 0);
+    const auto writable = qScopeGuard([&] { ::chmod(folder().toLocal8Bit().constData(), 0755); });
     QTemporaryDir stateHome;
     Chown(stateHome.path(), kNobody);
     const QString state = stateHome.path() + "/marvolin", theirs = state + "/database1.txt.1.tmp";
@@ -902,14 +928,61 @@ void TestListFiles::aStateFolderNotTheUsersAloneIsNotUsed()
     const auto noState = qScopeGuard([] { qunsetenv("XDG_STATE_HOME"); });
     Fill(form->ListBox1, {"A"});
 
-    // Neither a load nor a save follows the record; both name the folder's owner.
-    const std::string expected = "Cannot open file \"" + state.toStdString() + "\". " + reason.toStdString() +
-                                 "; the records of stopped saves are kept only in a folder of your own.";
-    QCOMPARE(AsUserWithoutRoot([&] { return LoadAndReadErrorBox(*form, {"A"}); }), expected);
-    QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), expected);
-    QCOMPARE(ReadBytes(DataFile(1)), "Doom\r\n"s);
+    if (listsWritable) {
+        // The record there is not followed, and nothing else changes.
+        QCOMPARE(AsUserWithoutRoot([&] { return LoadAndReadErrorBox(*form, {"Doom"}); }), ""s);
+        Fill(form->ListBox1, {"A"});
+        QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), ""s);
+        QCOMPARE(ReadBytes(DataFile(1)), "A\r\n"s);
+    } else {
+        // Neither a load nor a save follows the record; both name the folder's owner.
+        const std::string expected = "Cannot open file \"" + state.toStdString() + "\". " + reason.toStdString() +
+                                     "; the records of stopped saves are kept only in a folder of your own.";
+        QCOMPARE(AsUserWithoutRoot([&] { return LoadAndReadErrorBox(*form, {"A"}); }), expected);
+        QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), expected);
+        QCOMPARE(ReadBytes(DataFile(1)), "Doom\r\n"s);
+    }
     QCOMPARE(ReadBytes(state + "/marvolin-save.commit"), record);
     QCOMPARE(ReadBytes(theirs), "planted\r\n"s);
+}
+
+void TestListFiles::aListFolderOthersMayWriteIsNotUsed_data()
+{
+    // The lists' folder is the user's (or root's), but others may write to
+    // it, sticky or not: another user could plant a record and a file there.
+    QTest::addColumn<uid_t>("owner");
+    QTest::addColumn<gid_t>("group");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("reason");
+    const QString open = "The folder is \"nobody\"'s, but other users may write to it";
+    QTest::newRow("the user's, anyone may write") << kNobody << gid_t{kNobody} << 0777 << open;
+    QTest::newRow("the user's, anyone may write, sticky") << kNobody << gid_t{kNobody} << 01777 << open;
+    QTest::newRow("the user's, another group may write") << kNobody << gid_t{0} << 0775 << open;
+    QTest::newRow("root's, anyone may write")
+        << uid_t{0} << gid_t{0} << 01777 << "The folder belongs to another user, \"root\"";
+}
+
+void TestListFiles::aListFolderOthersMayWriteIsNotUsed()
+{
+    QFETCH(uid_t, owner);
+    QFETCH(gid_t, group);
+    QFETCH(int, mode);
+    QFETCH(QString, reason);
+    if (::geteuid() != 0)
+        QSKIP("acting as another user needs root");
+    QDir().mkpath(folder());
+    WriteBytes(DataFile(1), "Doom\r\n");
+    Chown(DataFile(1), kNobody);
+    QCOMPARE(::chown(folder().toLocal8Bit().constData(), owner, group), 0);
+    QCOMPARE(::chmod(folder().toLocal8Bit().constData(), static_cast<mode_t>(mode)), 0);
+    const auto restore = qScopeGuard([&] { ::chmod(folder().toLocal8Bit().constData(), 0755); });
+    Fill(form->ListBox1, {"A"});
+
+    const std::string expected = "Cannot open file \"" + folder().toStdString() + "\". " + reason.toStdString() +
+                                 "; lists are kept only in a folder of your own.";
+    QCOMPARE(AsUserWithoutRoot([&] { return SaveAndReadErrorBoxes(*form); }), expected);
+    QCOMPARE(AsUserWithoutRoot([&] { return LoadAndReadErrorBox(*form, {"A"}); }), expected);
+    QCOMPARE(ReadBytes(DataFile(1)), "Doom\r\n"s);
 }
 
 void TestListFiles::rootSavingForAnotherUserLeavesTheirFilesTheirs()
@@ -1262,9 +1335,11 @@ void TestListFiles::backupHoldsTheListFromBeforeThisRun()
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "from the last run\r\n"s);
     QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
 
-    // A list saved by another program meanwhile is what the next save backs up.
+    // A list saved by another program meanwhile is what the next save backs
+    // up; the save says where that version is kept.
+    const QString changed = "was changed by another program since it was loaded or saved here";
     WriteBytes(DataFile(1), "edited by hand\r\n");
-    Click(form->Button7);
+    QVERIFY(QString::fromStdString(SaveAndReadErrorBoxes(*form)).contains(changed));
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), "edited by hand\r\n"s);
     QCOMPARE(ReadBytes(DataFile(2) + ".bak"), "completed before\r\n"s);
 
@@ -1278,7 +1353,7 @@ void TestListFiles::backupHoldsTheListFromBeforeThisRun()
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     QCOMPARE(::futimens(fd, times), 0);
     ::close(fd);
-    Click(form->Button7);
+    QVERIFY(QString::fromStdString(SaveAndReadErrorBoxes(*form)).contains(changed));
     QCOMPARE(ReadBytes(DataFile(1) + ".bak"), sameSize + "\r\n");
 }
 

@@ -1,5 +1,7 @@
 #include "ListFiles.h"
 
+#include "base/Exception.h"
+#include "base/PathParts.h"
 #include "files/FileRead.h"
 #include "files/FolderLock.h"
 #include "files/Paths.h"
@@ -54,6 +56,18 @@ std::string ListFolder()
     return file.substr(0, file.find_last_of("/\\"));
 }
 
+namespace {
+bool StateFolderIsTheUsers(const std::string &state)
+{
+    try {
+        RefuseForeignFolder(state);
+        return true;
+    } catch (const EFOpenError &) {
+        return false;
+    }
+}
+} // namespace
+
 std::vector<std::string> RecordFolders()
 {
 #ifdef _WIN32
@@ -62,7 +76,10 @@ std::vector<std::string> RecordFolders()
     const std::string state = UserStateFolder() + "/marvolin";
 #endif
     // What a record there says is done to the lists: the folder must be the
-    // user's alone, as the lists' own is.
+    // user's alone, as the lists' own is. Where the lists' folder takes new
+    // files, records go beside the lists and one that is not changes nothing.
+    if (!StateFolderIsTheUsers(state) && TakesNewFiles(ListFolder()))
+        return {ListFolder()};
     RefuseForeignFolder(state);
     return {ListFolder(), state};
 }
@@ -70,10 +87,14 @@ std::vector<std::string> RecordFolders()
 std::vector<std::string> BackupFolders()
 {
 #ifdef _WIN32
-    return {ListFolder() + "\\backups", LocalDataFolder() + "\\Marvolin\\backups"};
+    std::vector<std::string> folders{ListFolder() + "\\backups", LocalDataFolder() + "\\Marvolin\\backups"};
 #else
-    return {ListFolder() + "/backups", UserStateFolder() + "/marvolin/backups"};
+    std::vector<std::string> folders{ListFolder() + "/backups", UserStateFolder() + "/marvolin/backups"};
 #endif
+    // Only in a state folder that is the user's alone.
+    if (!StateFolderIsTheUsers(FolderOf(folders.back())))
+        folders.pop_back();
+    return folders;
 }
 
 std::string ListFolderForDisplay()

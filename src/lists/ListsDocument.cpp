@@ -2,12 +2,14 @@
 #include "ListsDocument.h"
 
 #include "base/Exception.h"
+#include "base/PathParts.h"
 #include "files/FileBatch.h"
 #include "files/FileMessages.h"
 #include "files/FileRead.h"
 #include "files/FolderLock.h"
 #include "files/KeepOriginal.h"
 #include "base/Utf16.h"
+#include "store/LargeBuffer.h"
 #include "store/LegacyCodePage.h"
 #include "store/TextEncoding.h"
 
@@ -360,6 +362,7 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
         const bool same = reading[i].form.verbatim && entries.IsLoadedText() && entries.LegacyKnown() &&
                           !entries.HoldsLegacy() && reading[i].path == ListFilePath(kLists[i].list, TFileUse::Save);
         asOnDisk_[i] = same ? entries.Version() : 0;
+        seen_[i] = reading[i].path;
         replaced(kLists[i].list);
     }
     disposal_.Dispose(std::move(replacedLists));
@@ -430,7 +433,7 @@ void ListsDocument::Save()
     KeepOriginals();
     // All files or none, whenever the save is stopped.
     FileBatch save(RecordFolders());
-    save.KeepGeneration(BackupFolders());
+    save.KeepGeneration(BackupFolders(), !savedOnce_);
     PerList<ListStore::TextCursor> cursors;
     PerList<std::optional<Utf8Text>> converted;
     for (std::size_t i = 0; i < kListCount; ++i) {
@@ -443,7 +446,8 @@ void ListsDocument::Save()
         // Read as empty while it has no file: none is made for it empty.
         if (entries.Count() == 0 && NotSavedYet(kLists[i], path))
             continue;
-        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version()};
+        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version(),
+                                       seen_[i] == path};
         if (entries.HoldsLegacy()) {
             std::optional<Utf8Text> &text = converted[i];
             text.emplace(entries);
@@ -457,8 +461,56 @@ void ListsDocument::Save()
             before);
     }
     save.Commit();
+    for (const std::string &path : save.ChangedElsewhere())
+        setAside_ += (setAside_.empty() ? "" : "\n") + ChangedElsewhereMessage(path, save.KeptIn());
+    savedOnce_ = true;
+    for (std::size_t i = 0; i < kListCount; ++i)
+        seen_[i] = ListFilePath(kLists[i].list, TFileUse::Save);
     for (std::size_t i = 0; i < kListCount; ++i)
         asOnDisk_[i] = lists_[i].Version();
+    SayWhatWasSetAside();
+}
+
+std::vector<ListsDocument::Kept> ListsDocument::Generations()
+{
+    std::vector<std::string> files;
+    for (const ListDescription &one : kLists)
+        files.emplace_back(one.fileName);
+    std::vector<Kept> kept;
+    for (const std::string &place : BackupFolders())
+        for (const FileBatch::KeptGeneration &one : FileBatch::GenerationsIn(place, files))
+            kept.push_back({one.name, one.made, place + kPathSeparators[0] + one.name});
+    return kept;
+}
+
+void ListsDocument::Restore(const std::string &name)
+{
+    Recover();
+    const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
+    std::string folder;
+    for (const Kept &one : Generations())
+        if (one.name == name)
+            folder = one.folder;
+    if (folder.empty())
+        throw EFOpenError("There is no backup named \"" + name + "\"; marvolin --backups lists them");
+    FileBatch save(RecordFolders());
+    save.KeepGeneration(BackupFolders(), !savedOnce_);
+    PerList<FileText> texts;
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        // A list missing from the generation had never been saved: empty.
+        const std::string kept = folder + kPathSeparators[0] + kLists[i].fileName;
+        if (FileExists(kept))
+            texts[i] = ReadWholeFile(kept, NewLargeBytes);
+        std::string_view rest(texts[i].bytes.get(), texts[i].size);
+        save.Add(ListFilePath(kLists[i].list, TFileUse::Save),
+                 [rest](char *, std::size_t) mutable { return std::exchange(rest, std::string_view()); });
+    }
+    save.Commit();
+    savedOnce_ = true;
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        seen_[i].clear();
+        asOnDisk_[i] = 0;
+    }
     SayWhatWasSetAside();
 }
 

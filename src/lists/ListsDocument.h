@@ -39,6 +39,18 @@ public:
     // lists a user had before installing stay within reach.
     void Save();
 
+    // Puts the lists of the generation `name` (one of those the backups'
+    // folders keep, as Generations() names them) in place as a save does:
+    // the lists it replaces are kept as a generation first. Refused, with
+    // EFOpenError, while another copy saves, or where there is no such
+    // generation. The lists in memory stay as they are.
+    void Restore(const std::string &name);
+    // The generations kept, oldest first, with the folder each is in.
+    struct Kept {
+        std::string name, made, folder;
+    };
+    static std::vector<Kept> Generations();
+
     // Reads the old program's titles (the entries that are not UTF-8) in
     // this code page from the next load on, whatever their bytes suggest:
     // for lists that were read in the wrong one.
@@ -73,6 +85,11 @@ private:
     // The version of each list whose save would write its file's bytes as
     // this run last read or wrote them (0: none).
     PerList<std::uint64_t> asOnDisk_{};
+    // The file of each list this run last loaded or saved, and whether it
+    // saved yet: the lists a save replaces unseen are the last of their
+    // generations to go.
+    PerList<std::string> seen_;
+    bool savedOnce_ = false;
     // A stopped save's record that was set aside, not followed: said once,
     // by the next load or save once it is done.
     std::string setAside_;

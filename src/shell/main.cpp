@@ -1,9 +1,13 @@
 #include "widgets/Display.h"
 #include "store/LegacyCodePage.h"
 #include "ListFiles.h"
+#include "ListsDocument.h"
+#include "base/Exception.h"
 #include "widgets/TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "base/PathParts.h"
+#include "files/FileRead.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,9 +45,60 @@ void PrintWhereTheListsAre()
                 "Backups:  %s\n"
                 "          (or, where the lists' folder takes no new files, %s)\n"
                 "Each save keeps the two lists it replaces there, in a folder named by the date\n"
-                "and time: the first pair ever replaced and the ten newest. To get a pair back,\n"
-                "leave Marvolin, copy both files of that folder over the lists, start it, load.\n",
+                "and time and numbered in turn: the first pair ever replaced, the newest, and\n"
+                "fewer the older they are. To get a pair back: marvolin --backups lists them,\n"
+                "marvolin --restore NAME puts one in place (the lists it replaces are kept).\n",
                 ListFolder().c_str(), files.c_str(), backups.front().c_str(), backups.back().c_str());
+}
+
+// Lines in a list file's bytes: its titles.
+std::size_t TitlesIn(const std::string &path)
+{
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return 0;
+    std::size_t lines = 0;
+    int last = '\n';
+    for (int c; (c = std::fgetc(file)) != EOF; last = c)
+        lines += c == '\n';
+    std::fclose(file);
+    return lines + (last != '\n');
+}
+
+// --backups: every generation kept, oldest first.
+int PrintBackups()
+{
+    const std::vector<ListsDocument::Kept> kept = ListsDocument::Generations();
+    if (kept.empty())
+        std::printf("No backups yet: the first save keeps the lists it replaces.\n");
+    for (const ListsDocument::Kept &one : kept) {
+        std::printf("%s  made %s ", one.name.c_str(), one.made.c_str());
+        for (const ListDescription &list : kLists) {
+            const std::string file = one.folder + kPathSeparators[0] + list.fileName;
+            const std::size_t titles = FileExists(file) ? TitlesIn(file) : 0;
+            std::printf("%s %s: %zu %s", &list == kLists ? "" : ",", list.fileName, titles,
+                        titles == 1 ? "title" : "titles");
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+// --restore NAME: that generation's lists in place, as a save puts them.
+int Restore(const char *program, const std::string &name)
+{
+    try {
+        ListsDocument lists;
+        lists.Restore(name);
+    } catch (const Exception &failure) {
+        // A notice after the lists were put in place (a record set aside).
+        const bool done = std::string_view(failure.what()).starts_with("The stopped save's record");
+        std::fprintf(stderr, "%s: %s\n", program, failure.what());
+        if (!done)
+            return 1;
+    }
+    std::printf("The lists of %s are in place; the lists they replaced are kept as the newest backup.\n", name.c_str());
+    return 0;
 }
 
 // --help and --version (-h, -v) answer and end the program, without a
@@ -72,17 +127,30 @@ int AnswerCommandLine(int argc, char *argv[], int &codePage)
             }
             continue;
         }
+        if (argument == "--backups")
+            return PrintBackups();
+        if (argument == "--restore") {
+            if (i + 1 == argc) {
+                std::fprintf(stderr, "%s: --restore needs the name of a backup, as --backups lists them\n", argv[0]);
+                return 2;
+            }
+            return Restore(argv[0], argv[i + 1]);
+        }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::printf("Usage: %s [--code-page N] [--help | --version]\n"
+                        "       %s --backups | --restore NAME\n"
                         "Keeps two lists of computer games: the ones being played through and the ones\n"
                         "completed, saved to two plain-text files and loaded back on request.\n"
                         "\n"
                         "  --code-page N  read the titles of lists the old Windows program wrote in\n"
                         "                 code page N (1250-1258, 874, 932, 936, 949 or 950) instead\n"
                         "                 of the one their bytes point to\n"
+                        "  --backups      list the backups kept of the lists, oldest first, and exit\n"
+                        "  --restore NAME put the lists of backup NAME in place, as a save does (the\n"
+                        "                 lists it replaces are kept as a backup), and exit\n"
                         "  -h, --help     show this help and exit\n"
                         "  -v, --version  show the version and exit\n",
-                        argv[0]);
+                        argv[0], argv[0]);
             PrintWhereTheListsAre();
             return 0;
         }

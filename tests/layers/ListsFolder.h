@@ -107,6 +107,16 @@ inline std::vector<std::string> GenerationsIn(const fs::path &backups)
     return found;
 }
 
+// The bytes of the files in a folder and those in it.
+inline std::uintmax_t BytesIn(const fs::path &folder)
+{
+    std::uintmax_t bytes = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            bytes += entry.file_size();
+    return bytes;
+}
+
 // Those beside the lists.
 inline std::vector<std::string> Generations()
 {

@@ -677,15 +677,6 @@ std::string FirstGeneration()
     return "<none>";
 }
 
-std::uintmax_t BytesIn(const fs::path &folder)
-{
-    std::uintmax_t bytes = 0;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            bytes += entry.file_size();
-    return bytes;
-}
-
 void SaveLists(const Entries &inProgress, const Entries &completed)
 {
     ListsDocument lists;
@@ -731,17 +722,18 @@ TEST_CASE("saving without loading, run after run, loses no saved pair")
         CHECK(Generations() == std::vector<std::string>{PairOf(before), PairOf(kNew)});
         CHECK(FirstGeneration() == PairOf(before));
 
-        // Ten saves later the first pair is there still, and the ten newest.
+        // Ten saves later the first pair is there still, and every run's:
+        // each replaced lists its run never saw, kept that day.
         for (int save = 0; save < 10; ++save)
             SaveLists({"title " + std::to_string(save)}, {});
         const std::vector<std::string> generations = Generations();
-        CHECK(generations.size() == 11);
+        CHECK(generations.size() == 12);
         CHECK(FirstGeneration() == PairOf(before));
-        CHECK(std::count(generations.begin(), generations.end(), PairOf(kNew)) == 0);
+        CHECK(std::count(generations.begin(), generations.end(), PairOf(kNew)) == 1);
         CHECK(std::count(generations.begin(), generations.end(), "title 8\r\n|") == 1);
 
-        // However many saves: eleven generations, none larger than the
-        // largest pair saved.
+        // However many saves: a hundred and one generations at most, none
+        // larger than the largest pair saved.
         Entries titles;
         std::uintmax_t largest = before[0].size() + before[1].size();
         for (int save = 0; save < 100; ++save) {
@@ -749,9 +741,9 @@ TEST_CASE("saving without loading, run after run, loses no saved pair")
             SaveLists(titles, {"a completed game"});
             largest = std::max<std::uintmax_t>(largest, fs::file_size(FileOf(TListFile::InProgress)) +
                                                             fs::file_size(FileOf(TListFile::Completed)));
-            REQUIRE(BytesIn(BackupsBeside()) <= 11 * largest);
+            REQUIRE(BytesIn(BackupsBeside()) <= 101 * largest);
         }
-        CHECK(Generations().size() == 11);
+        CHECK(Generations().size() == 101);
         CHECK(FirstGeneration() == PairOf(before));
 #ifdef _WIN32
         fs::remove(fs::path(windows + L"\\database1.txt"));
@@ -831,7 +823,14 @@ TEST_CASE("lists saved as they were loaded or saved keep no generation, unless a
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             Write(TListFile::InProgress, "Myst\r\n");
         }
-        lists.Save();
+        // Where another program changed it, the save says where its version is.
+        std::string said;
+        try {
+            lists.Save();
+        } catch (const Exception &notice) {
+            said = notice.what();
+        }
+        CHECK((said.find("was changed by another program") != std::string::npos) == test.changedByAnother);
         std::vector<std::string> expected = before;
         if (test.changedByAnother)
             expected.push_back("Myst\r\n|Quake\r\n");
@@ -850,12 +849,16 @@ TEST_CASE("a pair put back from an older generation and replaced again is kept a
     Write(TListFile::InProgress, "B\r\n");
     SaveLists({"E"}, {});
     CHECK(Generations() == std::vector<std::string>{"A\r\n|", "B\r\n|", "C\r\n|"});
-    // Nine saves on, the ten newest besides the first hold B, not C.
-    for (int save = 1; save <= 9; ++save)
-        SaveLists({std::string(1, 's').append(std::to_string(save))}, {});
-    const std::vector<std::string> generations = Generations();
-    CHECK(generations.size() == 11);
-    CHECK(std::count(generations.begin(), generations.end(), "B\r\n|") == 1);
-    CHECK(std::count(generations.begin(), generations.end(), "C\r\n|") == 0);
+    // B's generation took the newest turn.
+    std::string newest;
+    std::uint64_t turn = 0;
+    for (const auto &folder : fs::directory_iterator(BackupsBeside())) {
+        const std::string name = folder.path().filename().string();
+        if (const std::uint64_t its = std::stoull(name.substr(name.find("_n") + 2)); its > turn) {
+            turn = its;
+            newest = ReadBytes(folder.path() / "database1.txt");
+        }
+    }
+    CHECK(newest == "B\r\n");
     CHECK(FirstGeneration() == "A\r\n|");
 }

@@ -4,16 +4,21 @@
 #include "ListsFolder.h"
 #include "base/Exception.h"
 #include "base/PathParts.h"
+#include "files/Clock.h"
 #include "files/FileMessages.h"
 
 #include <doctest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #ifndef _WIN32
 #include <cstdlib>
+
+#include <unistd.h>
 #endif
 
 using namespace marvolin;
@@ -85,6 +90,8 @@ TEST_CASE("a stopped save's record that cannot be followed is set aside, said on
         {"empty", "", kDamagedRecord},
         {"of another version", "Marvolin commit record 99\nrename 3:a.b 1:a\nend\n", kDamagedRecord},
         {"naming a file not the lists' own", "Marvolin commit record 1\nreplace @\nend\n", kNotOurRecord},
+        {"naming a backup of a list not its .bak", "Marvolin commit record 1\nbackup #\nend\n", kNotOurRecord},
+        {"larger than any record", "Marvolin commit record 1\n" + std::string(100 * 1024, 'x'), kRecordTooLarge},
     };
     for (const int place : {0, 1}) // in the lists' folder, in the state folder
         for (const Case &test : cases) {
@@ -98,6 +105,13 @@ TEST_CASE("a stopped save's record that cannot be followed is set aside, said on
             WriteBytes(PathOf(victim), "the user's\r\n");
             WriteBytes(PathOf(from), "not the user's\r\n");
             std::string record = test.record;
+            // A backup's name that is not "<list>.bak", from a new file of the list.
+            const std::string list = ListFilePath(TListFile::InProgress, TFileUse::Save), backup = list + ".bax";
+            WriteBytes(PathOf(backup + ".1.tmp"), "Doom\r\n");
+            if (const std::size_t at = record.find('#'); at != std::string::npos)
+                record.replace(at, 1,
+                               std::to_string(backup.size() + 6) + ":" + backup + ".1.tmp " +
+                                   std::to_string(backup.size()) + ":" + backup);
             if (const std::size_t at = record.find('@'); at != std::string::npos)
                 record.replace(at, 1,
                                std::to_string(from.size()) + ":" + from + " " + std::to_string(victim.size()) + ":" +
@@ -118,6 +132,7 @@ TEST_CASE("a stopped save's record that cannot be followed is set aside, said on
             CHECK(ReadBytes(kept[0]) == record);
             CHECK(said == SetAsideMessage(recordPath, In(folder, kept[0].filename().string()), test.reason));
             CHECK(ReadBytes(PathOf(victim)) == "the user's\r\n");
+            CHECK(!fs::exists(PathOf(backup)));
 
             // Said once: the next save and load go on as ever.
             REQUIRE(lists.Entries(TListFile::InProgress).Append("Portal"));
@@ -147,3 +162,56 @@ TEST_CASE("a record set aside while the program starts is said by the first load
     CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom"});
     CHECK(Said([&] { lists.Load(AnyNumber, [](TListFile) {}); }) == "");
 }
+
+TEST_CASE("records set aside in the same second are each kept")
+{
+    StartEmpty();
+    const StateFolder stateFolder;
+    SetClock([] { return std::int64_t{1798966800}; });
+    WriteBytes(FileOf(TListFile::InProgress), "Doom\r\n");
+    WriteBytes(FileOf(TListFile::Completed), "");
+    const std::string recordPath = In(ListFolder(), "marvolin-save.commit");
+    for (const char *record : {"Marvolin commit record 1\none", "Marvolin commit record 1\ntwo"}) {
+        WriteBytes(PathOf(recordPath), record);
+        ListsDocument lists;
+        const std::string said = Said([&] { lists.Load(AnyNumber, [](TListFile) {}); });
+        CHECK_MESSAGE(said.starts_with("The stopped save's record"), said);
+    }
+    SetClock({});
+    std::vector<std::string> kept;
+    for (const fs::path &path : FilesStarting(PathOf(ListFolder()), "marvolin-save.commit.set-aside-"))
+        kept.push_back(ReadBytes(path));
+    std::sort(kept.begin(), kept.end());
+    CHECK(kept == std::vector<std::string>{"Marvolin commit record 1\none", "Marvolin commit record 1\ntwo"});
+}
+
+#ifndef _WIN32
+TEST_CASE("a record that another user could have put there is set aside, and the lists stay")
+{
+    if (::geteuid() != 0)
+        return; // giving a file to another user needs root
+    struct Case {
+        const char *name;
+        bool recordTheirs; // else the new file it names
+    };
+    for (const Case test : {Case{"the record another user's", true}, Case{"the file it names another user's", false}}) {
+        INFO(test.name);
+        StartEmpty();
+        const StateFolder stateFolder;
+        WriteBytes(FileOf(TListFile::InProgress), "Doom\r\n");
+        WriteBytes(FileOf(TListFile::Completed), "");
+        const std::string list = ListFilePath(TListFile::InProgress, TFileUse::Save), from = list + ".1.tmp";
+        WriteBytes(PathOf(from), "planted\r\n");
+        const std::string recordPath = In(ListFolder(), "marvolin-save.commit");
+        WriteBytes(PathOf(recordPath), "Marvolin commit record 1\nreplace " + std::to_string(from.size()) + ":" + from +
+                                           " " + std::to_string(list.size()) + ":" + list + "\nend\n");
+        REQUIRE(::chown((test.recordTheirs ? recordPath : from).c_str(), 12345, 12345) == 0);
+        ListsDocument lists;
+        const std::string said = Said([&] { lists.Load(AnyNumber, [](TListFile) {}); });
+        CHECK_MESSAGE(said.find(kForeignRecord) != std::string::npos, said);
+        CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom"});
+        CHECK(ReadBytes(FileOf(TListFile::InProgress)) == "Doom\r\n");
+        fs::remove(PathOf(from));
+    }
+}
+#endif

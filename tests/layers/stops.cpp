@@ -449,3 +449,57 @@ TEST_CASE("a save killed while it removes the oldest generation leaves every gen
         CHECK(!leftOver);
     }
 }
+
+TEST_CASE("a person's restore or clean-up between a kill and the next start never leaves the lists mixed")
+{
+    struct Action {
+        const char *name;
+        bool restore; // a pair copied over the lists (in place, as cp does); else the new files deleted
+    };
+    const Action actions[] = {{"the leftover new files deleted", false}, {"another pair copied over the lists", true}};
+    const std::string restored[2] = {"restored 1\r\n", "restored 2 is longer\r\n"};
+    for (const Way &way : kWays)
+        for (const Action &action : actions) {
+            INFO(std::string(way.name));
+            INFO(std::string(action.name));
+            const Generation before = way.laterSave ? Generation{kMiddle, kOld} : Generation{kOld, kOlder};
+            bool killed = true;
+            for (int step = 1; killed; ++step) {
+                INFO("killed at step " << step);
+                SetUp(way.writeOver);
+                killed = RunStoppedSave({way.laterSave, step});
+                if (!killed || !fs::exists(PathOf(ListFolder()) / "marvolin-save.commit"))
+                    continue;
+                if (action.restore) {
+                    WriteBytes(FileOf(TListFile::InProgress), restored[0]);
+                    WriteBytes(FileOf(TListFile::Completed), restored[1]);
+                } else {
+                    for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
+                        if (entry.path().extension() == ".tmp")
+                            fs::remove(entry.path());
+                }
+                const std::string expectedRestored = PairOf(restored);
+                ListsDocument next; // the next start
+                std::string said;
+                try {
+                    next.Load(AnyNumber, [](TListFile) {});
+                } catch (const Exception &failure) {
+                    said = failure.what();
+                }
+                const std::string lists =
+                    ReadBytes(FileOf(TListFile::InProgress)) + "|" + ReadBytes(FileOf(TListFile::Completed));
+                const bool whole = lists == before.lists[0] + "|" + before.lists[1] || lists == PairOf(kNew) ||
+                                   (action.restore && lists == expectedRestored);
+                // A list whose new file was deleted after the other list was
+                // put in place cannot be finished: that is said, naming it.
+                const bool said_ = said.find("was changed or removed since") != std::string::npos;
+                CHECK_MESSAGE((whole || (!action.restore && said_)), lists << "; said: " << said << "; " << Describe());
+                // What the person put there stays, and the user is told why
+                // the save was not finished.
+                if (action.restore) {
+                    CHECK(lists == expectedRestored);
+                    CHECK(said.find("was changed or removed since") != std::string::npos);
+                }
+            }
+        }
+}

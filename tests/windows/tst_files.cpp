@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <thread>
 
 using namespace marvolin;
@@ -45,6 +46,10 @@ void StartEmpty(TForm1 &form)
     for (const auto &entry : fs::directory_iterator(Folder(), ignored))
         SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
     fs::remove_all(Folder(), ignored);
+    // As a new run: a document that has loaded or saved no file yet, so
+    // that files the test writes are not taken for another program's.
+    form.Lists.~ListsDocument();
+    new (&form.Lists) ListsDocument();
     Fill(form.ListBox1, {"A"});
     Fill(form.ListBox2, {"B"});
 }

@@ -8,6 +8,7 @@
 // what they name.
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -107,9 +108,17 @@ std::vector<std::string> FolderEntries(const std::string &folder, bool folders);
 bool SizeOf(const std::string &path, std::uint64_t &size);
 // Whether two files hold the same bytes (false when either cannot be read).
 bool SameBytes(const std::string &one, const std::string &other);
-// The local date and time to the second, as a file name takes it:
-// "2027-01-02_07-48-35".
-std::string LocalTimeName();
+// `when` (seconds since 1970) as the local date and time; false where the
+// system cannot tell it.
+bool LocalTime(std::int64_t when, std::tm &local);
+// Which file stands at `path` (as Examined::identity), or nothing.
+std::string IdentityOf(const std::string &path);
+// Whether the file or folder at `path`, and the folder it is in, are the
+// user's own (or root's) and closed to other users: only the user could
+// have put it there. (On Windows, the user's profile folders are.)
+bool UsersAlone(const std::string &path);
+// How many entries a folder holds, of any kind.
+std::size_t EntryCount(const std::string &folder);
 
 // Which files this run put in place: their backups are not taken again.
 void RememberWritten(const std::string &target);

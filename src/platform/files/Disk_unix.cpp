@@ -361,14 +361,44 @@ bool SameBytes(const std::string &one, const std::string &other)
     }
 }
 
-std::string LocalTimeName()
+std::string IdentityOf(const std::string &path)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char name[32] = {};
-    if (!::localtime_r(&now, &local) || std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local) == 0)
-        return "0000-00-00_00-00-00";
-    return name;
+    struct stat info {};
+    if (::stat(Reach(path).c_str(), &info) != 0)
+        return {};
+    return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino);
+}
+
+bool UsersAlone(const std::string &path)
+{
+    const uid_t user = ::geteuid();
+    const auto alone = [user](const struct stat &info) {
+        const bool othersMayWrite =
+            (info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && info.st_gid != ::getegid());
+        return (info.st_uid == user || info.st_uid == 0) && !(S_ISDIR(info.st_mode) && othersMayWrite);
+    };
+    struct stat it {
+    }, folder{};
+    return ::lstat(Reach(path).c_str(), &it) == 0 && !S_ISLNK(it.st_mode) && alone(it) &&
+           ::stat(Reach(FolderOf(path)).c_str(), &folder) == 0 && alone(folder);
+}
+
+bool LocalTime(std::int64_t when, std::tm &local)
+{
+    const std::time_t time = static_cast<std::time_t>(when);
+    return ::localtime_r(&time, &local) != nullptr;
+}
+
+std::size_t EntryCount(const std::string &folder)
+{
+    std::size_t count = 0;
+    DIR *dir = ::opendir(Reach(folder).c_str());
+    if (!dir)
+        return 0;
+    while (const dirent *entry = ::readdir(dir))
+        count += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+    ::closedir(dir);
+    return count;
 }
 
 void RememberWritten(const std::string &target)

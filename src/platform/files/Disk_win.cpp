@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace marvolin::disk {
@@ -361,14 +362,40 @@ bool SameBytes(const std::string &one, const std::string &other)
     }
 }
 
-std::string LocalTimeName()
+std::string IdentityOf(const std::string &path)
 {
-    SYSTEMTIME local{};
-    GetLocalTime(&local);
-    char name[32] = {};
-    std::snprintf(name, sizeof name, "%04u-%02u-%02u_%02u-%02u-%02u", local.wYear, local.wMonth, local.wDay,
-                  local.wHour, local.wMinute, local.wSecond);
-    return name;
+    const Handle file(
+        CreateFileW(WidePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || !GetFileInformationByHandle(file.get(), &info))
+        return {};
+    return std::to_string(info.dwVolumeSerialNumber) + ':' + std::to_string(info.nFileIndexHigh) + ':' +
+           std::to_string(info.nFileIndexLow);
+}
+
+bool UsersAlone(const std::string &)
+{
+    return true;
+}
+
+bool LocalTime(std::int64_t when, std::tm &local)
+{
+    const std::time_t time = static_cast<std::time_t>(when);
+    return localtime_s(&local, &time) == 0;
+}
+
+std::size_t EntryCount(const std::string &folder)
+{
+    std::size_t count = 0;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(LongForm(Widen(folder) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        count += std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0;
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
 }
 
 void RememberWritten(const std::string &target)

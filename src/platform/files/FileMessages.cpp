@@ -26,9 +26,11 @@ std::string FlushErrorMessage(const std::string &folder, const std::string &reas
     return "Saved, but cannot flush folder \"" + FullPath(folder) + "\" to disk. " + reason;
 }
 
-std::string ForeignFolderReason(const std::string &owner)
+std::string ForeignFolderReason(const std::string &owner, bool othersMayWrite)
 {
-    return "The folder belongs to another user, \"" + owner + "\"; lists are kept only in a folder of your own";
+    return (othersMayWrite ? "The folder is \"" + owner + "\"'s, but other users may write to it"
+                           : "The folder belongs to another user, \"" + owner + "\"") +
+           "; lists are kept only in a folder of your own";
 }
 
 std::string ForeignRecordFolderReason(const std::string &owner, bool othersMayWrite)
@@ -42,6 +44,22 @@ std::string SetAsideMessage(const std::string &record, const std::string &keptAs
 {
     return "The stopped save's record \"" + FullPath(record) + "\" was not followed. " + reason +
            ". It was set aside as \"" + FullPath(keptAs) + "\"; loading and saving go on";
+}
+
+std::string ChangedSinceReason(const std::string &path, const std::string &mark)
+{
+    return "\"" + FullPath(path) +
+           "\", which it names, was changed or removed since; none of its steps was taken, and the new files "
+           "it left are kept beside the lists, their names ending in \".stopped-save-" +
+           mark + "\"";
+}
+
+std::string ChangedElsewhereMessage(const std::string &path, const std::string &keptIn)
+{
+    return "File \"" + FullPath(path) +
+           "\" was changed by another program since it was loaded or saved here. Saved all the same; the "
+           "version it replaced is kept in \"" +
+           FullPath(keptIn) + "\"";
 }
 
 std::string SameFileReason(const std::string &other)

@@ -67,24 +67,39 @@ void SayNoLocks(const std::string &folder, int error)
                      folder.c_str(), SystemErrorText(error).c_str());
 }
 
+// The user's own, but open to others' files (sticky or not): a group's is
+// the user's alone only where it is the user's own group.
+bool OthersMayWrite(const std::string &folder)
+{
+    struct stat place {};
+    return ::stat(folder.c_str(), &place) == 0 &&
+           ((place.st_mode & S_IWOTH) != 0 || ((place.st_mode & S_IWGRP) != 0 && place.st_gid != ::getegid()));
+}
+
+std::string OwnerOf(const std::string &folder)
+{
+    struct stat place {};
+    return ::stat(folder.c_str(), &place) == 0 ? UserName(place.st_uid) : std::string();
+}
+
 } // namespace
 
 void RefuseForeignFolder(const std::string &folder)
 {
     if (const std::optional<uid_t> owner = ForeignOwner(folder))
         throw EFOpenError(OpenErrorMessage(folder, ForeignRecordFolderReason(UserName(*owner), false)));
-    // The user's own, but open to others' files: a group's is the user's
-    // alone only where it is the user's own group.
-    struct stat place {};
-    if (::stat(folder.c_str(), &place) == 0 &&
-        ((place.st_mode & S_IWOTH) != 0 || ((place.st_mode & S_IWGRP) != 0 && place.st_gid != ::getegid())))
-        throw EFOpenError(OpenErrorMessage(folder, ForeignRecordFolderReason(UserName(place.st_uid), true)));
+    if (OthersMayWrite(folder))
+        throw EFOpenError(OpenErrorMessage(folder, ForeignRecordFolderReason(OwnerOf(folder), true)));
 }
 
 FolderLock::FolderLock(const std::string &folder, Use use)
 {
     if (const std::optional<uid_t> owner = ForeignOwner(folder))
-        throw EFOpenError(OpenErrorMessage(folder, ForeignFolderReason(UserName(*owner))));
+        throw EFOpenError(OpenErrorMessage(folder, ForeignFolderReason(UserName(*owner), false)));
+    // Another user could put a record or a file of theirs there. Root's own
+    // lists go where root is sent.
+    if (::geteuid() != 0 && OthersMayWrite(folder))
+        throw EFOpenError(OpenErrorMessage(folder, ForeignFolderReason(OwnerOf(folder), true)));
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;

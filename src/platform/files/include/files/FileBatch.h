@@ -3,11 +3,17 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace marvolin {
+
+namespace batch {
+struct Kept;
+struct Move;
+} // namespace batch
 
 // Replaces several files as one: all old or all new, whenever the program
 // is killed or the power fails. Add writes each file's bytes to a new file
@@ -30,12 +36,14 @@ namespace marvolin {
 //
 // Asked to, a batch also keeps the files it replaces together as a
 // generation, in the same commit: a folder named by the local date and time
-// ("2027-01-02_07-48-35", the first ever "..._first"), made whole under a
-// new name and renamed into place, holding a second name of each replaced
-// file (a copy where a file is written over or lives elsewhere). A batch
-// that writes the bytes already there keeps none; files identical to a
-// generation kept are not kept twice, that generation is renamed the newest
-// instead. The first generation and the newest ten others stay.
+// and a number each takes in turn ("2027-01-02_07-48-35_n7", the first ever
+// "..._first"), made whole under a new name and renamed into place, holding
+// a second name of each replaced file (a copy where a file is written over
+// or lives elsewhere). The number orders them, not the clock. A batch that
+// writes the bytes already there keeps none; files identical to a
+// generation kept are not kept twice, that generation becomes the newest
+// instead. Generations are thinned by age within a bound (Generations.h);
+// only folders holding nothing but the batch's files are taken for them.
 class FileBatch {
 public:
     // Hands a file's bytes over a piece at a time: returns the next bytes,
@@ -52,7 +60,9 @@ public:
 
     // Keeps what the batch replaces as a generation in the first of
     // `folders` that takes new folders, made if need be. Before any Add.
-    void KeepGeneration(std::vector<std::string> folders);
+    // `runsFirst`: this is the run's first save of these files, which
+    // replaces them as they stood when it began.
+    void KeepGeneration(std::vector<std::string> folders, bool runsFirst = false);
     // What the caller knows of the file a new one replaces.
     struct Before {
         // Where its last bytes are while there is none at the path yet
@@ -62,6 +72,9 @@ public:
         // wrote to it: while it is still that file, it need not be read to
         // tell whether it changes.
         bool unchanged; // false unless set
+        // This run loaded the file or wrote it: a file it did neither with
+        // (or one changed since) holds lists the user has not seen.
+        bool seen; // false unless set
     };
     void Add(const std::string &path, const FillText &fill, const Before &before = {});
     void Commit();
@@ -75,6 +88,20 @@ public:
     // record was found.
     static bool Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths,
                         const std::vector<std::string> &generationFolders = {}, std::string *setAside = nullptr);
+    // After Commit: the files it replaced that had changed since this run
+    // last read or wrote them (another program's, or another copy's), and
+    // the generation that keeps them.
+    const std::vector<std::string> &ChangedElsewhere() const { return changedElsewhere_; }
+    const std::string &KeptIn() const { return keptIn_; }
+
+    // The generations kept in `folder` (folders holding nothing but files
+    // named as in `files`), oldest first, and the local date and time each
+    // was made ("2027-01-02 07:48:35").
+    struct KeptGeneration {
+        std::string name, made;
+    };
+    static std::vector<KeptGeneration> GenerationsIn(const std::string &folder, const std::vector<std::string> &files);
+
     // Whether any of the folders holds a record (to take the lock for it).
     static bool HasRecord(const std::vector<std::string> &recordFolders);
 
@@ -82,10 +109,23 @@ private:
     struct Pending;
     // The generation's folder and the new one's temporary name, once made.
     struct Generation;
+    bool Replaced(std::vector<batch::Kept> &kept) const;
     bool MakeGeneration(Generation &generation);
+    void PlanGeneration(Generation &generation, std::vector<batch::Move> &moves, std::set<std::string> &folders);
+    void RemoveDeadLeftovers(Pending &file) const;
+    void SeparateGenerations(Pending &file) const;
+    void CreateWritten(Pending &file, bool recorded) const;
+    static void WriteNew(Pending &file, const FillText &fill);
+    void KeepBackups(std::vector<batch::Move> &moves, std::set<std::string> &folders,
+                     std::vector<std::string> &made) const;
 
     std::vector<std::string> recordFolders_;
+    std::vector<std::string> FileNames() const;
+
     std::vector<std::string> generationFolders_;
+    bool runsFirst_ = false;
+    std::vector<std::string> changedElsewhere_;
+    std::string keptIn_;
     std::vector<std::unique_ptr<Pending>> pending_;
 };
 

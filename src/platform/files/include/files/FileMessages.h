@@ -15,11 +15,15 @@ std::string WriteErrorMessage(const std::string &path, const std::string &reason
 // The files were put in place, but their folder's entries may not be on
 // disk yet.
 std::string FlushErrorMessage(const std::string &folder, const std::string &reason);
-// The lists' folder belongs to another user, who could swap what is in it.
-std::string ForeignFolderReason(const std::string &owner);
+// The lists' folder belongs to another user, or other users may write to
+// it: they could swap what is in it.
+std::string ForeignFolderReason(const std::string &owner, bool othersMayWrite);
 // The folder of the save's records is another user's, or the user's but
 // open to others: what a record there says is not followed.
 std::string ForeignRecordFolderReason(const std::string &owner, bool othersMayWrite);
+// A save replaced a file another program (or another copy of this one)
+// had changed since this run read or wrote it: where that version is kept.
+std::string ChangedElsewhereMessage(const std::string &path, const std::string &keptIn);
 // One file named twice in a batch (one name a link to the other, or two
 // hard links): saving both would lose one's content.
 std::string SameFileReason(const std::string &other);
@@ -44,6 +48,16 @@ inline constexpr const char *kNotEnoughMemory = "There is not enough memory to h
 // A commit record that names files other than the lists and their own:
 // not this program's, or tampered with, and not followed.
 inline constexpr const char *kNotOurRecord = "It names files that are not the lists' own";
+// A commit record that is not the user's alone, or names a file that is
+// not: another user could have put it there.
+inline constexpr const char *kForeignRecord = "It, or a file it names, is not yours alone";
+// A commit record too large to be one: not read.
+inline constexpr const char *kRecordTooLarge = "It is too large to be a record";
+// A file a commit record names was changed or removed since its save
+// wrote it; the save's new files left are kept under names ending in
+// ".stopped-save-<mark>".
+inline constexpr const char *kChangedSince = "A file it names was changed since";
+std::string ChangedSinceReason(const std::string &path, const std::string &mark);
 // A commit record cut short, or of a format this version does not know.
 inline constexpr const char *kDamagedRecord = "It is damaged, or written by another version";
 // A commit record that was not followed was kept under another name, so

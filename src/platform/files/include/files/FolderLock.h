@@ -32,4 +32,7 @@ private:
 // user's by their access rules: every folder passes.
 void RefuseForeignFolder(const std::string &folder);
 
+// Whether new files can be made in `folder` (or it can be made).
+bool TakesNewFiles(const std::string &folder);
+
 } // namespace marvolin

@@ -1,0 +1,63 @@
+#pragma once
+
+// A batch's commit record: what it names, its text, which records may be
+// followed, and following one (at the commit, or after a stop).
+
+#include "BatchSteps.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marvolin::batch {
+
+// One step of a commit: what the record names.
+struct Move {
+    enum class How { Backup, WriteOver, Replace, Generation };
+    How how;
+    std::string from, to;
+    // The size of the file moved, as the save wrote it (an earlier
+    // version's record says none).
+    std::string size;
+};
+
+std::string RecordPath(const std::string &folder);
+// The first of the record's folders where files can be made, made if need
+// be; nothing when there is none.
+const std::string *RecordPlace(const std::vector<std::string> &recordFolders);
+// The record's file name.
+std::string_view RecordName();
+
+// Writes the record whole and renames it into place (its folder is not yet
+// flushed); its temporary name is added to `made` until then.
+void WriteRecord(const std::string &record, const std::vector<Move> &moves, std::vector<std::string> &made);
+
+std::string RecordText(const std::vector<Move> &moves);
+// The moves of a whole record; false for anything else.
+bool ParseRecord(std::string_view text, std::vector<Move> &moves);
+
+// Whether a record's move is one a batch of these files makes.
+bool IsOurs(const Move &move, const std::vector<std::string> &targets, const std::vector<std::string> &recordFolders,
+            const std::vector<std::string> &generationFolders);
+
+// Takes the record's steps in order, each only if it is still to be taken,
+// then removes the record. Returns 0 or the error, with the path it was
+// about.
+int Apply(const std::string &record, const std::vector<Move> &moves, std::string &about, Unflushed &unflushed);
+
+// Keeps a record that cannot be followed under a name of its own (marked
+// by `mark`, the date and time where empty); what was done is added to
+// `said`, or raised where that is not given. `about`: the file changed
+// since the record was written, for kChangedSince.
+void SetAside(const std::string &record, const char *reason, std::string *said, const std::string &about = {},
+              std::string mark = {});
+// The date and time that mark what a record set aside leaves.
+std::string SetAsideMark();
+
+// Finishes the batch of `paths` whose record stands at `record`, or sets the
+// record aside where it may not be followed.
+void Follow(const std::string &record, const std::vector<std::string> &paths,
+            const std::vector<std::string> &recordFolders, const std::vector<std::string> &generationFolders,
+            std::string *setAside);
+
+} // namespace marvolin::batch

@@ -1,0 +1,13 @@
+// What a folder takes, the same on every platform.
+#include "files/FolderLock.h"
+
+#include "Disk.h"
+
+namespace marvolin {
+
+bool TakesNewFiles(const std::string &folder)
+{
+    return disk::Exists(folder) ? disk::CanCreateIn(folder) : true;
+}
+
+} // namespace marvolin
