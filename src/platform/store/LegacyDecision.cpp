@@ -246,18 +246,12 @@ int Weight(char32_t c, Script script, const Languages &own)
     return In(c, 0xC0, 0xFF) ? 0 : 1;
 }
 
-bool IsGreekAccented(char32_t c)
-{
-    return c == 0x386 || In(c, 0x388, 0x390) || In(c, 0x3AC, 0x3B0) || In(c, 0x3CC, 0x3CE);
-}
-
 // One word being read: what a verdict on it needs.
 struct Word {
     int letters = 0;
     int beyondAscii = 0; // letters beyond ASCII
     unsigned scripts = 0;
     int weight = 0;
-    int greekAccents = 0;
     bool fault = false;
     Case lastCase = Case::None;
     bool lastBeyondAscii = false;
@@ -290,15 +284,11 @@ struct Word {
         // where both are ASCII ("PlayStation").
         if (letter.letterCase == Case::Upper && lastCase == Case::Lower && (beyond || lastBeyondAscii))
             fault = true;
-        // A final sigma ends a word.
-        if (last == 0x3C2)
-            fault = true;
         ++letters;
         beyondAscii += beyond;
         scripts |= letter.script;
         if (beyond)
             weight += Weight(c, letter.script, own);
-        greekAccents += IsGreekAccented(c);
         lastCase = letter.letterCase;
         lastBeyondAscii = beyond;
         last = c;
@@ -312,17 +302,7 @@ struct Word {
         // Japanese mixes its two kana with its characters; no other
         // language mixes alphabets within a word.
         const unsigned alphabets = (scripts & kKana) ? scripts & ~kHan : scripts;
-        if (std::popcount(alphabets) > 1)
-            return true;
-        // Latin words have most letters in ASCII; one of three letters or
-        // more all beyond it is another alphabet's word misread.
-        if (scripts == kLatin && beyondAscii >= 3 && beyondAscii == letters)
-            return true;
-        // A Greek word has one accent at most (and a lone small sigma never
-        // ends one).
-        if (scripts == kGreek && (greekAccents > 1 || (letters > 1 && last == 0x3C3)))
-            return true;
-        return false;
+        return std::popcount(alphabets) > 1;
     }
 };
 
@@ -455,7 +435,7 @@ std::size_t LetterBytesBeyondAscii(std::string_view entries)
     bool beyond = false;
     for (const char byte : entries) {
         const auto value = static_cast<unsigned char>(byte);
-        if (value >= 0x80 || (value | 0x20) - 'a' < 26u) {
+        if (value >= 0x80 || static_cast<unsigned>((value | 0x20) - 'a') < 26u) {
             ++word;
             beyond = beyond || value >= 0x80;
             continue;
