@@ -87,12 +87,42 @@ TEST_CASE("every vector width splits alike")
         files.emplace_back("NUL" + where, before + std::string(1, '\0') + "w\r\n");
         files.emplace_back("text ends" + where, before);
     }
+    // UTF-8 of every length, and the bytes that break it, on each side of
+    // a block's edge: what the split tells of the text is what the plain
+    // check finds.
+    const std::pair<const char *, std::string> characters[] = {
+        {"two-byte", "\xd0\x92"},
+        {"three-byte", "\xe3\x82\xb2"},
+        {"four-byte", "\xf0\x9f\x8e\xae"},
+        {"E0 at its lowest", "\xe0\xa0\x80"},
+        {"ED below surrogates", "\xed\x9f\xbf"},
+        {"F4 at its highest", "\xf4\x8f\xbf\xbf"},
+        {"F0 at its lowest", "\xf0\x90\x80\x80"},
+        {"overlong three-byte", "\xe0\x9f\xbf"},
+        {"a surrogate", "\xed\xa0\x80"},
+        {"overlong four-byte", "\xf0\x8f\xbf\xbf"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80"},
+        {"F5", "\xf5\x80\x80\x80"},
+        {"a cut three-byte", "\xe3\x82"},
+        {"a continuation too many", "\xe3\x82\xb2\xb2"},
+        {"Windows-1251", "\xc4\xf3\xec"},
+        {"overlong two-byte", "\xc1\xbf"},
+    };
+    for (const std::size_t at : {0, 1, 2, 3, 60, 61, 62, 63, 64, 125, 126, 127})
+        for (const auto &[name, bytes] : characters) {
+            const std::string where = std::string(" ") + name + " at " + std::to_string(at);
+            files.emplace_back("text" + where, std::string(at, 'x') + bytes + "\r\n\xe3\x82\xb2y");
+            files.emplace_back("end" + where, std::string(at, 'x') + bytes);
+            files.emplace_back("NUL" + where, std::string(at, 'x') + bytes + std::string(1, '\0') + "\x80");
+        }
     for (const auto &row : files) {
         const std::string &name = row.first, &file = row.second;
         INFO(name);
         const Entries expected = ReferenceTextToList(file);
         for (const Entries &split : SplitEveryWay(file))
             CHECK(split == expected);
+        for (const TextBytes told : ToldEveryWay(file))
+            CHECK(told == ReferenceTold(file));
     }
 }
 
@@ -125,7 +155,8 @@ TEST_CASE("a loaded list knows at once whether any of its titles may be the old 
         {"a letter cut at a block's edge", std::string(63, 'a') + "\xd0" + "a\r\n" + cyrillic + "\r\n", true, false},
         {"a lone continuation byte", cyrillic + "\x80\r\n" + cyrillic + "\r\n", true, false},
         {"a Windows-1251 title after UTF-8 ones", cyrillic + "\r\n\xc4\xf3\xec\r\n", true, false},
-        {"three-byte characters among two-byte ones", cyrillic + "…\r\n" + cyrillic + "\r\n", false, false},
+        {"three-byte characters among two-byte ones", cyrillic + "…\r\n" + cyrillic + "\r\n", false, true},
+        {"Japanese UTF-8", "ゼルダの伝説\r\n" + cyrillic + "\r\n", false, true},
         {"a lead byte just before the NUL", cyrillic + "\xd0" + std::string(1, '\0'), true, false},
         {"a lead byte at a block's end, the NUL after it", std::string(63, 'a') + "\xd0" + std::string(1, '\0'), true,
          false},
