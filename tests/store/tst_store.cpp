@@ -7,6 +7,8 @@
 #include "store/ListStore.h"
 #include "store/ListText.h"
 #include "store/TextEncoding.h"
+#include "store/Utf8ListText.h"
+#include "base/Utf16.h"
 
 #include <doctest.h>
 
@@ -380,5 +382,56 @@ TEST_CASE("full segments of any title length")
             same = same && std::string(store.At(i)) == model[i];
         CHECK(same);
         CHECK(WrittenText(store) == ReferenceListToText(model));
+    }
+}
+
+TEST_CASE("a save converts the old program's titles as each title alone converts, in every code page")
+{
+    // Every byte after ASCII, after a letter and before another, as lead
+    // bytes and alone at an entry's end; titles already UTF-8 between them,
+    // ASCII ones, an empty one, and one longer than a run.
+    Entries entries;
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        const char b = static_cast<char>(byte), trail = static_cast<char>(0x40 + byte % 0x3F);
+        const char other = static_cast<char>(0xA1 + byte % 0x5E);
+        entries.push_back(std::string("T ") + b + trail + b + other + b + b + " 2");
+        entries.push_back(std::string("z") + b);
+        if (byte % 16 == 0) {
+            entries.push_back("Ведьмак ゼルダ");
+            entries.push_back("Doom");
+            entries.push_back("");
+        }
+    }
+    std::string huge;
+    for (int i = 0; i < 9000; ++i)
+        huge += "\xc4\xf3\xec \x82\xa0 ";
+    entries.push_back(huge);
+    entries.push_back("\xc4\xf3\xec");
+    for (const int codePage : kLegacyCodePages) {
+        INFO(codePage);
+        ListStore store(3);
+        for (const std::string &entry : entries)
+            REQUIRE(store.Append(entry));
+        store.SetLegacyCodePage(codePage);
+        std::string expected, utf8;
+        for (const std::string &entry : entries) {
+            if (IsUtf8(entry)) {
+                expected += entry;
+            } else {
+                for (std::string_view rest = entry; !rest.empty();) {
+                    const std::size_t length = LegacyPieceLength(rest, 64 * 1024, codePage);
+                    LegacyToUtf8(rest.substr(0, length), codePage, utf8);
+                    expected += utf8;
+                    rest.remove_prefix(length);
+                }
+            }
+            expected += "\r\n";
+        }
+        Utf8ListText text(store);
+        std::string written;
+        char scratch[4096];
+        for (std::string_view piece; !(piece = text.Next(scratch, sizeof scratch)).empty();)
+            written += piece;
+        CHECK(written == expected);
     }
 }

@@ -253,7 +253,7 @@ struct SplitState {
     std::uint64_t high = 0;     // bytes above 0x7F seen, as a mask
     // Whether the text so far is UTF-8, and what the block before left due.
     bool utf8 = true;
-    Utf8Carry carry;
+    Utf8Carry carry{};
 };
 
 // Takes the entries that end in one block of 64 bytes. Returns false once
