@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolTip>
 #include <QMenu>
 #include <QTest>
@@ -58,6 +60,7 @@ private slots:
     void keysSelectEntries();
     void draggingWithTheButtonHeldMovesTheSelection();
     void longListScrollsToTheSelectedEntry();
+    void aScrollBarShowsOnlyWhileTheListIsLongerThanItsBox();
     void deleteRemovesTheSelectedEntryOfEachList_data();
     void deleteRemovesTheSelectedEntryOfEachList();
     void enterAndDoubleClickRunNoCommand();
@@ -451,6 +454,34 @@ void TestMainWindow::longListScrollsToTheSelectedEntry()
     QTest::keyClick(Native(form->ListBox1), Qt::Key_Home);
     QCOMPARE(Native(form->ListBox1)->RowRect(0).top(), 0);
     QCOMPARE(Native(form->ListBox1)->DisplayText(0), "Game 0");
+}
+
+void TestMainWindow::aScrollBarShowsOnlyWhileTheListIsLongerThanItsBox()
+{
+    QtListBox *list = Native(form->ListBox1);
+    const int fullWidth = list->viewport()->width();
+    const int extent = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+    const int fits = list->viewport()->height() / list->ItemHeight();
+    // Growing and shrinking, and a list replaced by a short one.
+    for (const auto &[count, shown] : {std::pair{0, false},
+                                       {fits, false},
+                                       {fits + 1, true},
+                                       {1000, true},
+                                       {fits, false},
+                                       {fits + 1, true},
+                                       {0, false}}) {
+        Entries titles;
+        for (int i = 0; i < count; ++i)
+            titles.push_back("Game " + std::to_string(i));
+        Fill(form->ListBox1, titles);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QString where = QStringLiteral("%1 titles").arg(count);
+        QVERIFY2(list->viewport()->width() == (shown ? fullWidth - extent : fullWidth), qPrintable(where));
+        // The bar itself, as wide as its room, drawn where it is.
+        QVERIFY2(list->verticalScrollBar()->isVisible(), qPrintable(where));
+        QVERIFY2(list->verticalScrollBar()->width() == (shown ? extent : 0), qPrintable(where));
+    }
 }
 
 void TestMainWindow::deleteRemovesTheSelectedEntryOfEachList_data()

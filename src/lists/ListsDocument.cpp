@@ -203,20 +203,55 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
     SayWhatWasSetAside();
 }
 
-void ListsDocument::Disposal::Dispose(std::vector<ListStore> old)
+ListsDocument::Disposal::Disposal()
 {
-    Wait();
     try {
-        worker_ = std::thread([old = std::move(old)]() mutable { old.clear(); });
+        worker_ = std::thread([this] { Run(); });
     } catch (const std::system_error &) {
-        // No thread to be had: freed here, as before.
+        // No thread to be had: old lists are freed where they are replaced.
     }
 }
 
-void ListsDocument::Disposal::Wait()
+ListsDocument::Disposal::~Disposal()
 {
-    if (worker_.joinable())
-        worker_.join();
+    if (!worker_.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void ListsDocument::Disposal::Dispose(std::vector<ListStore> old)
+{
+    if (!worker_.joinable())
+        return; // freed here, as `old` goes
+    std::unique_lock<std::mutex> lock(mutex_);
+    // One load's old lists at a time: memory is not given up faster than
+    // lists are read.
+    changed_.wait(lock, [this] { return !busy_; });
+    pending_ = std::move(old);
+    busy_ = true;
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void ListsDocument::Disposal::Run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return busy_ || stopping_; });
+        if (!busy_)
+            return;
+        std::vector<ListStore> old = std::move(pending_);
+        lock.unlock();
+        old.clear();
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
 }
 
 void ListsDocument::KeepOldProgramsLists() const
