@@ -370,10 +370,7 @@ int ChildFloorLoad()
 {
     const auto both = [] {
         TouchAndFree();
-        return Time([] {
-            Indexed first = ReadAndIndex(ListPath(1));
-            Indexed second = ReadAndIndex(ListPath(2));
-        });
+        return Time([] { const auto both = bench::ReadAndIndexBoth(ListPath(1), ListPath(2)); });
     };
     const double first = both();
     std::printf("%.3f %.3f\n", first, both());
@@ -770,6 +767,7 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     UseOwnFolderAndScreen(data);
     TApplication application(argc, argv);
+    PrintNumbersPlainly();
     QDir().mkpath(QString::fromStdString(UserDataFolder() + "/marvolin"));
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
