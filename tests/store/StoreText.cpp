@@ -66,9 +66,13 @@ template <class Split> Way SplitWith(Split split, std::string_view file)
 std::vector<Way> EveryWay(std::string_view file)
 {
     std::vector<Way> ways;
-#ifdef MARVOLIN_SSE2
     ways.push_back(
-        SplitWith([](char *p, auto &&onEntry, TextBytes *told) { return SplitListTextSse2(p, onEntry, told); }, file));
+        SplitWith([](char *p, auto &&onEntry, TextBytes *told) { return SplitListTextPlain(p, onEntry, told); }, file));
+#ifdef MARVOLIN_SPLIT_SSE2
+    if (HasSse2())
+        ways.push_back(SplitWith(
+            [](char *p, auto &&onEntry, TextBytes *told) { return SplitListTextSse2(p, onEntry, told); }, file));
+#endif
 #ifdef MARVOLIN_AVX2
     if (HasAvx2())
         ways.push_back(SplitWith(
@@ -76,10 +80,6 @@ std::vector<Way> EveryWay(std::string_view file)
     if (HasAvx512())
         ways.push_back(SplitWith(
             [](char *p, auto &&onEntry, TextBytes *told) { return SplitListTextAvx512(p, onEntry, told); }, file));
-#endif
-#else
-    ways.push_back(
-        SplitWith([](char *p, auto &&onEntry, TextBytes *told) { return SplitListText(p, onEntry, told); }, file));
 #endif
     return ways;
 }
@@ -95,9 +95,11 @@ std::vector<std::vector<std::string>> SplitEveryWay(std::string_view file)
 
 std::vector<TextBytes> ToldEveryWay(std::string_view file)
 {
+    // The plain split tells nothing: it leaves the check to a save.
     std::vector<TextBytes> ways;
     for (const Way &way : EveryWay(file))
         ways.push_back(way.told);
+    ways.erase(ways.begin());
     return ways;
 }
 

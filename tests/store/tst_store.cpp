@@ -173,10 +173,11 @@ TEST_CASE("a loaded list knows at once whether any of its titles may be the old 
         std::memcpy(buffer.get(), test.text.data(), test.text.size());
         ListStore store;
         REQUIRE(store.AppendText(std::move(buffer), test.text.size(), SIZE_MAX));
-#ifdef MARVOLIN_SSE2
-        // The split tells while it runs 16 bytes at a time; a build for
-        // processors without SSE2 (the 32-bit one) looks later instead.
-        CHECK(store.LegacyKnown() == test.knownAtLoad);
+#ifdef MARVOLIN_SPLIT_SSE2
+        // The split tells while it runs 16 bytes at a time or more; on a
+        // processor without SSE2 the 32-bit build looks later instead.
+        if (HasSse2())
+            CHECK(store.LegacyKnown() == test.knownAtLoad);
 #endif
         CHECK(store.HoldsLegacy() == test.legacy);
     }

@@ -14,6 +14,18 @@
 #define MARVOLIN_AVX2 1
 #endif
 
+// The split's 16-byte vectors: on every x86-64 processor, and on a 32-bit
+// build (made for processors without SSE2) where the processor has them.
+#if defined(MARVOLIN_SSE2)
+#define MARVOLIN_SPLIT_SSE2 1
+#define MARVOLIN_SSE2_TARGET
+#elif defined(__GNUC__) && defined(__i386__)
+#include <immintrin.h>
+#define MARVOLIN_SPLIT_SSE2 1
+#define MARVOLIN_SSE2_AT_RUN 1
+#define MARVOLIN_SSE2_TARGET [[gnu::target("sse2")]]
+#endif
+
 namespace marvolin {
 
 // Bytes after a list's text that may be read (never written) by the searches here.
@@ -58,7 +70,7 @@ inline const char *FindFollowingLineBreak(const char *p)
 #endif
 }
 
-#ifdef MARVOLIN_SSE2
+#ifdef MARVOLIN_SPLIT_SSE2
 // What a UTF-8 check needs of 64 bytes above 0x7F: bit i set for byte i.
 // Continuations are 80-BF; leads of two-, three- and four-byte characters
 // C2-DF, E0-EF and F0-F4; E0, ED, F0 and F4 bound the byte after them
@@ -128,44 +140,57 @@ template <class Vectors> inline BlockBytes ClassifyBlock(const Vectors &v)
     return bytes;
 }
 
-// 64 bytes as four 16-byte vectors (any x86-64 processor).
+// 64 bytes as four 16-byte vectors.
 struct Vectors16 {
     __m128i parts[4];
-    explicit Vectors16(const char *block)
-        : parts{Load16(block), Load16(block + 16), Load16(block + 32), Load16(block + 48)}
+    MARVOLIN_SSE2_TARGET explicit Vectors16(const char *block)
+        : parts{_mm_loadu_si128(reinterpret_cast<const __m128i *>(block)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 32)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 48))}
     {
     }
-    static std::uint64_t Bits(const __m128i (&masks)[4])
+    MARVOLIN_SSE2_TARGET static std::uint64_t Bits(__m128i a, __m128i b, __m128i c, __m128i d)
     {
-        std::uint64_t bits = 0;
-        for (int part = 3; part >= 0; --part)
-            bits = bits << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(masks[part]));
-        return bits;
+        return static_cast<std::uint16_t>(_mm_movemask_epi8(a)) |
+               std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(b))} << 16 |
+               std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(c))} << 32 |
+               std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(d))} << 48;
     }
-    std::uint64_t High() const { return Bits(parts); }
-    std::uint64_t Equal(char c) const
+    MARVOLIN_SSE2_TARGET std::uint64_t High() const { return Bits(parts[0], parts[1], parts[2], parts[3]); }
+    MARVOLIN_SSE2_TARGET std::uint64_t Equal(char c) const
     {
         const __m128i wanted = _mm_set1_epi8(c);
-        return Bits({_mm_cmpeq_epi8(parts[0], wanted), _mm_cmpeq_epi8(parts[1], wanted),
-                     _mm_cmpeq_epi8(parts[2], wanted), _mm_cmpeq_epi8(parts[3], wanted)});
+        return Bits(_mm_cmpeq_epi8(parts[0], wanted), _mm_cmpeq_epi8(parts[1], wanted),
+                    _mm_cmpeq_epi8(parts[2], wanted), _mm_cmpeq_epi8(parts[3], wanted));
     }
-    std::uint64_t Above(char c) const
+    MARVOLIN_SSE2_TARGET std::uint64_t Above(char c) const
     {
         const __m128i bound = _mm_set1_epi8(c);
-        return Bits({_mm_cmpgt_epi8(parts[0], bound), _mm_cmpgt_epi8(parts[1], bound), _mm_cmpgt_epi8(parts[2], bound),
-                     _mm_cmpgt_epi8(parts[3], bound)});
+        return Bits(_mm_cmpgt_epi8(parts[0], bound), _mm_cmpgt_epi8(parts[1], bound), _mm_cmpgt_epi8(parts[2], bound),
+                    _mm_cmpgt_epi8(parts[3], bound));
     }
-    std::uint64_t Below(char c) const
+    MARVOLIN_SSE2_TARGET std::uint64_t Below(char c) const
     {
         const __m128i bound = _mm_set1_epi8(c);
-        return Bits({_mm_cmplt_epi8(parts[0], bound), _mm_cmplt_epi8(parts[1], bound), _mm_cmplt_epi8(parts[2], bound),
-                     _mm_cmplt_epi8(parts[3], bound)});
+        return Bits(_mm_cmplt_epi8(parts[0], bound), _mm_cmplt_epi8(parts[1], bound), _mm_cmplt_epi8(parts[2], bound),
+                    _mm_cmplt_epi8(parts[3], bound));
     }
 };
 
-inline BlockBytes FindBlockBytes(const char *block)
+MARVOLIN_SSE2_TARGET [[gnu::flatten]] inline BlockBytes FindBlockBytes(const char *block)
 {
     return ClassifyBlock(Vectors16(block));
+}
+
+inline bool HasSse2()
+{
+#ifdef MARVOLIN_SSE2_AT_RUN
+    static const bool has = __builtin_cpu_supports("sse2");
+    return has;
+#else
+    return true;
+#endif
 }
 
 #ifdef MARVOLIN_AVX2
@@ -314,8 +339,9 @@ template <BlockBytes (*Find)(const char *), class OnEntry>
     return TakeLastEntry(state, onEntry);
 }
 
-// With 16-byte vectors (any x86-64 processor).
-template <class OnEntry> bool SplitListTextSse2(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
+// With 16-byte vectors; only where HasSse2().
+template <class OnEntry>
+MARVOLIN_SSE2_TARGET bool SplitListTextSse2(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
 {
     return SplitBlocks<FindBlockBytes>(p, onEntry, bytes);
 }
@@ -337,27 +363,9 @@ template <class OnEntry>
 #endif
 #endif
 
-// Calls onEntry(begin, length, crlf) for each entry of a list file's text at
-// p, which a NUL byte ends (the file's first NUL, or one put after its end)
-// and which may be read kTextPadding bytes past it (the byte after the NUL
-// too); `crlf` tells whether CR LF ended
-// the entry, as written files end every entry. Stops early when onEntry
-// returns false. The NUL that ends the text becomes LF if it ends an entry,
-// so that every entry taken is followed by CR or LF. One pass over the text.
-// Returns whether every entry was taken. Where the whole text was taken and
-// `bytes` is given, it tells what the text's bytes are, where that is told
-// at no cost (a text of UTF-8 throughout holds nothing but UTF-8 entries).
-template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
+// A byte at a time, on processors without vectors.
+template <class OnEntry> bool SplitListTextPlain(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
 {
-#ifdef MARVOLIN_AVX2
-    if (HasAvx512())
-        return SplitListTextAvx512(p, onEntry, bytes);
-    if (HasAvx2())
-        return SplitListTextAvx2(p, onEntry, bytes);
-#endif
-#ifdef MARVOLIN_SSE2
-    return SplitListTextSse2(p, onEntry, bytes);
-#else
     if (bytes)
         *bytes = TextBytes::Untold; // not looked for: the text is checked when asked
     char *start = p;
@@ -378,7 +386,31 @@ template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry, TextByte
         return true;
     *p = '\n';
     return onEntry(start, static_cast<std::size_t>(p - start), false);
+}
+
+// Calls onEntry(begin, length, crlf) for each entry of a list file's text at
+// p, which a NUL byte ends (the file's first NUL, or one put after its end)
+// and which may be read kTextPadding bytes past it (the byte after the NUL
+// too); `crlf` tells whether CR LF ended
+// the entry, as written files end every entry. Stops early when onEntry
+// returns false. The NUL that ends the text becomes LF if it ends an entry,
+// so that every entry taken is followed by CR or LF. One pass over the text.
+// Returns whether every entry was taken. Where the whole text was taken and
+// `bytes` is given, it tells what the text's bytes are, where that is told
+// at no cost (a text of UTF-8 throughout holds nothing but UTF-8 entries).
+template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
+{
+#ifdef MARVOLIN_AVX2
+    if (HasAvx512())
+        return SplitListTextAvx512(p, onEntry, bytes);
+    if (HasAvx2())
+        return SplitListTextAvx2(p, onEntry, bytes);
 #endif
+#ifdef MARVOLIN_SPLIT_SSE2
+    if (HasSse2())
+        return SplitListTextSse2(p, onEntry, bytes);
+#endif
+    return SplitListTextPlain(p, onEntry, bytes);
 }
 
 } // namespace marvolin
