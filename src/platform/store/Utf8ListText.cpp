@@ -3,9 +3,12 @@
 #include "store/Utf8ListText.h"
 
 #include "base/Utf16.h"
+#include "store/ListText.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -18,6 +21,10 @@ namespace {
 // A run's bytes at most, or a long entry's piece.
 constexpr std::size_t kPiece = 64 * 1024;
 } // namespace
+
+// Room for a run converted: a piece's bytes three times over, and the
+// eight bytes a table writes at once.
+constexpr std::size_t Utf8ListText::kOutRoom = 3 * kPiece + 16;
 
 // Each byte's UTF-8, at most three bytes (a single-byte code page's
 // characters are all in the first plane), and whether it had a character.
@@ -71,21 +78,29 @@ const LegacyConverter::Table *TableFor(int codePage)
 
 LegacyConverter::LegacyConverter(int codePage) : codePage_(codePage), table_(TableFor(codePage)) {}
 
-bool LegacyConverter::ToUtf8(std::string_view bytes, std::string &utf8) const
+char *LegacyConverter::ByTable(std::string_view bytes, char *out, bool *exact) const
 {
-    if (!table_)
-        return LegacyToUtf8(bytes, codePage_, utf8);
-    // Four bytes written for each, the length kept: no branch per character.
-    utf8.resize(bytes.size() * 3 + 4);
-    char *out = utf8.data();
-    bool exact = true;
+    // Four bytes written for each, the length kept: no branch per byte,
+    // which a title's mix of ASCII and letters would mispredict.
+    bool all = true;
     for (const char byte : bytes) {
         const auto at = static_cast<unsigned char>(byte);
         std::memcpy(out, table_->utf8[at].data(), 4);
         out += table_->length[at];
-        exact = exact && table_->exact[at];
+        all &= table_->exact[at];
     }
-    utf8.resize(static_cast<std::size_t>(out - utf8.data()));
+    if (exact)
+        *exact = all;
+    return out;
+}
+
+bool LegacyConverter::ToUtf8(std::string_view bytes, std::string &utf8) const
+{
+    if (!table_)
+        return LegacyToUtf8(bytes, codePage_, utf8);
+    utf8.resize(bytes.size() * 3 + 8);
+    bool exact = true;
+    utf8.resize(static_cast<std::size_t>(ByTable(bytes, utf8.data(), &exact) - utf8.data()));
     return exact;
 }
 
@@ -140,31 +155,86 @@ bool Utf8ListText::NextPiece()
     return true;
 }
 
+namespace {
+// An entry's end, and whether any byte of it is above 0x7F: in one pass,
+// 16 bytes at a time where the processor can.
+const char *EntryEnd(const char *start, bool &high)
+{
+#ifdef MARVOLIN_SSE2
+    unsigned seen = 0;
+    for (const char *p = start;; p += 16) {
+        const __m128i bytes = Load16(p);
+        const unsigned breaks = LineBreakMask(bytes), above = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if (breaks != 0) {
+            high = (seen | (above & ((breaks & (0u - breaks)) - 1))) != 0;
+            return p + std::countr_zero(breaks);
+        }
+        seen |= above;
+    }
+#else
+    const char *end = FindFollowingLineBreak(start);
+    high = std::any_of(start, end, [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+    return end;
+#endif
+}
+} // namespace
+
 // Entries that follow each other, each with its line break, all UTF-8 or
 // all the old program's (ASCII ones, the same either way, join either):
-// those converted together.
+// those given together. A table converts each entry as it comes, straight
+// into the run; the system's converter takes the run at once.
 void Utf8ListText::TakeRun()
 {
+    if (!out_)
+        out_ = std::make_unique_for_overwrite<char[]>(kOutRoom);
+    std::size_t used = 0;
     run_.clear();
     std::optional<bool> utf8;
     const std::size_t first = next_;
-    for (; next_ < entries_.Count(); ++next_) {
-        const std::string_view entry = entries_.At(next_);
-        if (entry.size() > kPiece || (run_.size() + entry.size() > kPiece && !run_.empty()))
-            break;
-        const bool ascii =
-            std::ranges::all_of(entry, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-        if (!ascii) {
+    next_ = entries_.VisitFrom(next_, [&](const char *start) {
+        bool high = false;
+        const std::string_view entry(start, static_cast<std::size_t>(EntryEnd(start, high) - start));
+        if (entry.size() > kPiece)
+            return false;
+        if (high) {
             const bool entryUtf8 = IsUtf8(entry);
             if (utf8 && *utf8 != entryUtf8)
-                break;
+                return false;
+            if (!utf8 && !entryUtf8 && !converter_.ByTable()) {
+                run_.assign(out_.get(), used); // ASCII so far, for the converter
+                used = 0;
+            }
             utf8 = entryUtf8;
         }
-        run_.append(entry);
-        run_.append(kLineBreak, kLineBreakSize);
+        const bool convert = utf8 == false;
+        if (convert && !converter_.ByTable()) {
+            if (!run_.empty() && run_.size() + entry.size() > kPiece)
+                return false;
+            run_.append(entry);
+            run_.append(kLineBreak, kLineBreakSize);
+            return true;
+        }
+        // At most three bytes of UTF-8 a byte, and eight written at once.
+        const std::size_t need = (convert ? entry.size() * 3 + 8 : entry.size()) + kLineBreakSize;
+        if (used > 0 && used + need > kOutRoom)
+            return false;
+        char *out = out_.get() + used;
+        if (convert) {
+            out = converter_.ByTable(entry, out, nullptr);
+        } else {
+            std::memcpy(out, entry.data(), entry.size());
+            out += entry.size();
+        }
+        std::memcpy(out, kLineBreak, kLineBreakSize);
+        used = static_cast<std::size_t>(out + kLineBreakSize - out_.get());
+        return true;
+    });
+    if (utf8 != false || converter_.ByTable()) {
+        pending_ = {out_.get(), used};
+        return;
     }
-    if (utf8.value_or(true) || converter_.ToUtf8(run_, converted_) || converter_.ByTable()) {
-        pending_ = utf8.value_or(true) ? std::string_view(run_) : std::string_view(converted_);
+    if (converter_.ToUtf8(run_, converted_)) {
+        pending_ = converted_;
         return;
     }
     // A character the code page lacks: entry by entry, so that no line break

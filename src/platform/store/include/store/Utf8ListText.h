@@ -2,6 +2,7 @@
 
 #include "store/ListStore.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ public:
     bool ToUtf8(std::string_view bytes, std::string &utf8) const;
     // Whether by a table: a byte with no character then stands alone.
     bool ByTable() const { return table_ != nullptr; }
+    // By the table, into `out`, which has room for three bytes a byte and
+    // eight more; returns the end. `exact` becomes false where a byte has
+    // no character.
+    char *ByTable(std::string_view bytes, char *out, bool *exact) const;
 
     struct Table;
 
@@ -53,8 +58,10 @@ private:
     std::string_view rest_; // of a long entry being given
     bool restUtf8_ = false; // that entry is UTF-8 already
     bool lineBreakDue_ = false;
-    std::string run_, converted_;
-    std::string_view pending_; // what is being given, and how much has gone
+    static const std::size_t kOutRoom;
+    std::unique_ptr<char[]> out_; // a run given as it stands, or converted by the table
+    std::string run_, converted_; // a run for the system's converter, and what it gave
+    std::string_view pending_;    // what is being given, and how much has gone
     std::size_t offset_ = 0;
 };
 
