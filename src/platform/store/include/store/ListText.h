@@ -118,11 +118,12 @@ inline bool Utf8Block(const Utf8Bytes &b, std::uint64_t high, std::uint64_t text
 
 // The masks of 64 bytes, for any vector width: `v.Equal(c)` gives the
 // bytes equal to c, `v.Above(c)` those above c and `v.Below(c)` those
-// below, all as signed bytes; `v.High()` those above 0x7F.
-template <class Vectors> inline BlockBytes ClassifyBlock(const Vectors &v)
+// below, all as signed bytes; `v.High()` those above 0x7F. The UTF-8 ones
+// only while `utf8` (once a text is not, they are not looked at).
+template <class Vectors> inline BlockBytes ClassifyBlock(const Vectors &v, bool utf8)
 {
     BlockBytes bytes{v.Equal('\r'), v.Equal('\n'), v.Equal('\0'), v.High(), {}};
-    if (bytes.high == 0)
+    if (bytes.high == 0 || !utf8)
         return bytes;
     // As signed bytes: 80-BF are -128..-65, C2-DF -62..-33, E0-EF -32..-17,
     // F0-F4 -16..-12.
@@ -178,9 +179,9 @@ struct Vectors16 {
     }
 };
 
-MARVOLIN_SSE2_TARGET [[gnu::flatten]] inline BlockBytes FindBlockBytes(const char *block)
+MARVOLIN_SSE2_TARGET [[gnu::flatten]] inline BlockBytes FindBlockBytes(const char *block, bool utf8)
 {
-    return ClassifyBlock(Vectors16(block));
+    return ClassifyBlock(Vectors16(block), utf8);
 }
 
 inline bool HasSse2()
@@ -226,9 +227,9 @@ struct Vectors32 {
     }
 };
 
-[[gnu::target("avx2"), gnu::flatten]] inline BlockBytes FindBlockBytesAvx2(const char *block)
+[[gnu::target("avx2"), gnu::flatten]] inline BlockBytes FindBlockBytesAvx2(const char *block, bool utf8)
 {
-    return ClassifyBlock(Vectors32(block));
+    return ClassifyBlock(Vectors32(block), utf8);
 }
 
 inline bool HasAvx2()
@@ -258,9 +259,9 @@ struct Vectors64 {
     }
 };
 
-[[gnu::target("avx512f,avx512bw"), gnu::flatten]] inline BlockBytes FindBlockBytesAvx512(const char *block)
+[[gnu::target("avx512f,avx512bw"), gnu::flatten]] inline BlockBytes FindBlockBytesAvx512(const char *block, bool utf8)
 {
-    return ClassifyBlock(Vectors64(block));
+    return ClassifyBlock(Vectors64(block), utf8);
 }
 
 inline bool HasAvx512()
@@ -327,12 +328,12 @@ inline TextBytes Told(const SplitState &state)
 }
 
 // The split, 64 bytes at a time, each block's bytes found by `find`.
-template <BlockBytes (*Find)(const char *), class OnEntry>
+template <BlockBytes (*Find)(const char *, bool), class OnEntry>
 [[gnu::always_inline]] inline bool SplitBlocks(char *p, OnEntry &onEntry, TextBytes *bytes)
 {
     SplitState state{p};
     for (char *block = p; !state.end; block += 64)
-        if (!TakeBlock(state, block, Find(block), onEntry))
+        if (!TakeBlock(state, block, Find(block, state.utf8), onEntry))
             return false;
     if (bytes)
         *bytes = Told(state);
