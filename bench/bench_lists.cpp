@@ -479,6 +479,17 @@ Spread Column(const std::vector<std::vector<double>> &runs, std::size_t column, 
 
 // --- the benchmark for one list size ------------------------------------------
 
+// The language the runs had, and the UTF-8 lists, back after runs in others.
+void RestoreLanguageAndLists(const QByteArray &language, const std::string &text1, const std::string &text2)
+{
+    if (language.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", language);
+    WriteFile(ListPath(1), text1);
+    WriteFile(ListPath(2), text2);
+}
+
 // Saves of lists that must be converted (the old program's) or checked
 // (UTF-8 of three-byte letters), against writing the UTF-8 they become.
 void ConvertingSaves(std::size_t count, int runs, const std::string &text1, const std::string &text2)
@@ -519,12 +530,7 @@ void ConvertingSaves(std::size_t count, int runs, const std::string &text1, cons
                  .arg(kind.name),
              Ms(later), Ms(floorLater), later.Median() / floorLater.Median(), 1.25);
     }
-    if (language.isNull())
-        qunsetenv("LC_ALL");
-    else
-        qputenv("LC_ALL", language);
-    WriteFile(ListPath(1), text1);
-    WriteFile(ListPath(2), text2);
+    RestoreLanguageAndLists(language, text1, text2);
 }
 
 void Benchmark(std::size_t count, int runs)
@@ -570,12 +576,7 @@ void Benchmark(std::size_t count, int runs)
             WriteFile(ListPath(2), legacy2);
             legacyRuns.push_back(RunChild("--child-load"));
         }
-        if (language.isNull())
-            qunsetenv("LC_ALL");
-        else
-            qputenv("LC_ALL", language);
-        WriteFile(ListPath(1), text1);
-        WriteFile(ListPath(2), text2);
+        RestoreLanguageAndLists(language, text1, text2);
         const Spread legacyLoad = Column(legacyRuns, 0), utf8Load = Column(utf8Runs, 0);
         Row(QStringLiteral("first load, the old program's Windows-1251, fresh process"), legacyLoad,
             QStringLiteral("the same titles in UTF-8"), utf8Load);

@@ -96,10 +96,18 @@ struct Utf8Carry {
 
 // Whether 64 bytes (the text's first `text` bits of them) are UTF-8, given
 // what the block before left; `carry` becomes what this one leaves.
-inline bool Utf8Block(const Utf8Bytes &b, std::uint64_t high, std::uint64_t text, Utf8Carry &carry)
+[[gnu::always_inline]] inline bool Utf8Block(const Utf8Bytes &b, std::uint64_t high, std::uint64_t text,
+                                             Utf8Carry &carry)
 {
     const std::uint64_t lead2 = b.lead2 & text, lead3 = b.lead3 & text, lead4 = b.lead4 & text;
     const std::uint64_t continuation = b.continuation & text;
+    // Two-byte characters alone (Latin with accents, Cyrillic, Greek...),
+    // the most common case, in a few steps.
+    if ((lead3 | lead4 | carry.bounded | (carry.continuations >> 1)) == 0) {
+        const bool valid = (high & ~continuation & ~lead2) == 0 && continuation == (lead2 << 1 | carry.continuations);
+        carry.continuations = lead2 >> 63;
+        return valid;
+    }
     const std::uint64_t leads = lead2 | lead3 | lead4, longer = lead3 | lead4;
     // Each lead followed by just as many continuations as it needs, and no
     // continuation elsewhere (a lead among them breaks the equality too).
@@ -130,14 +138,19 @@ template <class Vectors> inline BlockBytes ClassifyBlock(const Vectors &v, bool 
     Utf8Bytes &u = bytes.utf8;
     u.continuation = v.Below(-64);
     u.lead2 = v.Above(-63) & v.Below(-32);
+    // What bounds the bytes after E0, ED, F0 and F4, which the block
+    // before may have ended with.
+    u.fromA0 = v.Above(-97);
+    u.from90 = v.Above(-113);
+    // Latin with accents, Cyrillic, Greek... need no more.
+    if ((bytes.high & ~u.continuation & ~u.lead2) == 0)
+        return bytes;
     u.lead3 = v.Above(-33) & v.Below(-16);
     u.lead4 = v.Above(-17) & v.Below(-11);
     u.e0 = v.Equal('\xE0');
     u.ed = v.Equal('\xED');
     u.f0 = v.Equal('\xF0');
     u.f4 = v.Equal('\xF4');
-    u.fromA0 = v.Above(-97);
-    u.from90 = v.Above(-113);
     return bytes;
 }
 
@@ -327,7 +340,7 @@ inline TextBytes Told(const SplitState &state)
     return state.high == 0 ? TextBytes::Ascii : state.utf8 ? TextBytes::Utf8 : TextBytes::Untold;
 }
 
-// The split, 64 bytes at a time, each block's bytes found by `find`.
+// The split, 64 bytes at a time, each block's bytes found by `Find`.
 template <BlockBytes (*Find)(const char *, bool), class OnEntry>
 [[gnu::always_inline]] inline bool SplitBlocks(char *p, OnEntry &onEntry, TextBytes *bytes)
 {
@@ -350,14 +363,14 @@ MARVOLIN_SSE2_TARGET bool SplitListTextSse2(char *p, OnEntry &&onEntry, TextByte
 #ifdef MARVOLIN_AVX2
 // With 32-byte vectors; only where HasAvx2().
 template <class OnEntry>
-[[gnu::target("avx2")]] bool SplitListTextAvx2(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
+[[gnu::target("avx2"), gnu::flatten]] bool SplitListTextAvx2(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
 {
     return SplitBlocks<FindBlockBytesAvx2>(p, onEntry, bytes);
 }
 
 // With 64-byte vectors; only where HasAvx512().
-template <class OnEntry>
-[[gnu::target("avx512f,avx512bw")]] bool SplitListTextAvx512(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
+template <class OnEntry> [[gnu::target("avx512f,avx512bw"), gnu::flatten]] bool
+SplitListTextAvx512(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
 {
     return SplitBlocks<FindBlockBytesAvx512>(p, onEntry, bytes);
 }
