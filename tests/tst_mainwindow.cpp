@@ -79,6 +79,8 @@ private slots:
     void aTitleCutOffShowsWholeInItsTooltip();
     void aRowShowsAsMuchOfItsTitleAsFits_data();
     void aRowShowsAsMuchOfItsTitleAsFits();
+    void aRowIsDrawnAsTheStylesTextWouldBe_data();
+    void aRowIsDrawnAsTheStylesTextWouldBe();
     void titlesInAnyAlphabetAreDrawnInLetters_data();
     void titlesInAnyAlphabetAreDrawnInLetters();
     void typingInAHugeListSearchesBetweenEvents_data();
@@ -814,6 +816,47 @@ void TestMainWindow::aRowShowsAsMuchOfItsTitleAsFits()
     const QString drawn = metrics.elidedText(list->RowText(0, width), Qt::ElideRight, width);
     QCOMPARE(drawn, metrics.elidedText(QString::fromUtf8(title.substr(0, 4096)), Qt::ElideRight, width));
     QCOMPARE(drawn.endsWith(u'…'), cut);
+}
+
+void TestMainWindow::aRowIsDrawnAsTheStylesTextWouldBe_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("selected");
+    for (const cases::AlphabetCase &alphabet : cases::kAlphabetCases)
+        QTest::newRow(alphabet.script) << QString::fromUtf8(alphabet.title) << false;
+    QTest::newRow("selected") << QStringLiteral("Ведьмак 3: Дикая Охота") << true;
+    QTest::newRow("cut off") << QString(200, u'W') << false;
+    QTest::newRow("just fits") << QStringLiteral("Heroes of Might and Magic III: Complete") << false;
+    QTest::newRow("a tab and trailing spaces") << QStringLiteral("Doom\tII   ") << false;
+    QTest::newRow("line and paragraph separators") << QStringLiteral("Half\u2028Life\u2029 2") << false;
+    QTest::newRow("right to left") << QStringLiteral("שלום עולם Portal") << false;
+    QTest::newRow("an emoji") << QStringLiteral("Zelda 🎮 Ocarina") << false;
+    QTest::newRow("a combining accent") << QStringLiteral("Pokémon") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestMainWindow::aRowIsDrawnAsTheStylesTextWouldBe()
+{
+    // Drawn once through drawText with the text elided, once by the list's
+    // own way: the same pixels.
+    QFETCH(QString, title);
+    QFETCH(bool, selected);
+    QtListBox *list = Native(form->ListBox1);
+    const QRect row = list->RowRect(0).adjusted(2, 0, 0, 0);
+    const auto draw = [&](bool own) {
+        QImage image(list->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(list->palette().color(selected ? QPalette::Highlight : QPalette::Base));
+        QPainter painter(&image);
+        painter.setFont(list->viewport()->font());
+        painter.setPen(list->palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+        if (own)
+            QtListBox::DrawRowText(painter, row, title);
+        else
+            painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             painter.fontMetrics().elidedText(title, Qt::ElideRight, row.width()));
+        return image;
+    };
+    QCOMPARE(draw(true), draw(false));
 }
 
 void TestMainWindow::titlesInAnyAlphabetAreDrawnInLetters_data()

@@ -11,10 +11,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -255,6 +257,37 @@ QString QtListBox::RowText(int row, int width) const
     return FromUtf16(WithEllipsis(ShownText(shown.bytes, *store_), RowCharacters(width), shown.more));
 }
 
+void QtListBox::DrawRowText(QPainter &painter, const QRect &rect, const QString &text)
+{
+    // Laid out once: where it fits (most rows), what was shaped to measure
+    // it is drawn, where drawText would shape it again. A title with a tab
+    // or a line or paragraph separator (which drawText shows as spaces)
+    // goes drawText's way.
+    constexpr char16_t kSpacedOut[] = {u'\t', u'\n', 0x2028, 0x2029};
+    const bool plain = std::none_of(text.begin(), text.end(), [&kSpacedOut](QChar c) {
+        return std::find(std::begin(kSpacedOut), std::end(kSpacedOut), c.unicode()) != std::end(kSpacedOut);
+    });
+    QTextLayout layout(plain ? text : QString(), painter.font(), painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setTextDirection(painter.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(0x01000000);
+    layout.endLayout();
+    if (!plain || !line.isValid() || line.naturalTextWidth() > rect.width()) {
+        // A title cut off at the row's edge ends in "…", as item views show it.
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
+        return;
+    }
+    const qreal height = line.ascent() + line.descent();
+    layout.draw(&painter, QPointF(rect.x(), rect.y() + (rect.height() - height) / 2));
+}
+
 int QtListBox::CaretRow() const
 {
     return itemIndex_ >= 0 ? itemIndex_ : std::clamp(caret_, 0, std::max(0, Count() - 1));
@@ -274,10 +307,8 @@ void QtListBox::paintEvent(QPaintEvent *event)
         if (selected)
             painter.fillRect(rect, colours.brush(QPalette::Highlight));
         painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        // A title cut off at the row's edge ends in "…", as item views show it.
         const QRect text = rect.adjusted(kTextIndent, 0, 0, 0);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(RowText(row, text.width()), Qt::ElideRight, text.width()));
+        DrawRowText(painter, text, RowText(row, text.width()));
     }
     // The focus cue, on an empty list too (where its first row would be).
     if (hasFocus()) {
