@@ -125,10 +125,10 @@ struct Utf8Carry {
 }
 
 // The masks of 64 bytes, for any vector width: `v.Equal(c)` gives the
-// bytes equal to c, `v.Above(c)` those above c and `v.Below(c)` those
-// below, all as signed bytes; `v.High()` those above 0x7F. The UTF-8 ones
+// bytes equal to c, `v.Above(c)` those above c, `v.Below(c)` those below
+// and `v.Between(a, b)` those above a and below b, all as signed bytes; `v.High()` those above 0x7F. The UTF-8 ones
 // only while `utf8` (once a text is not, they are not looked at).
-template <class Vectors> inline BlockBytes ClassifyBlock(const Vectors &v, bool utf8)
+template <class Vectors> inline BlockBytes ClassifyBlock(const Vectors &v, bool utf8, bool bounded)
 {
     BlockBytes bytes{v.Equal('\r'), v.Equal('\n'), v.Equal('\0'), v.High(), {}};
     if (bytes.high == 0 || !utf8)
@@ -137,16 +137,19 @@ template <class Vectors> inline BlockBytes ClassifyBlock(const Vectors &v, bool 
     // F0-F4 -16..-12.
     Utf8Bytes &u = bytes.utf8;
     u.continuation = v.Below(-64);
-    u.lead2 = v.Above(-63) & v.Below(-32);
-    // What bounds the bytes after E0, ED, F0 and F4, which the block
-    // before may have ended with.
-    u.fromA0 = v.Above(-97);
-    u.from90 = v.Above(-113);
-    // Latin with accents, Cyrillic, Greek... need no more.
-    if ((bytes.high & ~u.continuation & ~u.lead2) == 0)
+    u.lead2 = v.Between(-63, -32);
+    // Latin with accents, Cyrillic, Greek... need no more, unless the block
+    // before ended with E0, ED, F0 or F4 (`bounded`), which bound the byte
+    // after them.
+    const bool longer = (bytes.high & ~u.continuation & ~u.lead2) != 0;
+    if (longer || bounded) {
+        u.fromA0 = v.Above(-97);
+        u.from90 = v.Above(-113);
+    }
+    if (!longer)
         return bytes;
-    u.lead3 = v.Above(-33) & v.Below(-16);
-    u.lead4 = v.Above(-17) & v.Below(-11);
+    u.lead3 = v.Between(-33, -16);
+    u.lead4 = v.Between(-17, -11);
     u.e0 = v.Equal('\xE0');
     u.ed = v.Equal('\xED');
     u.f0 = v.Equal('\xF0');
@@ -190,11 +193,21 @@ struct Vectors16 {
         return Bits(_mm_cmplt_epi8(parts[0], bound), _mm_cmplt_epi8(parts[1], bound), _mm_cmplt_epi8(parts[2], bound),
                     _mm_cmplt_epi8(parts[3], bound));
     }
+    MARVOLIN_SSE2_TARGET static __m128i Between(__m128i v, __m128i low, __m128i high)
+    {
+        return _mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, high));
+    }
+    MARVOLIN_SSE2_TARGET std::uint64_t Between(char a, char b) const
+    {
+        const __m128i low = _mm_set1_epi8(a), high = _mm_set1_epi8(b);
+        return Bits(Between(parts[0], low, high), Between(parts[1], low, high), Between(parts[2], low, high),
+                    Between(parts[3], low, high));
+    }
 };
 
-MARVOLIN_SSE2_TARGET [[gnu::flatten]] inline BlockBytes FindBlockBytes(const char *block, bool utf8)
+MARVOLIN_SSE2_TARGET [[gnu::flatten]] inline BlockBytes FindBlockBytes(const char *block, bool utf8, bool bounded)
 {
-    return ClassifyBlock(Vectors16(block), utf8);
+    return ClassifyBlock(Vectors16(block), utf8, bounded);
 }
 
 inline bool HasSse2()
@@ -238,11 +251,17 @@ struct Vectors32 {
         const __m256i bound = _mm256_set1_epi8(c);
         return Bits(_mm256_cmpgt_epi8(bound, low), _mm256_cmpgt_epi8(bound, high));
     }
+    [[gnu::target("avx2")]] std::uint64_t Between(char a, char b) const
+    {
+        const __m256i from = _mm256_set1_epi8(a), to = _mm256_set1_epi8(b);
+        return Bits(_mm256_and_si256(_mm256_cmpgt_epi8(low, from), _mm256_cmpgt_epi8(to, low)),
+                    _mm256_and_si256(_mm256_cmpgt_epi8(high, from), _mm256_cmpgt_epi8(to, high)));
+    }
 };
 
-[[gnu::target("avx2"), gnu::flatten]] inline BlockBytes FindBlockBytesAvx2(const char *block, bool utf8)
+[[gnu::target("avx2"), gnu::flatten]] inline BlockBytes FindBlockBytesAvx2(const char *block, bool utf8, bool bounded)
 {
-    return ClassifyBlock(Vectors32(block), utf8);
+    return ClassifyBlock(Vectors32(block), utf8, bounded);
 }
 
 inline bool HasAvx2()
@@ -270,11 +289,16 @@ struct Vectors64 {
     {
         return _mm512_cmplt_epi8_mask(all, _mm512_set1_epi8(c));
     }
+    [[gnu::target("avx512f,avx512bw")]] std::uint64_t Between(char a, char b) const
+    {
+        return _mm512_mask_cmplt_epi8_mask(_mm512_cmpgt_epi8_mask(all, _mm512_set1_epi8(a)), all, _mm512_set1_epi8(b));
+    }
 };
 
-[[gnu::target("avx512f,avx512bw"), gnu::flatten]] inline BlockBytes FindBlockBytesAvx512(const char *block, bool utf8)
+[[gnu::target("avx512f,avx512bw"), gnu::flatten]] inline BlockBytes FindBlockBytesAvx512(const char *block, bool utf8,
+                                                                                         bool bounded)
 {
-    return ClassifyBlock(Vectors64(block), utf8);
+    return ClassifyBlock(Vectors64(block), utf8, bounded);
 }
 
 inline bool HasAvx512()
@@ -341,12 +365,12 @@ inline TextBytes Told(const SplitState &state)
 }
 
 // The split, 64 bytes at a time, each block's bytes found by `Find`.
-template <BlockBytes (*Find)(const char *, bool), class OnEntry>
+template <BlockBytes (*Find)(const char *, bool, bool), class OnEntry>
 [[gnu::always_inline]] inline bool SplitBlocks(char *p, OnEntry &onEntry, TextBytes *bytes)
 {
     SplitState state{p};
     for (char *block = p; !state.end; block += 64)
-        if (!TakeBlock(state, block, Find(block, state.utf8), onEntry))
+        if (!TakeBlock(state, block, Find(block, state.utf8, state.carry.bounded != 0), onEntry))
             return false;
     if (bytes)
         *bytes = Told(state);
