@@ -197,8 +197,8 @@ bool IsUtf8Text(std::string_view text)
 #ifdef MARVOLIN_SSE2
     Utf8Carry carry;
     const auto block = [&carry](const char *bytes, std::uint64_t inText) {
-        const BlockBytes found = FindBlockBytes(bytes, true, carry.bounded != 0);
-        return Utf8Block(found.utf8, found.high & inText, inText, carry);
+        const BlockBytes found = FindBlockBytes(bytes, true);
+        return Utf8Step<CheckUtf8>(bytes, found, found.high & inText, inText, carry);
     };
     std::size_t at = 0;
     for (; at + 64 <= text.size(); at += 64)

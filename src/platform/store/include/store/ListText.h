@@ -85,7 +85,10 @@ struct Utf8Bytes {
 struct BlockBytes {
     std::uint64_t cr, lf, nul;
     std::uint64_t high; // bytes above 0x7F
-    Utf8Bytes utf8;     // only where `high` has any
+    // Only where `high` has any: continuations and two-byte leads, all that
+    // Latin with accents, Cyrillic, Greek... need; the rest of Utf8Bytes is
+    // found apart, only for a block that needs it.
+    std::uint64_t continuation = 0, lead2 = 0;
 };
 
 // What carries from one block's UTF-8 check to the next.
@@ -126,35 +129,61 @@ struct Utf8Carry {
 
 // The masks of 64 bytes, for any vector width: `v.Equal(c)` gives the
 // bytes equal to c, `v.Above(c)` those above c, `v.Below(c)` those below
-// and `v.Between(a, b)` those above a and below b, all as signed bytes; `v.High()` those above 0x7F. The UTF-8 ones
-// only while `utf8` (once a text is not, they are not looked at).
-template <class Vectors> inline BlockBytes ClassifyBlock(const Vectors &v, bool utf8, bool bounded)
+// and `v.Between(a, b)` those above a and below b, all as signed bytes;
+// `v.High()` those above 0x7F. The UTF-8 ones only while `utf8` (once a
+// text is not, they are not looked at). As signed bytes, 80-BF are
+// -128..-65, C2-DF -62..-33, E0-EF -32..-17, F0-F4 -16..-12.
+template <class Vectors> [[gnu::always_inline]] inline BlockBytes ClassifyBlock(const Vectors &v, bool utf8)
 {
-    BlockBytes bytes{v.Equal('\r'), v.Equal('\n'), v.Equal('\0'), v.High(), {}};
-    if (bytes.high == 0 || !utf8)
-        return bytes;
-    // As signed bytes: 80-BF are -128..-65, C2-DF -62..-33, E0-EF -32..-17,
-    // F0-F4 -16..-12.
-    Utf8Bytes &u = bytes.utf8;
-    u.continuation = v.Below(-64);
-    u.lead2 = v.Between(-63, -32);
-    // Latin with accents, Cyrillic, Greek... need no more, unless the block
-    // before ended with E0, ED, F0 or F4 (`bounded`), which bound the byte
-    // after them.
-    const bool longer = (bytes.high & ~u.continuation & ~u.lead2) != 0;
-    if (longer || bounded) {
-        u.fromA0 = v.Above(-97);
-        u.from90 = v.Above(-113);
+    BlockBytes bytes{v.Equal('\r'), v.Equal('\n'), v.Equal('\0'), v.High()};
+    if (bytes.high != 0 && utf8) {
+        bytes.continuation = v.Below(-64);
+        bytes.lead2 = v.Between(-63, -32);
     }
-    if (!longer)
-        return bytes;
-    u.lead3 = v.Between(-33, -16);
-    u.lead4 = v.Between(-17, -11);
-    u.e0 = v.Equal('\xE0');
-    u.ed = v.Equal('\xED');
-    u.f0 = v.Equal('\xF0');
-    u.f4 = v.Equal('\xF4');
     return bytes;
+}
+
+// Every UTF-8 mask of 64 bytes: for a block that holds a longer character
+// or a byte that is not UTF-8, or follows one that ended with E0, ED, F0
+// or F4 (which bound the byte after them).
+template <class Vectors> [[gnu::always_inline]] inline Utf8Bytes ClassifyUtf8(const Vectors &v)
+{
+    return {v.Below(-64),    v.Between(-63, -32), v.Between(-33, -16), v.Between(-17, -11), v.Equal('\xE0'),
+            v.Equal('\xED'), v.Equal('\xF0'),     v.Equal('\xF4'),     v.Above(-97),        v.Above(-113)};
+}
+
+// What Utf8Block tells of a block, and the carry it leaves.
+struct Utf8Checked {
+    Utf8Carry carry;
+    bool valid;
+};
+
+// Utf8Block over every mask of a block, which `Vectors` finds: kept out of
+// the split's loop, which most lists never need, so that the loop keeps its
+// state in registers.
+template <class Vectors> [[gnu::always_inline]] inline Utf8Checked CheckUtf8With(const char *block, std::uint64_t high,
+                                                                                 std::uint64_t text, Utf8Carry carry)
+{
+    const bool valid = Utf8Block(ClassifyUtf8(Vectors(block)), high, text, carry);
+    return {carry, valid};
+}
+
+// One block's UTF-8 check in the split: a block of two-byte characters
+// (and ASCII) from the masks the split found anyway, any other by `Check`.
+// The same answer as Utf8Block over all the masks.
+template <Utf8Checked (*Check)(const char *, std::uint64_t, std::uint64_t, Utf8Carry)>
+[[gnu::always_inline]] inline bool Utf8Step(const char *block, const BlockBytes &bytes, std::uint64_t high,
+                                            std::uint64_t text, Utf8Carry &carry)
+{
+    const std::uint64_t continuation = bytes.continuation & text, lead2 = bytes.lead2 & text;
+    if (((high & ~continuation & ~lead2) | carry.bounded | (carry.continuations >> 1)) == 0) [[likely]] {
+        const bool valid = continuation == (lead2 << 1 | carry.continuations);
+        carry.continuations = lead2 >> 63;
+        return valid;
+    }
+    const Utf8Checked checked = Check(block, high, text, carry);
+    carry = checked.carry;
+    return checked.valid;
 }
 
 // 64 bytes as four 16-byte vectors.
@@ -205,9 +234,15 @@ struct Vectors16 {
     }
 };
 
-MARVOLIN_SSE2_TARGET [[gnu::flatten]] inline BlockBytes FindBlockBytes(const char *block, bool utf8, bool bounded)
+MARVOLIN_SSE2_TARGET [[gnu::always_inline]] inline BlockBytes FindBlockBytes(const char *block, bool utf8)
 {
-    return ClassifyBlock(Vectors16(block), utf8, bounded);
+    return ClassifyBlock(Vectors16(block), utf8);
+}
+
+MARVOLIN_SSE2_TARGET [[gnu::noinline, gnu::flatten]] inline Utf8Checked CheckUtf8(const char *block, std::uint64_t high,
+                                                                                  std::uint64_t text, Utf8Carry carry)
+{
+    return CheckUtf8With<Vectors16>(block, high, text, carry);
 }
 
 inline bool HasSse2()
@@ -259,9 +294,15 @@ struct Vectors32 {
     }
 };
 
-[[gnu::target("avx2"), gnu::flatten]] inline BlockBytes FindBlockBytesAvx2(const char *block, bool utf8, bool bounded)
+[[gnu::target("avx2"), gnu::always_inline]] inline BlockBytes FindBlockBytesAvx2(const char *block, bool utf8)
 {
-    return ClassifyBlock(Vectors32(block), utf8, bounded);
+    return ClassifyBlock(Vectors32(block), utf8);
+}
+
+[[gnu::target("avx2"), gnu::noinline, gnu::flatten]] inline Utf8Checked
+CheckUtf8Avx2(const char *block, std::uint64_t high, std::uint64_t text, Utf8Carry carry)
+{
+    return CheckUtf8With<Vectors32>(block, high, text, carry);
 }
 
 inline bool HasAvx2()
@@ -295,10 +336,16 @@ struct Vectors64 {
     }
 };
 
-[[gnu::target("avx512f,avx512bw"), gnu::flatten]] inline BlockBytes FindBlockBytesAvx512(const char *block, bool utf8,
-                                                                                         bool bounded)
+[[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline BlockBytes FindBlockBytesAvx512(const char *block,
+                                                                                               bool utf8)
 {
-    return ClassifyBlock(Vectors64(block), utf8, bounded);
+    return ClassifyBlock(Vectors64(block), utf8);
+}
+
+[[gnu::target("avx512f,avx512bw"), gnu::noinline, gnu::flatten]] inline Utf8Checked
+CheckUtf8Avx512(const char *block, std::uint64_t high, std::uint64_t text, Utf8Carry carry)
+{
+    return CheckUtf8With<Vectors64>(block, high, text, carry);
 }
 
 inline bool HasAvx512()
@@ -321,7 +368,7 @@ struct SplitState {
 
 // Takes the entries that end in one block of 64 bytes. Returns false once
 // onEntry refused one; state.end is set once the text's NUL is found.
-template <class OnEntry>
+template <Utf8Checked (*Check)(const char *, std::uint64_t, std::uint64_t, Utf8Carry), class OnEntry>
 [[gnu::always_inline]] inline bool TakeBlock(SplitState &state, char *block, const BlockBytes &bytes, OnEntry &onEntry)
 {
     // Every CR ends an entry, and every LF but one that completes a CR LF.
@@ -335,7 +382,7 @@ template <class OnEntry>
     const std::uint64_t high = bytes.high & text;
     state.high |= high;
     if ((high | state.carry.continuations) != 0 && state.utf8)
-        state.utf8 = Utf8Block(bytes.utf8, high, text, state.carry);
+        state.utf8 = Utf8Step<Check>(block, bytes, high, text, state.carry);
     for (; ends != 0; ends &= ends - 1) {
         const int at = std::countr_zero(ends);
         char *end = block + at;
@@ -364,41 +411,34 @@ inline TextBytes Told(const SplitState &state)
     return state.high == 0 ? TextBytes::Ascii : state.utf8 ? TextBytes::Utf8 : TextBytes::Untold;
 }
 
-// The split, 64 bytes at a time, each block's bytes found by `Find`.
-template <BlockBytes (*Find)(const char *, bool, bool), class OnEntry>
-[[gnu::always_inline]] inline bool SplitBlocks(char *p, OnEntry &onEntry, TextBytes *bytes)
-{
-    SplitState state{p};
-    for (char *block = p; !state.end; block += 64)
-        if (!TakeBlock(state, block, Find(block, state.utf8, state.carry.bounded != 0), onEntry))
-            return false;
-    if (bytes)
-        *bytes = Told(state);
-    return TakeLastEntry(state, onEntry);
-}
+// The split, 64 bytes at a time, as `Name`, compiled for `Target`: each
+// block's bytes found by `Find`, its UTF-8 masks where a block needs them
+// all by `Check`. Each vector width's loop is a function of its own
+// target, so that the block's code is inline in it (a loop shared by all
+// is compiled for none, and cannot take a wider target's code inline).
+#define MARVOLIN_SPLIT_BLOCKS(Name, Target, Find, Check)                                                               \
+    template <class OnEntry> Target bool Name(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)                  \
+    {                                                                                                                  \
+        SplitState state{p};                                                                                           \
+        for (char *block = p; !state.end; block += 64)                                                                 \
+            if (!TakeBlock<Check>(state, block, Find(block, state.utf8), onEntry))                                     \
+                return false;                                                                                          \
+        if (bytes)                                                                                                     \
+            *bytes = Told(state);                                                                                      \
+        return TakeLastEntry(state, onEntry);                                                                          \
+    }
 
 // With 16-byte vectors; only where HasSse2().
-template <class OnEntry>
-MARVOLIN_SSE2_TARGET bool SplitListTextSse2(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
-{
-    return SplitBlocks<FindBlockBytes>(p, onEntry, bytes);
-}
+MARVOLIN_SPLIT_BLOCKS(SplitListTextSse2, MARVOLIN_SSE2_TARGET, FindBlockBytes, CheckUtf8)
 
 #ifdef MARVOLIN_AVX2
 // With 32-byte vectors; only where HasAvx2().
-template <class OnEntry>
-[[gnu::target("avx2"), gnu::flatten]] bool SplitListTextAvx2(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
-{
-    return SplitBlocks<FindBlockBytesAvx2>(p, onEntry, bytes);
-}
+MARVOLIN_SPLIT_BLOCKS(SplitListTextAvx2, [[gnu::target("avx2")]], FindBlockBytesAvx2, CheckUtf8Avx2)
 
 // With 64-byte vectors; only where HasAvx512().
-template <class OnEntry> [[gnu::target("avx512f,avx512bw"), gnu::flatten]] bool
-SplitListTextAvx512(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
-{
-    return SplitBlocks<FindBlockBytesAvx512>(p, onEntry, bytes);
-}
+MARVOLIN_SPLIT_BLOCKS(SplitListTextAvx512, [[gnu::target("avx512f,avx512bw")]], FindBlockBytesAvx512, CheckUtf8Avx512)
 #endif
+#undef MARVOLIN_SPLIT_BLOCKS
 #endif
 
 // A byte at a time, on processors without vectors.
