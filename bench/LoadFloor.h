@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include <immintrin.h>
 #ifndef _WIN32
@@ -106,6 +108,29 @@ inline Indexed ReadAndIndex(const std::string &path)
     auto *starts = reinterpret_cast<std::uint32_t *>(file.starts.get());
     file.count = IndexText(file.text.get(), starts);
     return file;
+}
+
+// Both lists' files read and indexed as the program reads them: side by
+// side on two threads where each is at least 1 MiB, else one after the other.
+inline std::pair<Indexed, Indexed> ReadAndIndexBoth(const std::string &first, const std::string &second)
+{
+    constexpr off_t kSideBySideFrom = off_t{1} << 20;
+    const auto size = [](const std::string &path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const off_t bytes = ::lseek(fd, 0, SEEK_END);
+        ::close(fd);
+        return bytes;
+    };
+    std::pair<Indexed, Indexed> both;
+    if (size(first) >= kSideBySideFrom && size(second) >= kSideBySideFrom) {
+        std::thread other([&] { both.first = ReadAndIndex(first); });
+        both.second = ReadAndIndex(second);
+        other.join();
+    } else {
+        both.first = ReadAndIndex(first);
+        both.second = ReadAndIndex(second);
+    }
+    return both;
 }
 #endif
 

@@ -5,6 +5,7 @@
 // nothing more to do, the memory it added, and the time of a second load.
 //
 //   bench_a11y_load N
+#include "BenchSetUp.h"
 #include "ListFiles.h"
 #include "Native.h"
 #include "Unit1.h"
@@ -46,6 +47,7 @@ void WriteList(TListFile list, int count)
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
+    PrintNumbersPlainly();
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     application.CreateForm(Form1);
     QDir().mkpath(QString::fromStdString(ListFilePath(TListFile::InProgress, TFileUse::Load)).section('/', 0, -2));

@@ -41,6 +41,7 @@
 #include <iconv.h>
 #include <functional>
 #include <random>
+#include <vector>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -99,11 +100,17 @@ std::vector<Spread> InTurn(int runs, const std::vector<std::function<double()>> 
     return spreads;
 }
 
-// Deterministic titles of `shortest` to `longest` bytes, Latin and Cyrillic.
-std::string MakeListFile(std::size_t count, unsigned seed, std::size_t shortest = 10, std::size_t longest = 60)
+const std::vector<const char *> kLatinAndCyrillic = {"Quest",   "Legends", "Ведьмак", "Дикая", "Охота",
+                                                     "Dark",    "Souls",   "Космос",  "War",   "Portal",
+                                                     "Сталкер", "Tomb",    "Raider",  "Heroes"};
+const std::vector<const char *> kJapanese = {"ゼルダの伝説", "ファイナル", "ファンタジー", "ドラゴン", "クエスト",
+                                             "ペルソナ",     "龍が如く",   "モンスター",   "ハンター", "鉄拳"};
+
+// Deterministic titles of `shortest` to `longest` bytes, Latin and Cyrillic
+// (or others' words).
+std::string MakeListFile(std::size_t count, unsigned seed, std::size_t shortest = 10, std::size_t longest = 60,
+                         const std::vector<const char *> &words = kLatinAndCyrillic)
 {
-    static const char *const words[] = {"Quest",  "Legends", "Ведьмак", "Дикая",   "Охота", "Dark",   "Souls",
-                                        "Космос", "War",     "Portal",  "Сталкер", "Tomb",  "Raider", "Heroes"};
     std::mt19937 random(seed);
     std::string text;
     text.reserve(count * (longest + shortest) / 2 + count * 2);
@@ -113,7 +120,7 @@ std::string MakeListFile(std::size_t count, unsigned seed, std::size_t shortest 
         title = std::to_string(i);
         while (title.size() < target) {
             title += ' ';
-            title += words[random() % std::size(words)];
+            title += words[random() % words.size()];
         }
         // Cut back to whole UTF-8 characters, then pad to the length.
         const auto continues = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
@@ -129,10 +136,10 @@ std::string MakeListFile(std::size_t count, unsigned seed, std::size_t shortest 
     return text;
 }
 
-// The same titles as the old program wrote them on a Russian Windows.
-std::string InWindows1251(const std::string &utf8)
+// The same titles as the old program wrote them on a Russian (or another) Windows.
+std::string InCodePage(const std::string &utf8, const char *codePage = "CP1251")
 {
-    const iconv_t converter = iconv_open("CP1251", "UTF-8");
+    const iconv_t converter = iconv_open(codePage, "UTF-8");
     std::string bytes(utf8.size(), '\0');
     char *in = const_cast<char *>(utf8.data()), *out = bytes.data();
     std::size_t inLeft = utf8.size(), outLeft = bytes.size();
@@ -370,10 +377,7 @@ int ChildFloorLoad()
 {
     const auto both = [] {
         TouchAndFree();
-        return Time([] {
-            Indexed first = ReadAndIndex(ListPath(1));
-            Indexed second = ReadAndIndex(ListPath(2));
-        });
+        return Time([] { const auto both = bench::ReadAndIndexBoth(ListPath(1), ListPath(2)); });
     };
     const double first = both();
     std::printf("%.3f %.3f\n", first, both());
@@ -475,6 +479,60 @@ Spread Column(const std::vector<std::vector<double>> &runs, std::size_t column, 
 
 // --- the benchmark for one list size ------------------------------------------
 
+// The language the runs had, and the UTF-8 lists, back after runs in others.
+void RestoreLanguageAndLists(const QByteArray &language, const std::string &text1, const std::string &text2)
+{
+    if (language.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", language);
+    WriteFile(ListPath(1), text1);
+    WriteFile(ListPath(2), text2);
+}
+
+// Saves of lists that must be converted (the old program's) or checked
+// (UTF-8 of three-byte letters), against writing the UTF-8 they become.
+void ConvertingSaves(std::size_t count, int runs, const std::string &text1, const std::string &text2)
+{
+    const std::string japanese1 = MakeListFile(count, 1, 10, 60, kJapanese);
+    const std::string japanese2 = MakeListFile(count, 2, 10, 60, kJapanese);
+    struct Kind {
+        QString name;
+        std::string file1, file2, utf81, utf82;
+        const char *language;
+    };
+    const Kind kinds[] = {
+        {QStringLiteral("Windows-1251"), InCodePage(text1), InCodePage(text2), text1, text2, "ru_RU.UTF-8"},
+        {QStringLiteral("Shift-JIS"), InCodePage(japanese1, "CP932"), InCodePage(japanese2, "CP932"), japanese1,
+         japanese2, "ja_JP.UTF-8"},
+        {QStringLiteral("UTF-8 Japanese"), japanese1, japanese2, japanese1, japanese2, "ja_JP.UTF-8"},
+    };
+    const QByteArray language = qgetenv("LC_ALL");
+    for (const Kind &kind : kinds) {
+        qputenv("LC_ALL", kind.language);
+        std::vector<std::vector<double>> saves, floor;
+        for (int run = 0; run < runs; ++run) {
+            WriteFile(ListPath(1), kind.file1);
+            WriteFile(ListPath(2), kind.file2);
+            saves.push_back(RunChild("--child-save"));
+            WriteFile(ListPath(1), kind.utf81);
+            WriteFile(ListPath(2), kind.utf82);
+            floor.push_back(RunChild("--child-floor-save"));
+        }
+        const Spread first = Column(saves, 0), later = Column(saves, 1);
+        const Spread floorFirst = Column(floor, 0), floorLater = Column(floor, 1);
+        Row(QStringLiteral("first save, %1 lists, fresh process").arg(kind.name), first,
+            QStringLiteral("floor: write + fsync + rename of the UTF-8"), floorFirst);
+        Row(QStringLiteral("later save, %1 lists").arg(kind.name), later, QStringLiteral("floor, second time"),
+            floorLater);
+        Goal(QStringLiteral("later save of 2 × %L1 %2 titles ≤ 1.25 × write + flush + rename")
+                 .arg(static_cast<qulonglong>(count))
+                 .arg(kind.name),
+             Ms(later), Ms(floorLater), later.Median() / floorLater.Median(), 1.25);
+    }
+    RestoreLanguageAndLists(language, text1, text2);
+}
+
 void Benchmark(std::size_t count, int runs)
 {
     const std::string text1 = MakeListFile(count, 1), text2 = MakeListFile(count, 2);
@@ -506,7 +564,7 @@ void Benchmark(std::size_t count, int runs)
         // The old program's lists: the same titles in Windows-1251, told
         // from the user's own code page (Western here) by their words, and
         // decoded as they are drawn. In turn with the UTF-8 ones.
-        const std::string legacy1 = InWindows1251(text1), legacy2 = InWindows1251(text2);
+        const std::string legacy1 = InCodePage(text1), legacy2 = InCodePage(text2);
         std::vector<std::vector<double>> utf8Runs, legacyRuns;
         const QByteArray language = qgetenv("LC_ALL");
         qputenv("LC_ALL", "en_US.UTF-8");
@@ -518,12 +576,7 @@ void Benchmark(std::size_t count, int runs)
             WriteFile(ListPath(2), legacy2);
             legacyRuns.push_back(RunChild("--child-load"));
         }
-        if (language.isNull())
-            qunsetenv("LC_ALL");
-        else
-            qputenv("LC_ALL", language);
-        WriteFile(ListPath(1), text1);
-        WriteFile(ListPath(2), text2);
+        RestoreLanguageAndLists(language, text1, text2);
         const Spread legacyLoad = Column(legacyRuns, 0), utf8Load = Column(utf8Runs, 0);
         Row(QStringLiteral("first load, the old program's Windows-1251, fresh process"), legacyLoad,
             QStringLiteral("the same titles in UTF-8"), utf8Load);
@@ -534,6 +587,7 @@ void Benchmark(std::size_t count, int runs)
              QStringLiteral("%1 MB").arg(legacyMemory.Median() / 1024, 0, 'f', 1),
              QStringLiteral("%1 MB").arg(utf8Memory.Median() / 1024, 0, 'f', 1),
              legacyMemory.Median() / utf8Memory.Median(), 1.0);
+        ConvertingSaves(count, runs, text1, text2);
     }
 
     // First save of a run (it keeps the backups) and later saves.
@@ -770,6 +824,7 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     UseOwnFolderAndScreen(data);
     TApplication application(argc, argv);
+    PrintNumbersPlainly();
     QDir().mkpath(QString::fromStdString(UserDataFolder() + "/marvolin"));
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);

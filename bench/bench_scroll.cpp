@@ -133,6 +133,7 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     UseOwnFolderAndScreen(data);
     QApplication application(argc, argv);
+    PrintNumbersPlainly();
     QDir().mkpath(QString::fromStdString(ListFolder()));
     const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
     Scrolling("every step over 2 × 100,000 titles of 10 KB, the first PageDown too", 100'000, 10 * 1024, runs);

@@ -9,10 +9,11 @@ click; the floor's start): this virtual machine hands freed memory back to
 its host within about two seconds, and memory the host must supply again
 costs many times more to touch, so the same wait must come before both.
 
-  blackbox.py BUILD_DIR RUNS [LENGTH ...]     (under an X server: xvfb-run)
+  blackbox.py BUILD_DIR RUNS [[COUNTx]LENGTH ...]     (under an X server: xvfb-run)
 
-Prints a table over title lengths (2 x 1,000,000 titles of LENGTH bytes) and
-a goal line for the worst ratio of medians to the visible floor.
+Prints a table over list sizes and title lengths (2 x COUNT titles of LENGTH
+bytes; COUNT 1,000,000 where none is given) and a goal line for the worst
+ratio of medians to the visible floor.
 """
 import ctypes
 import os
@@ -160,10 +161,11 @@ def spread(times):
 
 def main():
     build, runs = sys.argv[1], int(sys.argv[2])
-    lengths = [int(length) for length in sys.argv[3:]] or [1, 3, 6, 15, 34, 200]
+    sizes = [(int(size.split("x")[0]), int(size.split("x")[1])) if "x" in size else (1000000, int(size))
+             for size in sys.argv[3:]] or [(1000000, length) for length in (1, 3, 6, 15, 34, 200)]
     bench = os.path.join(build, "bench", "bench_lists")
     program = os.path.join(build, "marvolin")
-    print("| titles of | Marvolin: click to the lists' last repaint (min / median / max) "
+    print("| 2 × titles of bytes | Marvolin: click to the lists' last repaint (min / median / max) "
           "| visible floor: the same | ratio | load floor: read and index, fresh process | ratio |\n"
           "|---:|---:|---:|---:|---:|---:|")
     worst, worst_length = 0, None
@@ -171,8 +173,8 @@ def main():
         env = dict(os.environ, XDG_DATA_HOME=data, QT_QPA_PLATFORM="xcb")
         files = [os.path.join(data, "marvolin", f"database{list}.txt") for list in (1, 2)]
         visible_floor = [os.path.join(build, "bench", "bench_visible_floor")] + files
-        for length in lengths:
-            subprocess.run([bench, "--write-lists", "1000000", str(length), str(length)], env=env, check=True,
+        for count, length in sizes:
+            subprocess.run([bench, "--write-lists", str(count), str(length), str(length)], env=env, check=True,
                            stderr=subprocess.DEVNULL)
             # Three times the lists' files.
             megabytes = max(256, 3 * sum(os.path.getsize(file) for file in files) >> 20)
@@ -184,12 +186,12 @@ def main():
                 ours.append(black_box_load([program], "^Marvolin$", env, megabytes))
                 visible.append(black_box_load(visible_floor, "^Marvolin floor$", env, megabytes))
             ratio = statistics.median(ours) / statistics.median(visible)
-            print(f"| {length} bytes | {spread(ours)} | {spread(visible)} | {ratio:.2f} | {spread(floor)} "
+            print(f"| {count:,} × {length} | {spread(ours)} | {spread(visible)} | {ratio:.2f} | {spread(floor)} "
                   f"| {statistics.median(ours) / statistics.median(floor):.2f} |", flush=True)
             if ratio > worst:
-                worst, worst_length = ratio, length
-    print(f"@goal|first load of 2 × 1,000,000 seen from outside (click to last repaint) ≤ 1.25 × the visible "
-          f"floor, any title length|titles of {worst_length} bytes|a bare Xlib window that reads, indexes and "
+                worst, worst_length = ratio, f"2 × {count:,} titles of {length} bytes"
+    print(f"@goal|first load seen from outside (click to last repaint) ≤ 1.25 × the visible "
+          f"floor, any size and title length|{worst_length}|a bare Xlib window that reads, indexes and "
           f"draws the first rows|{worst:.2f}|1.25|{'yes' if worst <= 1.25 else 'no'}")
 
 

@@ -1,7 +1,7 @@
 // The visible floor of a load: the least a program of the X server's own
 // kind does to show both lists after a click. A window of the main window's
 // size and name ("Marvolin floor"); a click anywhere reads both list files
-// whole, notes every line start as the load floor does, and draws the rows
+// whole (on two threads where the program uses two), notes every line start as the load floor does, and draws the rows
 // of both lists that fit in their boxes, with the same font through Xft.
 // Nothing else: no widgets, no scroll bars, no cursor.
 //
@@ -87,8 +87,9 @@ int main(int argc, char **argv)
         if (event.type == Expose && event.xexpose.count == 0) {
             drawLists();
         } else if (event.type == ButtonPress && lists.empty()) {
-            lists.push_back(bench::ReadAndIndex(argv[1]));
-            lists.push_back(bench::ReadAndIndex(argv[2]));
+            auto both = bench::ReadAndIndexBoth(argv[1], argv[2]);
+            lists.push_back(std::move(both.first));
+            lists.push_back(std::move(both.second));
             drawLists();
         }
     }

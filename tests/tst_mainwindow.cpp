@@ -18,6 +18,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolTip>
 #include <QMenu>
 #include <QTest>
@@ -61,6 +63,7 @@ private slots:
     void keysSelectEntries();
     void draggingWithTheButtonHeldMovesTheSelection();
     void longListScrollsToTheSelectedEntry();
+    void aScrollBarShowsOnlyWhileTheListIsLongerThanItsBox();
     void deleteRemovesTheSelectedEntryOfEachList_data();
     void deleteRemovesTheSelectedEntryOfEachList();
     void enterAndDoubleClickRunNoCommand();
@@ -79,6 +82,8 @@ private slots:
     void aTitleCutOffShowsWholeInItsTooltip();
     void aRowShowsAsMuchOfItsTitleAsFits_data();
     void aRowShowsAsMuchOfItsTitleAsFits();
+    void aRowIsDrawnAsTheStylesTextWouldBe_data();
+    void aRowIsDrawnAsTheStylesTextWouldBe();
     void titlesInAnyAlphabetAreDrawnInLetters_data();
     void titlesInAnyAlphabetAreDrawnInLetters();
     void typingInAHugeListSearchesBetweenEvents_data();
@@ -488,6 +493,34 @@ void TestMainWindow::longListScrollsToTheSelectedEntry()
     QCOMPARE(Native(form->ListBox1)->DisplayText(0), "Game 0");
 }
 
+void TestMainWindow::aScrollBarShowsOnlyWhileTheListIsLongerThanItsBox()
+{
+    QtListBox *list = Native(form->ListBox1);
+    const int fullWidth = list->viewport()->width();
+    const int extent = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+    const int fits = list->viewport()->height() / list->ItemHeight();
+    // Growing and shrinking, and a list replaced by a short one.
+    for (const auto &[count, shown] : {std::pair{0, false},
+                                       {fits, false},
+                                       {fits + 1, true},
+                                       {1000, true},
+                                       {fits, false},
+                                       {fits + 1, true},
+                                       {0, false}}) {
+        Entries titles;
+        for (int i = 0; i < count; ++i)
+            titles.push_back("Game " + std::to_string(i));
+        Fill(form->ListBox1, titles);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QString where = QStringLiteral("%1 titles").arg(count);
+        QVERIFY2(list->viewport()->width() == (shown ? fullWidth - extent : fullWidth), qPrintable(where));
+        // The bar itself, as wide as its room, drawn where it is.
+        QVERIFY2(list->verticalScrollBar()->isVisible(), qPrintable(where));
+        QVERIFY2(list->verticalScrollBar()->width() == (shown ? extent : 0), qPrintable(where));
+    }
+}
+
 void TestMainWindow::deleteRemovesTheSelectedEntryOfEachList_data()
 {
     QTest::addColumn<int>("selectedInProgress");
@@ -818,6 +851,47 @@ void TestMainWindow::aRowShowsAsMuchOfItsTitleAsFits()
     const QString drawn = metrics.elidedText(list->RowText(0, width), Qt::ElideRight, width);
     QCOMPARE(drawn, metrics.elidedText(QString::fromUtf8(title.substr(0, 4096)), Qt::ElideRight, width));
     QCOMPARE(drawn.endsWith(u'…'), cut);
+}
+
+void TestMainWindow::aRowIsDrawnAsTheStylesTextWouldBe_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("selected");
+    for (const cases::AlphabetCase &alphabet : cases::kAlphabetCases)
+        QTest::newRow(alphabet.script) << QString::fromUtf8(alphabet.title) << false;
+    QTest::newRow("selected") << QStringLiteral("Ведьмак 3: Дикая Охота") << true;
+    QTest::newRow("cut off") << QString(200, u'W') << false;
+    QTest::newRow("just fits") << QStringLiteral("Heroes of Might and Magic III: Complete") << false;
+    QTest::newRow("a tab and trailing spaces") << QStringLiteral("Doom\tII   ") << false;
+    QTest::newRow("line and paragraph separators") << QStringLiteral("Half\u2028Life\u2029 2") << false;
+    QTest::newRow("right to left") << QStringLiteral("שלום עולם Portal") << false;
+    QTest::newRow("an emoji") << QStringLiteral("Zelda 🎮 Ocarina") << false;
+    QTest::newRow("a combining accent") << QStringLiteral("Pokémon") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestMainWindow::aRowIsDrawnAsTheStylesTextWouldBe()
+{
+    // Drawn once through drawText with the text elided, once by the list's
+    // own way: the same pixels.
+    QFETCH(QString, title);
+    QFETCH(bool, selected);
+    QtListBox *list = Native(form->ListBox1);
+    const QRect row = list->RowRect(0).adjusted(2, 0, 0, 0);
+    const auto draw = [&](bool own) {
+        QImage image(list->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(list->palette().color(selected ? QPalette::Highlight : QPalette::Base));
+        QPainter painter(&image);
+        painter.setFont(list->viewport()->font());
+        painter.setPen(list->palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+        if (own)
+            QtListBox::DrawRowText(painter, row, title);
+        else
+            painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             painter.fontMetrics().elidedText(title, Qt::ElideRight, row.width()));
+        return image;
+    };
+    QCOMPARE(draw(true), draw(false));
 }
 
 void TestMainWindow::titlesInAnyAlphabetAreDrawnInLetters_data()

@@ -12,6 +12,7 @@
 #include "store/LargeBuffer.h"
 #include "store/LegacyCodePage.h"
 #include "store/TextEncoding.h"
+#include "store/Utf8ListText.h"
 
 #include <algorithm>
 #include <array>
@@ -186,75 +187,6 @@ CodePages LegacyCodePagesOf(const Readings &reading)
     return codePages;
 }
 
-// A list's text with every entry in UTF-8, a piece at a time: the entries
-// the old program wrote in a legacy code page are converted by the code
-// page the list shows them in, so that a file holds one encoding and what
-// the user saw is what is saved. A long entry is converted a piece at a
-// time too, so that a huge one takes no memory beside its own.
-class Utf8Text {
-public:
-    explicit Utf8Text(const ListStore &entries) : entries_(entries), codePage_(entries.LegacyCodePage()) {}
-
-    std::string_view Next(char *scratch, std::size_t room)
-    {
-        std::size_t used = 0;
-        while (used < room && (offset_ < pending_.size() || NextPiece())) {
-            const std::size_t part = std::min(room - used, pending_.size() - offset_);
-            std::memcpy(scratch + used, pending_.data() + offset_, part);
-            used += part;
-            offset_ += part;
-        }
-        return {scratch, used};
-    }
-
-private:
-    static constexpr std::size_t kPiece = 64 * 1024;
-
-    // The next part of the text: a piece of an entry, or its line break;
-    // false at the end.
-    bool NextPiece()
-    {
-        offset_ = 0;
-        if (rest_.empty() && lineBreakDue_) {
-            lineBreakDue_ = false;
-            pending_ = {kLineBreak, kLineBreakSize};
-            return true;
-        }
-        if (rest_.empty()) {
-            if (next_ == entries_.Count()) {
-                pending_ = {};
-                return false;
-            }
-            rest_ = entries_.At(next_++);
-            utf8_ = IsUtf8(rest_);
-            lineBreakDue_ = !rest_.empty();
-            if (rest_.empty()) {
-                pending_ = {kLineBreak, kLineBreakSize};
-                return true;
-            }
-        }
-        const std::size_t length = utf8_ ? std::min(rest_.size(), kPiece) : LegacyPieceLength(rest_, kPiece, codePage_);
-        if (utf8_) {
-            pending_ = rest_.substr(0, length);
-        } else {
-            LegacyToUtf8(rest_.substr(0, length), codePage_, converted_); // as shown, U+FFFD where it has no letter
-            pending_ = converted_;
-        }
-        rest_.remove_prefix(length);
-        return true;
-    }
-
-    const ListStore &entries_;
-    int codePage_;
-    std::size_t next_ = 0;
-    std::string_view rest_; // of the entry being given
-    bool utf8_ = false;     // that entry is UTF-8 already
-    bool lineBreakDue_ = false;
-    std::string converted_;
-    std::string_view pending_; // what is being given, and how much has gone
-    std::size_t offset_ = 0;
-};
-
 std::vector<std::string> SavePaths()
 {
     std::vector<std::string> paths;
@@ -378,20 +310,55 @@ void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
     SayWhatWasSetAside();
 }
 
-void ListsDocument::Disposal::Dispose(std::vector<ListStore> old)
+ListsDocument::Disposal::Disposal()
 {
-    Wait();
     try {
-        worker_ = std::thread([old = std::move(old)]() mutable { old.clear(); });
+        worker_ = std::thread([this] { Run(); });
     } catch (const std::system_error &) {
-        // No thread to be had: freed here, as before.
+        // No thread to be had: old lists are freed where they are replaced.
     }
 }
 
-void ListsDocument::Disposal::Wait()
+ListsDocument::Disposal::~Disposal()
 {
-    if (worker_.joinable())
-        worker_.join();
+    if (!worker_.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void ListsDocument::Disposal::Dispose(std::vector<ListStore> old)
+{
+    if (!worker_.joinable())
+        return; // freed here, as `old` goes
+    std::unique_lock<std::mutex> lock(mutex_);
+    // One load's old lists at a time: memory is not given up faster than
+    // lists are read.
+    changed_.wait(lock, [this] { return !busy_; });
+    pending_ = std::move(old);
+    busy_ = true;
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void ListsDocument::Disposal::Run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return busy_ || stopping_; });
+        if (!busy_)
+            return;
+        std::vector<ListStore> old = std::move(pending_);
+        lock.unlock();
+        old.clear();
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
 }
 
 void ListsDocument::KeepOldProgramsLists() const
@@ -435,7 +402,7 @@ void ListsDocument::Save()
     FileBatch save(RecordFolders());
     save.KeepGeneration(BackupFolders(), !savedOnce_);
     PerList<ListStore::TextCursor> cursors;
-    PerList<std::optional<Utf8Text>> converted;
+    PerList<std::optional<Utf8ListText>> converted;
     for (std::size_t i = 0; i < kListCount; ++i) {
         const ListStore &entries = lists_[i];
         ListStore::TextCursor &cursor = cursors[i];
@@ -449,7 +416,7 @@ void ListsDocument::Save()
         const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version(),
                                        seen_[i] == path};
         if (entries.HoldsLegacy()) {
-            std::optional<Utf8Text> &text = converted[i];
+            std::optional<Utf8ListText> &text = converted[i];
             text.emplace(entries);
             save.Add(
                 path, [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); }, before);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -102,11 +104,17 @@ private:
     // for. One at a time; the last is waited for when the document goes.
     class Disposal {
     public:
-        ~Disposal() { Wait(); }
+        // The thread is started with the document, not with a load.
+        Disposal();
+        ~Disposal();
         void Dispose(std::vector<ListStore> old);
 
     private:
-        void Wait();
+        void Run();
+        std::mutex mutex_;
+        std::condition_variable changed_;
+        std::vector<ListStore> pending_;
+        bool busy_ = false, stopping_ = false;
         std::thread worker_;
     } disposal_;
 };

@@ -2,6 +2,9 @@
 
 #include "store/ListText.h"
 
+#include "base/Utf16.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace marvolin {
@@ -40,32 +43,72 @@ std::vector<std::string> StoreReads(std::string_view file, std::string *writtenB
 }
 
 namespace {
-template <class Split> std::vector<std::string> SplitWith(Split split, std::string_view file)
+struct Way {
+    std::vector<std::string> entries;
+    TextBytes told = TextBytes::Untold;
+};
+
+template <class Split> Way SplitWith(Split split, std::string_view file)
 {
     std::string text(file);
     text.append(kTextPadding + 1, '\0');
-    std::vector<std::string> entries;
-    split(text.data(), [&](const char *entry, std::size_t length, bool) {
-        entries.emplace_back(entry, length);
-        return true;
-    });
-    return entries;
+    Way way;
+    split(
+        text.data(),
+        [&](const char *entry, std::size_t length, bool) {
+            way.entries.emplace_back(entry, length);
+            return true;
+        },
+        &way.told);
+    return way;
+}
+
+std::vector<Way> EveryWay(std::string_view file)
+{
+    std::vector<Way> ways;
+    ways.push_back(
+        SplitWith([](char *p, auto &&onEntry, TextBytes *told) { return SplitListTextPlain(p, onEntry, told); }, file));
+#ifdef MARVOLIN_SPLIT_SSE2
+    if (HasSse2())
+        ways.push_back(SplitWith(
+            [](char *p, auto &&onEntry, TextBytes *told) { return SplitListTextSse2(p, onEntry, told); }, file));
+#endif
+#ifdef MARVOLIN_AVX2
+    if (HasAvx2())
+        ways.push_back(SplitWith(
+            [](char *p, auto &&onEntry, TextBytes *told) { return SplitListTextAvx2(p, onEntry, told); }, file));
+    if (HasAvx512())
+        ways.push_back(SplitWith(
+            [](char *p, auto &&onEntry, TextBytes *told) { return SplitListTextAvx512(p, onEntry, told); }, file));
+#endif
+    return ways;
 }
 } // namespace
 
 std::vector<std::vector<std::string>> SplitEveryWay(std::string_view file)
 {
     std::vector<std::vector<std::string>> ways;
-#ifdef MARVOLIN_SSE2
-    ways.push_back(SplitWith([](char *p, auto &&onEntry) { return SplitListTextSse2(p, onEntry); }, file));
-#ifdef MARVOLIN_AVX2
-    if (HasAvx2())
-        ways.push_back(SplitWith([](char *p, auto &&onEntry) { return SplitListTextAvx2(p, onEntry); }, file));
-#endif
-#else
-    ways.push_back(SplitWith([](char *p, auto &&onEntry) { return SplitListText(p, onEntry); }, file));
-#endif
+    for (Way &way : EveryWay(file))
+        ways.push_back(std::move(way.entries));
     return ways;
+}
+
+std::vector<TextBytes> ToldEveryWay(std::string_view file)
+{
+    // The plain split tells nothing: it leaves the check to a save.
+    std::vector<TextBytes> ways;
+    for (const Way &way : EveryWay(file))
+        ways.push_back(way.told);
+    ways.erase(ways.begin());
+    return ways;
+}
+
+TextBytes ReferenceTold(std::string_view file)
+{
+    const std::string_view text = file.substr(0, file.find('\0'));
+    if (std::ranges::all_of(text, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return TextBytes::Ascii;
+    return IsUtf8(text) ? TextBytes::Utf8 : TextBytes::Untold;
 }
 
 } // namespace marvolin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ListStore.h"
+#include "store/ListText.h"
 
 #include <string>
 #include <string_view>
@@ -19,8 +20,14 @@ std::string StoreWrites(const std::vector<std::string> &entries);
 std::vector<std::string> StoreReads(std::string_view file, std::string *writtenBack = nullptr);
 
 // The entries each way the split can run on this processor reads from a
-// file's bytes, padded as a loaded file is: 16-byte vectors, and 32-byte
-// ones where the processor has AVX2 (on other processors, the one way).
+// file's bytes, padded as a loaded file is: a byte at a time, 16-byte
+// vectors where the processor has SSE2, and 32- and 64-byte ones where it
+// has AVX2 and AVX-512.
 std::vector<std::vector<std::string>> SplitEveryWay(std::string_view file);
+// What each of those ways with vectors tells of the text's bytes (UTF-8
+// throughout...).
+std::vector<TextBytes> ToldEveryWay(std::string_view file);
+// What the split is to tell of a file's bytes, by the plain UTF-8 check.
+TextBytes ReferenceTold(std::string_view file);
 
 } // namespace marvolin

@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Each vector width the processor may use reads the same.
     for (const std::vector<std::string> &split : SplitEveryWay(file))
         Check(split == entries);
+    for (const TextBytes told : ToldEveryWay(file))
+        Check(told == ReferenceTold(file));
 
     // Read or added one by one, the store writes what the reference writes,
     // and that text reads back as the same entries.

@@ -7,6 +7,8 @@
 #include "store/ListStore.h"
 #include "store/ListText.h"
 #include "store/TextEncoding.h"
+#include "store/Utf8ListText.h"
+#include "base/Utf16.h"
 
 #include <doctest.h>
 
@@ -87,12 +89,42 @@ TEST_CASE("every vector width splits alike")
         files.emplace_back("NUL" + where, before + std::string(1, '\0') + "w\r\n");
         files.emplace_back("text ends" + where, before);
     }
+    // UTF-8 of every length, and the bytes that break it, on each side of
+    // a block's edge: what the split tells of the text is what the plain
+    // check finds.
+    const std::pair<const char *, std::string> characters[] = {
+        {"two-byte", "\xd0\x92"},
+        {"three-byte", "\xe3\x82\xb2"},
+        {"four-byte", "\xf0\x9f\x8e\xae"},
+        {"E0 at its lowest", "\xe0\xa0\x80"},
+        {"ED below surrogates", "\xed\x9f\xbf"},
+        {"F4 at its highest", "\xf4\x8f\xbf\xbf"},
+        {"F0 at its lowest", "\xf0\x90\x80\x80"},
+        {"overlong three-byte", "\xe0\x9f\xbf"},
+        {"a surrogate", "\xed\xa0\x80"},
+        {"overlong four-byte", "\xf0\x8f\xbf\xbf"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80"},
+        {"F5", "\xf5\x80\x80\x80"},
+        {"a cut three-byte", "\xe3\x82"},
+        {"a continuation too many", "\xe3\x82\xb2\xb2"},
+        {"Windows-1251", "\xc4\xf3\xec"},
+        {"overlong two-byte", "\xc1\xbf"},
+    };
+    for (const std::size_t at : {0, 1, 2, 3, 60, 61, 62, 63, 64, 125, 126, 127})
+        for (const auto &[name, bytes] : characters) {
+            const std::string where = std::string(" ") + name + " at " + std::to_string(at);
+            files.emplace_back("text" + where, std::string(at, 'x') + bytes + "\r\n\xe3\x82\xb2y");
+            files.emplace_back("end" + where, std::string(at, 'x') + bytes);
+            files.emplace_back("NUL" + where, std::string(at, 'x') + bytes + std::string(1, '\0') + "\x80");
+        }
     for (const auto &row : files) {
         const std::string &name = row.first, &file = row.second;
         INFO(name);
         const Entries expected = ReferenceTextToList(file);
         for (const Entries &split : SplitEveryWay(file))
             CHECK(split == expected);
+        for (const TextBytes told : ToldEveryWay(file))
+            CHECK(told == ReferenceTold(file));
     }
 }
 
@@ -125,7 +157,8 @@ TEST_CASE("a loaded list knows at once whether any of its titles may be the old 
         {"a letter cut at a block's edge", std::string(63, 'a') + "\xd0" + "a\r\n" + cyrillic + "\r\n", true, false},
         {"a lone continuation byte", cyrillic + "\x80\r\n" + cyrillic + "\r\n", true, false},
         {"a Windows-1251 title after UTF-8 ones", cyrillic + "\r\n\xc4\xf3\xec\r\n", true, false},
-        {"three-byte characters among two-byte ones", cyrillic + "…\r\n" + cyrillic + "\r\n", false, false},
+        {"three-byte characters among two-byte ones", cyrillic + "…\r\n" + cyrillic + "\r\n", false, true},
+        {"Japanese UTF-8", "ゼルダの伝説\r\n" + cyrillic + "\r\n", false, true},
         {"a lead byte just before the NUL", cyrillic + "\xd0" + std::string(1, '\0'), true, false},
         {"a lead byte at a block's end, the NUL after it", std::string(63, 'a') + "\xd0" + std::string(1, '\0'), true,
          false},
@@ -140,10 +173,11 @@ TEST_CASE("a loaded list knows at once whether any of its titles may be the old 
         std::memcpy(buffer.get(), test.text.data(), test.text.size());
         ListStore store;
         REQUIRE(store.AppendText(std::move(buffer), test.text.size(), SIZE_MAX));
-#ifdef MARVOLIN_SSE2
-        // The split tells while it runs 16 bytes at a time; a build for
-        // processors without SSE2 (the 32-bit one) looks later instead.
-        CHECK(store.LegacyKnown() == test.knownAtLoad);
+#ifdef MARVOLIN_SPLIT_SSE2
+        // The split tells while it runs 16 bytes at a time or more; on a
+        // processor without SSE2 the 32-bit build looks later instead.
+        if (HasSse2())
+            CHECK(store.LegacyKnown() == test.knownAtLoad);
 #endif
         CHECK(store.HoldsLegacy() == test.legacy);
     }
@@ -368,5 +402,56 @@ TEST_CASE("full segments of any title length")
             same = same && std::string(store.At(i)) == model[i];
         CHECK(same);
         CHECK(WrittenText(store) == ReferenceListToText(model));
+    }
+}
+
+TEST_CASE("a save converts the old program's titles as each title alone converts, in every code page")
+{
+    // Every byte after ASCII, after a letter and before another, as lead
+    // bytes and alone at an entry's end; titles already UTF-8 between them,
+    // ASCII ones, an empty one, and one longer than a run.
+    Entries entries;
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        const char b = static_cast<char>(byte), trail = static_cast<char>(0x40 + byte % 0x3F);
+        const char other = static_cast<char>(0xA1 + byte % 0x5E);
+        entries.push_back(std::string("T ") + b + trail + b + other + b + b + " 2");
+        entries.push_back(std::string("z") + b);
+        if (byte % 16 == 0) {
+            entries.push_back("Ведьмак ゼルダ");
+            entries.push_back("Doom");
+            entries.push_back("");
+        }
+    }
+    std::string huge;
+    for (int i = 0; i < 9000; ++i)
+        huge += "\xc4\xf3\xec \x82\xa0 ";
+    entries.push_back(huge);
+    entries.push_back("\xc4\xf3\xec");
+    for (const int codePage : kLegacyCodePages) {
+        INFO(codePage);
+        ListStore store(3);
+        for (const std::string &entry : entries)
+            REQUIRE(store.Append(entry));
+        store.SetLegacyCodePage(codePage);
+        std::string expected, utf8;
+        for (const std::string &entry : entries) {
+            if (IsUtf8(entry)) {
+                expected += entry;
+            } else {
+                for (std::string_view rest = entry; !rest.empty();) {
+                    const std::size_t length = LegacyPieceLength(rest, 64 * 1024, codePage);
+                    LegacyToUtf8(rest.substr(0, length), codePage, utf8);
+                    expected += utf8;
+                    rest.remove_prefix(length);
+                }
+            }
+            expected += "\r\n";
+        }
+        Utf8ListText text(store);
+        std::string written;
+        char scratch[4096];
+        for (std::string_view piece; !(piece = text.Next(scratch, sizeof scratch)).empty();)
+            written += piece;
+        CHECK(written == expected);
     }
 }

@@ -190,31 +190,23 @@ bool IsAscii(std::string_view bytes)
     return (high & 0x8080808080808080u) == 0;
 }
 
-// Whether a text is UTF-8. Texts of ASCII and two-byte characters (Latin
-// with accents, Cyrillic, Greek...) are checked 64 bytes at a time: each
-// lead byte (C2-DF) must be followed by one continuation byte (80-BF) and
-// each continuation preceded by a lead. A block with any other byte above
-// 0x7F is left, with the rest, to the full check.
+// Whether a text is UTF-8, 64 bytes at a time, as the split tells it; the
+// last bytes from a zeroed copy.
 bool IsUtf8Text(std::string_view text)
 {
 #ifdef MARVOLIN_SSE2
+    Utf8Carry carry;
+    const auto block = [&carry](const char *bytes, std::uint64_t inText) {
+        const BlockBytes found = FindBlockBytes(bytes, true);
+        return Utf8Step<CheckUtf8>(bytes, found, found.high & inText, inText, carry);
+    };
     std::size_t at = 0;
-    std::uint64_t carry = 0; // the block before ended with a lead byte
-    for (; at + 64 <= text.size(); at += 64) {
-        std::uint64_t high = 0, continuation = 0, lead = 0;
-        for (int part = 3; part >= 0; --part) {
-            const __m128i bytes = Load16(text.data() + at + 16 * static_cast<std::size_t>(part));
-            high = high << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(bytes));
-            continuation = continuation << 16 | ContinuationMask(bytes);
-            lead = lead << 16 | LeadMask(bytes);
-        }
-        if (!OnlyTwoByteCharacters(high, continuation, lead))
-            break;
-        if (!LeadsMatch(continuation, lead, carry))
+    for (; at + 64 <= text.size(); at += 64)
+        if (!block(text.data() + at, ~std::uint64_t{0}))
             return false;
-        carry = lead >> 63;
-    }
-    return IsUtf8(text.substr(at - carry));
+    char last[64] = {};
+    std::memcpy(last, text.data() + at, text.size() - at);
+    return block(last, (std::uint64_t{1} << (text.size() - at)) - 1) && carry.continuations == 0;
 #else
     return IsUtf8(text);
 #endif

@@ -11,10 +11,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -37,10 +39,11 @@ TypedCharacter FormsOf(std::u16string_view text, int codePage)
     };
     return TypedForms(view(lower), view(upper), codePage);
 }
-// Draws once, while the program is idle, the scroll bar a long list shows:
-// the style makes its pieces the first time and keeps them, which a first
-// load's repaint would otherwise wait for.
-void PrepareScrollBar(const QtListBox *list, int height)
+// Draws once, while the program is idle, what a first load would otherwise
+// wait for: the scroll bar a long list shows (the style makes its pieces the
+// first time and keeps them), and the list font's common letters (each glyph
+// is rasterised the first time it is drawn).
+void PrepareFirstLoad(const QtListBox *list, int height)
 {
     QScrollBar bar(Qt::Vertical);
     bar.setPalette(list->palette());
@@ -49,14 +52,64 @@ void PrepareScrollBar(const QtListBox *list, int height)
     bar.setPageStep(height);
     QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
     bar.render(&image);
+    // Latin and Cyrillic letters, digits and signs, in the formats the
+    // window's back buffer may have.
+    QString letters;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        letters += QChar(c);
+    for (char16_t c = 0x401; c < 0x460; ++c)
+        letters += QChar(c);
+    letters += QStringLiteral("…«»—–№");
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        QImage text(QFontMetrics(list->font()).horizontalAdvance(letters) + 8, list->ItemHeight() * 2, format);
+        text.fill(list->palette().color(QPalette::Base));
+        QPainter painter(&text);
+        painter.setFont(list->font());
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText}) {
+            painter.setPen(list->palette().color(role));
+            painter.drawText(
+                QRect(0, role == QPalette::Text ? 0 : list->ItemHeight(), text.width(), list->ItemHeight()),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, letters);
+        }
+    }
 }
+
+// The list's scroll bar, which takes no room while the list fits: shown
+// from the start, so that the first long list only widens it (showing a
+// widget asks the X server where the pointer is, and lays the box out again).
+class ListScrollBar : public QScrollBar {
+public:
+    ListScrollBar() : QScrollBar(Qt::Vertical) {}
+    QSize sizeHint() const override
+    {
+        QSize hint = QScrollBar::sizeHint();
+        if (maximum() <= minimum())
+            hint.setWidth(0);
+        return hint;
+    }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        QScrollBar::sliderChange(change);
+        // Its box keeps the width it was given until told.
+        if (change == SliderRangeChange && (maximum() > minimum()) != wide_) {
+            wide_ = !wide_;
+            updateGeometry();
+        }
+    }
+
+private:
+    bool wide_ = false;
+};
 } // namespace
 
 QtListBox::QtListBox(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBar(new ListScrollBar);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(1);
@@ -192,6 +245,37 @@ QString QtListBox::RowText(int row, int width) const
     return FromUtf16(WithEllipsis(ShownText(shown.bytes, *store_), RowCharacters(width), shown.more));
 }
 
+void QtListBox::DrawRowText(QPainter &painter, const QRect &rect, const QString &text)
+{
+    // Laid out once: where it fits (most rows), what was shaped to measure
+    // it is drawn, where drawText would shape it again. A title with a tab
+    // or a line or paragraph separator (which drawText shows as spaces)
+    // goes drawText's way.
+    constexpr char16_t kSpacedOut[] = {u'\t', u'\n', 0x2028, 0x2029};
+    const bool plain = std::none_of(text.begin(), text.end(), [&kSpacedOut](QChar c) {
+        return std::find(std::begin(kSpacedOut), std::end(kSpacedOut), c.unicode()) != std::end(kSpacedOut);
+    });
+    QTextLayout layout(plain ? text : QString(), painter.font(), painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setTextDirection(painter.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(0x01000000);
+    layout.endLayout();
+    if (!plain || !line.isValid() || line.naturalTextWidth() > rect.width()) {
+        // A title cut off at the row's edge ends in "…", as item views show it.
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
+        return;
+    }
+    const qreal height = line.ascent() + line.descent();
+    layout.draw(&painter, QPointF(rect.x(), rect.y() + (rect.height() - height) / 2));
+}
+
 int QtListBox::CaretRow() const
 {
     return itemIndex_ >= 0 ? itemIndex_ : std::clamp(caret_, 0, std::max(0, Count() - 1));
@@ -200,7 +284,7 @@ int QtListBox::CaretRow() const
 void QtListBox::paintEvent(QPaintEvent *event)
 {
     if (static bool prepared = false; !std::exchange(prepared, true))
-        QTimer::singleShot(0, this, [this] { PrepareScrollBar(this, viewport()->height()); });
+        QTimer::singleShot(0, this, [this] { PrepareFirstLoad(this, viewport()->height()); });
     QPainter painter(viewport());
     const int first = verticalScrollBar()->value();
     const int last = std::min(Count() - 1, first + event->rect().bottom() / itemHeight_);
@@ -211,10 +295,8 @@ void QtListBox::paintEvent(QPaintEvent *event)
         if (selected)
             painter.fillRect(rect, colours.brush(QPalette::Highlight));
         painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        // A title cut off at the row's edge ends in "…", as item views show it.
         const QRect text = rect.adjusted(kTextIndent, 0, 0, 0);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(RowText(row, text.width()), Qt::ElideRight, text.width()));
+        DrawRowText(painter, text, RowText(row, text.width()));
     }
     // The focus cue, on an empty list too (where its first row would be).
     if (hasFocus()) {

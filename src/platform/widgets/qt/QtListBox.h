@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QPainter>
 
 #include <climits>
 #include <memory>
@@ -45,6 +46,9 @@ public:
     // As much of that as a row `width` pixels wide can show, and "…" where
     // the entry goes on beyond it.
     QString RowText(int row, int width) const;
+    // Draws a row's text in `rect` as drawText with ElideRight would, and
+    // shapes it once where it fits.
+    static void DrawRowText(QPainter &painter, const QRect &rect, const QString &text);
     // What a row's tooltip shows: its whole text where the row cuts it off
     // (up to a length a tooltip can show, "…" beyond), else nothing.
     QString ToolTipText(int row) const;

@@ -14,15 +14,26 @@
 #define MARVOLIN_AVX2 1
 #endif
 
+// The split's 16-byte vectors: on every x86-64 processor, and on a 32-bit
+// build (made for processors without SSE2) where the processor has them.
+#if defined(MARVOLIN_SSE2)
+#define MARVOLIN_SPLIT_SSE2 1
+#define MARVOLIN_SSE2_TARGET
+#elif defined(__GNUC__) && defined(__i386__)
+#include <immintrin.h>
+#define MARVOLIN_SPLIT_SSE2 1
+#define MARVOLIN_SSE2_AT_RUN 1
+#define MARVOLIN_SSE2_TARGET [[gnu::target("sse2")]]
+#endif
+
 namespace marvolin {
 
 // Bytes after a list's text that may be read (never written) by the searches here.
 constexpr std::size_t kTextPadding = 64;
 
-// What the split learnt of a whole text's bytes: ASCII throughout, UTF-8 of
-// one- and two-byte characters throughout (Latin, Cyrillic, Greek...), or
-// neither told (other characters, or bytes that are not UTF-8).
-enum class TextBytes { Ascii, TwoByteUtf8, Untold };
+// What the split learnt of a whole text's bytes: ASCII throughout, UTF-8
+// throughout, or neither told (bytes that are not UTF-8, or not looked at).
+enum class TextBytes { Ascii, Utf8, Untold };
 
 // The list file format: each entry's bytes then CR LF when written; when read,
 // CR LF, a lone LF and a lone CR each end an entry, and the text ends at its
@@ -59,101 +70,287 @@ inline const char *FindFollowingLineBreak(const char *p)
 #endif
 }
 
-#ifdef MARVOLIN_SSE2
+#ifdef MARVOLIN_SPLIT_SSE2
+// What a UTF-8 check needs of 64 bytes above 0x7F: bit i set for byte i.
+// Continuations are 80-BF; leads of two-, three- and four-byte characters
+// C2-DF, E0-EF and F0-F4; E0, ED, F0 and F4 bound the byte after them
+// (no overlong forms, no surrogates, nothing past U+10FFFF).
+struct Utf8Bytes {
+    std::uint64_t continuation = 0, lead2 = 0, lead3 = 0, lead4 = 0;
+    std::uint64_t e0 = 0, ed = 0, f0 = 0, f4 = 0;
+    std::uint64_t fromA0 = 0, from90 = 0; // bytes at least A0, at least 90 (as signed)
+};
+
 // Where CR, LF and NUL stand among 64 bytes: bit i set for byte i.
 struct BlockBytes {
     std::uint64_t cr, lf, nul;
     std::uint64_t high; // bytes above 0x7F
-    // Only where `high` has any: UTF-8's continuation bytes (80-BF) and the
-    // lead bytes of its two-byte characters (C2-DF).
-    std::uint64_t continuation = 0, lead = 0;
+    // Only where `high` has any: continuations and two-byte leads, all that
+    // Latin with accents, Cyrillic, Greek... need; the rest of Utf8Bytes is
+    // found apart, only for a block that needs it.
+    std::uint64_t continuation = 0, lead2 = 0;
 };
 
-// As signed bytes, continuations are -128..-65, two-byte leads -62..-33.
-inline std::uint16_t ContinuationMask(__m128i bytes)
-{
-    return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(-64))));
-}
+// What carries from one block's UTF-8 check to the next.
+struct Utf8Carry {
+    std::uint64_t continuations = 0; // the next block's first continuations due
+    std::uint64_t bounded = 0;       // bits 0-3: E0, ED, F0, F4 ended the block
+};
 
-inline std::uint16_t LeadMask(__m128i bytes)
+// Whether 64 bytes (the text's first `text` bits of them) are UTF-8, given
+// what the block before left; `carry` becomes what this one leaves.
+[[gnu::always_inline]] inline bool Utf8Block(const Utf8Bytes &b, std::uint64_t high, std::uint64_t text,
+                                             Utf8Carry &carry)
 {
-    return static_cast<std::uint16_t>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-63)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(-32)))));
-}
-
-// Among 64 bytes, whether every byte above 0x7F is a continuation or a
-// two-byte lead; and whether each continuation follows a lead and each lead
-// is followed by one (`leadBefore`: the block before ended with a lead).
-inline bool OnlyTwoByteCharacters(std::uint64_t high, std::uint64_t continuation, std::uint64_t lead)
-{
-    return (high & ~continuation & ~lead) == 0;
-}
-
-inline bool LeadsMatch(std::uint64_t continuation, std::uint64_t lead, std::uint64_t leadBefore)
-{
-    return continuation == ((lead << 1) | leadBefore);
-}
-
-inline BlockBytes FindBlockBytes(const char *block)
-{
-    const __m128i parts[4] = {Load16(block), Load16(block + 16), Load16(block + 32), Load16(block + 48)};
-    const auto where = [&parts](char c) {
-        const __m128i wanted = _mm_set1_epi8(c);
-        std::uint64_t mask = 0;
-        for (int part = 3; part >= 0; --part)
-            mask = mask << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts[part], wanted)));
-        return mask;
+    const std::uint64_t lead2 = b.lead2 & text, lead3 = b.lead3 & text, lead4 = b.lead4 & text;
+    const std::uint64_t continuation = b.continuation & text;
+    // Two-byte characters alone (Latin with accents, Cyrillic, Greek...),
+    // the most common case, in a few steps.
+    if ((lead3 | lead4 | carry.bounded | (carry.continuations >> 1)) == 0) {
+        const bool valid = (high & ~continuation & ~lead2) == 0 && continuation == (lead2 << 1 | carry.continuations);
+        carry.continuations = lead2 >> 63;
+        return valid;
+    }
+    const std::uint64_t leads = lead2 | lead3 | lead4, longer = lead3 | lead4;
+    // Each lead followed by just as many continuations as it needs, and no
+    // continuation elsewhere (a lead among them breaks the equality too).
+    const std::uint64_t due = leads << 1 | longer << 2 | lead4 << 3 | carry.continuations;
+    const auto second = [&b, &text, &carry](std::uint64_t lead, int bit) {
+        return (lead & text) << 1 | (carry.bounded >> bit & 1);
     };
-    std::uint64_t high = 0;
-    for (int part = 3; part >= 0; --part)
-        high = high << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(parts[part]));
-    BlockBytes bytes{where('\r'), where('\n'), where('\0'), high};
-    if (high != 0)
-        for (int part = 3; part >= 0; --part) {
-            bytes.continuation = bytes.continuation << 16 | ContinuationMask(parts[part]);
-            bytes.lead = bytes.lead << 16 | LeadMask(parts[part]);
-        }
+    const bool valid = (high & ~continuation & ~leads) == 0 && continuation == due &&
+                       (second(b.e0, 0) & ~b.fromA0) == 0 && (second(b.ed, 1) & b.fromA0) == 0 &&
+                       (second(b.f0, 2) & ~b.from90) == 0 && (second(b.f4, 3) & b.from90) == 0;
+    carry.continuations = leads >> 63 | longer >> 62 | lead4 >> 61;
+    carry.bounded =
+        ((b.e0 & text) >> 63) | ((b.ed & text) >> 63) << 1 | ((b.f0 & text) >> 63) << 2 | ((b.f4 & text) >> 63) << 3;
+    return valid;
+}
+
+// The masks of 64 bytes, for any vector width: `v.Equal(c)` gives the
+// bytes equal to c, `v.Above(c)` those above c, `v.Below(c)` those below
+// and `v.Between(a, b)` those above a and below b, all as signed bytes;
+// `v.High()` those above 0x7F. The UTF-8 ones only while `utf8` (once a
+// text is not, they are not looked at). As signed bytes, 80-BF are
+// -128..-65, C2-DF -62..-33, E0-EF -32..-17, F0-F4 -16..-12.
+template <class Vectors> [[gnu::always_inline]] inline BlockBytes ClassifyBlock(const Vectors &v, bool utf8)
+{
+    BlockBytes bytes{v.Equal('\r'), v.Equal('\n'), v.Equal('\0'), v.High()};
+    if (bytes.high != 0 && utf8) {
+        bytes.continuation = v.Below(-64);
+        bytes.lead2 = v.Between(-63, -32);
+    }
     return bytes;
+}
+
+// Every UTF-8 mask of 64 bytes: for a block that holds a longer character
+// or a byte that is not UTF-8, or follows one that ended with E0, ED, F0
+// or F4 (which bound the byte after them).
+template <class Vectors> [[gnu::always_inline]] inline Utf8Bytes ClassifyUtf8(const Vectors &v)
+{
+    return {v.Below(-64),    v.Between(-63, -32), v.Between(-33, -16), v.Between(-17, -11), v.Equal('\xE0'),
+            v.Equal('\xED'), v.Equal('\xF0'),     v.Equal('\xF4'),     v.Above(-97),        v.Above(-113)};
+}
+
+// What Utf8Block tells of a block, and the carry it leaves.
+struct Utf8Checked {
+    Utf8Carry carry;
+    bool valid;
+};
+
+// Utf8Block over every mask of a block, which `Vectors` finds: kept out of
+// the split's loop, which most lists never need, so that the loop keeps its
+// state in registers.
+template <class Vectors> [[gnu::always_inline]] inline Utf8Checked CheckUtf8With(const char *block, std::uint64_t high,
+                                                                                 std::uint64_t text, Utf8Carry carry)
+{
+    const bool valid = Utf8Block(ClassifyUtf8(Vectors(block)), high, text, carry);
+    return {carry, valid};
+}
+
+// One block's UTF-8 check in the split: a block of two-byte characters
+// (and ASCII) from the masks the split found anyway, any other by `Check`.
+// The same answer as Utf8Block over all the masks.
+template <Utf8Checked (*Check)(const char *, std::uint64_t, std::uint64_t, Utf8Carry)>
+[[gnu::always_inline]] inline bool Utf8Step(const char *block, const BlockBytes &bytes, std::uint64_t high,
+                                            std::uint64_t text, Utf8Carry &carry)
+{
+    const std::uint64_t continuation = bytes.continuation & text, lead2 = bytes.lead2 & text;
+    if (((high & ~continuation & ~lead2) | carry.bounded | (carry.continuations >> 1)) == 0) [[likely]] {
+        const bool valid = continuation == (lead2 << 1 | carry.continuations);
+        carry.continuations = lead2 >> 63;
+        return valid;
+    }
+    const Utf8Checked checked = Check(block, high, text, carry);
+    carry = checked.carry;
+    return checked.valid;
+}
+
+// 64 bytes as four 16-byte vectors.
+struct Vectors16 {
+    __m128i parts[4];
+    MARVOLIN_SSE2_TARGET explicit Vectors16(const char *block)
+        : parts{_mm_loadu_si128(reinterpret_cast<const __m128i *>(block)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 32)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 48))}
+    {
+    }
+    MARVOLIN_SSE2_TARGET static std::uint64_t Bits(__m128i a, __m128i b, __m128i c, __m128i d)
+    {
+        return static_cast<std::uint16_t>(_mm_movemask_epi8(a)) |
+               std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(b))} << 16 |
+               std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(c))} << 32 |
+               std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(d))} << 48;
+    }
+    MARVOLIN_SSE2_TARGET std::uint64_t High() const { return Bits(parts[0], parts[1], parts[2], parts[3]); }
+    MARVOLIN_SSE2_TARGET std::uint64_t Equal(char c) const
+    {
+        const __m128i wanted = _mm_set1_epi8(c);
+        return Bits(_mm_cmpeq_epi8(parts[0], wanted), _mm_cmpeq_epi8(parts[1], wanted),
+                    _mm_cmpeq_epi8(parts[2], wanted), _mm_cmpeq_epi8(parts[3], wanted));
+    }
+    MARVOLIN_SSE2_TARGET std::uint64_t Above(char c) const
+    {
+        const __m128i bound = _mm_set1_epi8(c);
+        return Bits(_mm_cmpgt_epi8(parts[0], bound), _mm_cmpgt_epi8(parts[1], bound), _mm_cmpgt_epi8(parts[2], bound),
+                    _mm_cmpgt_epi8(parts[3], bound));
+    }
+    MARVOLIN_SSE2_TARGET std::uint64_t Below(char c) const
+    {
+        const __m128i bound = _mm_set1_epi8(c);
+        return Bits(_mm_cmplt_epi8(parts[0], bound), _mm_cmplt_epi8(parts[1], bound), _mm_cmplt_epi8(parts[2], bound),
+                    _mm_cmplt_epi8(parts[3], bound));
+    }
+    MARVOLIN_SSE2_TARGET static __m128i Between(__m128i v, __m128i low, __m128i high)
+    {
+        return _mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, high));
+    }
+    MARVOLIN_SSE2_TARGET std::uint64_t Between(char a, char b) const
+    {
+        const __m128i low = _mm_set1_epi8(a), high = _mm_set1_epi8(b);
+        return Bits(Between(parts[0], low, high), Between(parts[1], low, high), Between(parts[2], low, high),
+                    Between(parts[3], low, high));
+    }
+};
+
+MARVOLIN_SSE2_TARGET [[gnu::always_inline]] inline BlockBytes FindBlockBytes(const char *block, bool utf8)
+{
+    return ClassifyBlock(Vectors16(block), utf8);
+}
+
+MARVOLIN_SSE2_TARGET [[gnu::noinline, gnu::flatten]] inline Utf8Checked CheckUtf8(const char *block, std::uint64_t high,
+                                                                                  std::uint64_t text, Utf8Carry carry)
+{
+    return CheckUtf8With<Vectors16>(block, high, text, carry);
+}
+
+inline bool HasSse2()
+{
+#ifdef MARVOLIN_SSE2_AT_RUN
+    static const bool has = __builtin_cpu_supports("sse2");
+    return has;
+#else
+    return true;
+#endif
 }
 
 #ifdef MARVOLIN_AVX2
-// The same, 32 bytes at a time, where the processor can (most made since
+// 64 bytes as two 32-byte vectors, where the processor can (most made since
 // 2013): a third of the split's time.
-[[gnu::target("avx2")]] inline std::uint64_t Mask32x2(__m256i low, __m256i high)
-{
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
-}
-
-[[gnu::target("avx2")]] inline std::uint64_t Where32x2(const char *block, char c)
-{
-    const __m256i wanted = _mm256_set1_epi8(c);
-    return Mask32x2(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block)), wanted),
-                    _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32)), wanted));
-}
-
-[[gnu::target("avx2")]] inline BlockBytes FindBlockBytesAvx2(const char *block)
-{
-    const __m256i halves[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block)),
-                               _mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32))};
-    BlockBytes bytes{Where32x2(block, '\r'), Where32x2(block, '\n'), Where32x2(block, '\0'),
-                     Mask32x2(halves[0], halves[1])};
-    if (bytes.high != 0) {
-        __m256i continuation[2], lead[2];
-        for (int half = 0; half < 2; ++half) {
-            continuation[half] = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), halves[half]);
-            lead[half] = _mm256_and_si256(_mm256_cmpgt_epi8(halves[half], _mm256_set1_epi8(-63)),
-                                          _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), halves[half]));
-        }
-        bytes.continuation = Mask32x2(continuation[0], continuation[1]);
-        bytes.lead = Mask32x2(lead[0], lead[1]);
+struct Vectors32 {
+    __m256i low, high;
+    [[gnu::target("avx2")]] explicit Vectors32(const char *block)
+        : low(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block))),
+          high(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32)))
+    {
     }
-    return bytes;
+    [[gnu::target("avx2")]] static std::uint64_t Bits(__m256i low, __m256i high)
+    {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+               std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+    }
+    [[gnu::target("avx2")]] std::uint64_t High() const { return Bits(low, high); }
+    [[gnu::target("avx2")]] std::uint64_t Equal(char c) const
+    {
+        const __m256i wanted = _mm256_set1_epi8(c);
+        return Bits(_mm256_cmpeq_epi8(low, wanted), _mm256_cmpeq_epi8(high, wanted));
+    }
+    [[gnu::target("avx2")]] std::uint64_t Above(char c) const
+    {
+        const __m256i bound = _mm256_set1_epi8(c);
+        return Bits(_mm256_cmpgt_epi8(low, bound), _mm256_cmpgt_epi8(high, bound));
+    }
+    [[gnu::target("avx2")]] std::uint64_t Below(char c) const
+    {
+        const __m256i bound = _mm256_set1_epi8(c);
+        return Bits(_mm256_cmpgt_epi8(bound, low), _mm256_cmpgt_epi8(bound, high));
+    }
+    [[gnu::target("avx2")]] std::uint64_t Between(char a, char b) const
+    {
+        const __m256i from = _mm256_set1_epi8(a), to = _mm256_set1_epi8(b);
+        return Bits(_mm256_and_si256(_mm256_cmpgt_epi8(low, from), _mm256_cmpgt_epi8(to, low)),
+                    _mm256_and_si256(_mm256_cmpgt_epi8(high, from), _mm256_cmpgt_epi8(to, high)));
+    }
+};
+
+[[gnu::target("avx2"), gnu::always_inline]] inline BlockBytes FindBlockBytesAvx2(const char *block, bool utf8)
+{
+    return ClassifyBlock(Vectors32(block), utf8);
+}
+
+[[gnu::target("avx2"), gnu::noinline, gnu::flatten]] inline Utf8Checked
+CheckUtf8Avx2(const char *block, std::uint64_t high, std::uint64_t text, Utf8Carry carry)
+{
+    return CheckUtf8With<Vectors32>(block, high, text, carry);
 }
 
 inline bool HasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// 64 bytes as one vector, each comparison a mask (processors with
+// AVX-512BW: most servers since 2017, and some desktops).
+#define MARVOLIN_AVX512 1
+struct Vectors64 {
+    __m512i all;
+    [[gnu::target("avx512f,avx512bw")]] explicit Vectors64(const char *block) : all(_mm512_loadu_si512(block)) {}
+    [[gnu::target("avx512f,avx512bw")]] std::uint64_t High() const { return _mm512_movepi8_mask(all); }
+    [[gnu::target("avx512f,avx512bw")]] std::uint64_t Equal(char c) const
+    {
+        return _mm512_cmpeq_epi8_mask(all, _mm512_set1_epi8(c));
+    }
+    [[gnu::target("avx512f,avx512bw")]] std::uint64_t Above(char c) const
+    {
+        return _mm512_cmpgt_epi8_mask(all, _mm512_set1_epi8(c));
+    }
+    [[gnu::target("avx512f,avx512bw")]] std::uint64_t Below(char c) const
+    {
+        return _mm512_cmplt_epi8_mask(all, _mm512_set1_epi8(c));
+    }
+    [[gnu::target("avx512f,avx512bw")]] std::uint64_t Between(char a, char b) const
+    {
+        return _mm512_mask_cmplt_epi8_mask(_mm512_cmpgt_epi8_mask(all, _mm512_set1_epi8(a)), all, _mm512_set1_epi8(b));
+    }
+};
+
+[[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline BlockBytes FindBlockBytesAvx512(const char *block,
+                                                                                               bool utf8)
+{
+    return ClassifyBlock(Vectors64(block), utf8);
+}
+
+[[gnu::target("avx512f,avx512bw"), gnu::noinline, gnu::flatten]] inline Utf8Checked
+CheckUtf8Avx512(const char *block, std::uint64_t high, std::uint64_t text, Utf8Carry carry)
+{
+    return CheckUtf8With<Vectors64>(block, high, text, carry);
+}
+
+inline bool HasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     return has;
 }
 #endif
@@ -164,15 +361,14 @@ struct SplitState {
     std::uint64_t crBefore = 0; // whether the byte before the block was CR
     char *end = nullptr;        // the NUL that ends the text, once found
     std::uint64_t high = 0;     // bytes above 0x7F seen, as a mask
-    // Whether every byte above 0x7F so far stands in a two-byte UTF-8
-    // character, and whether the block before ended with such a lead byte.
-    bool twoByteUtf8 = true;
-    std::uint64_t leadBefore = 0;
+    // Whether the text so far is UTF-8, and what the block before left due.
+    bool utf8 = true;
+    Utf8Carry carry{};
 };
 
 // Takes the entries that end in one block of 64 bytes. Returns false once
 // onEntry refused one; state.end is set once the text's NUL is found.
-template <class OnEntry>
+template <Utf8Checked (*Check)(const char *, std::uint64_t, std::uint64_t, Utf8Carry), class OnEntry>
 [[gnu::always_inline]] inline bool TakeBlock(SplitState &state, char *block, const BlockBytes &bytes, OnEntry &onEntry)
 {
     // Every CR ends an entry, and every LF but one that completes a CR LF.
@@ -185,13 +381,8 @@ template <class OnEntry>
     ends &= text;
     const std::uint64_t high = bytes.high & text;
     state.high |= high;
-    if ((high | state.leadBefore) != 0 && state.twoByteUtf8) {
-        // Each lead followed by one continuation, each continuation led.
-        const std::uint64_t continuation = bytes.continuation & text, lead = bytes.lead & text;
-        state.twoByteUtf8 =
-            OnlyTwoByteCharacters(high, continuation, lead) && LeadsMatch(continuation, lead, state.leadBefore);
-        state.leadBefore = lead >> 63;
-    }
+    if ((high | state.carry.continuations) != 0 && state.utf8)
+        state.utf8 = Utf8Step<Check>(block, bytes, high, text, state.carry);
     for (; ends != 0; ends &= ends - 1) {
         const int at = std::countr_zero(ends);
         char *end = block + at;
@@ -215,58 +406,44 @@ template <class OnEntry> bool TakeLastEntry(const SplitState &state, OnEntry &on
     return onEntry(state.start, static_cast<std::size_t>(state.end - state.start), false);
 }
 
-// The split, 64 bytes at a time, with 16-byte vectors (any x86-64 processor).
 inline TextBytes Told(const SplitState &state)
 {
-    return state.high == 0 ? TextBytes::Ascii : state.twoByteUtf8 ? TextBytes::TwoByteUtf8 : TextBytes::Untold;
+    return state.high == 0 ? TextBytes::Ascii : state.utf8 ? TextBytes::Utf8 : TextBytes::Untold;
 }
 
-template <class OnEntry> bool SplitListTextSse2(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
-{
-    SplitState state{p};
-    for (char *block = p; !state.end; block += 64)
-        if (!TakeBlock(state, block, FindBlockBytes(block), onEntry))
-            return false;
-    if (bytes)
-        *bytes = Told(state);
-    return TakeLastEntry(state, onEntry);
-}
+// The split, 64 bytes at a time, as `Name`, compiled for `Target`: each
+// block's bytes found by `Find`, its UTF-8 masks where a block needs them
+// all by `Check`. Each vector width's loop is a function of its own
+// target, so that the block's code is inline in it (a loop shared by all
+// is compiled for none, and cannot take a wider target's code inline).
+#define MARVOLIN_SPLIT_BLOCKS(Name, Target, Find, Check)                                                               \
+    template <class OnEntry> Target bool Name(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)                  \
+    {                                                                                                                  \
+        SplitState state{p};                                                                                           \
+        for (char *block = p; !state.end; block += 64)                                                                 \
+            if (!TakeBlock<Check>(state, block, Find(block, state.utf8), onEntry))                                     \
+                return false;                                                                                          \
+        if (bytes)                                                                                                     \
+            *bytes = Told(state);                                                                                      \
+        return TakeLastEntry(state, onEntry);                                                                          \
+    }
+
+// With 16-byte vectors; only where HasSse2().
+MARVOLIN_SPLIT_BLOCKS(SplitListTextSse2, MARVOLIN_SSE2_TARGET, FindBlockBytes, CheckUtf8)
 
 #ifdef MARVOLIN_AVX2
-// The same with 32-byte vectors; only where HasAvx2().
-template <class OnEntry>
-[[gnu::target("avx2")]] bool SplitListTextAvx2(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
-{
-    SplitState state{p};
-    for (char *block = p; !state.end; block += 64)
-        if (!TakeBlock(state, block, FindBlockBytesAvx2(block), onEntry))
-            return false;
-    if (bytes)
-        *bytes = Told(state);
-    return TakeLastEntry(state, onEntry);
-}
+// With 32-byte vectors; only where HasAvx2().
+MARVOLIN_SPLIT_BLOCKS(SplitListTextAvx2, [[gnu::target("avx2")]], FindBlockBytesAvx2, CheckUtf8Avx2)
+
+// With 64-byte vectors; only where HasAvx512().
+MARVOLIN_SPLIT_BLOCKS(SplitListTextAvx512, [[gnu::target("avx512f,avx512bw")]], FindBlockBytesAvx512, CheckUtf8Avx512)
 #endif
+#undef MARVOLIN_SPLIT_BLOCKS
 #endif
 
-// Calls onEntry(begin, length, crlf) for each entry of a list file's text at
-// p, which a NUL byte ends (the file's first NUL, or one put after its end)
-// and which may be read kTextPadding bytes past it (the byte after the NUL
-// too); `crlf` tells whether CR LF ended
-// the entry, as written files end every entry. Stops early when onEntry
-// returns false. The NUL that ends the text becomes LF if it ends an entry,
-// so that every entry taken is followed by CR or LF. One pass over the text.
-// Returns whether every entry was taken. Where the whole text was taken and
-// `bytes` is given, it tells what the text's bytes are, where that is told
-// at no cost (a text of UTF-8 throughout holds nothing but UTF-8 entries).
-template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
+// A byte at a time, on processors without vectors.
+template <class OnEntry> bool SplitListTextPlain(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
 {
-#ifdef MARVOLIN_AVX2
-    if (HasAvx2())
-        return SplitListTextAvx2(p, onEntry, bytes);
-#endif
-#ifdef MARVOLIN_SSE2
-    return SplitListTextSse2(p, onEntry, bytes);
-#else
     if (bytes)
         *bytes = TextBytes::Untold; // not looked for: the text is checked when asked
     char *start = p;
@@ -287,7 +464,31 @@ template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry, TextByte
         return true;
     *p = '\n';
     return onEntry(start, static_cast<std::size_t>(p - start), false);
+}
+
+// Calls onEntry(begin, length, crlf) for each entry of a list file's text at
+// p, which a NUL byte ends (the file's first NUL, or one put after its end)
+// and which may be read kTextPadding bytes past it (the byte after the NUL
+// too); `crlf` tells whether CR LF ended
+// the entry, as written files end every entry. Stops early when onEntry
+// returns false. The NUL that ends the text becomes LF if it ends an entry,
+// so that every entry taken is followed by CR or LF. One pass over the text.
+// Returns whether every entry was taken. Where the whole text was taken and
+// `bytes` is given, it tells what the text's bytes are, where that is told
+// at no cost (a text of UTF-8 throughout holds nothing but UTF-8 entries).
+template <class OnEntry> bool SplitListText(char *p, OnEntry &&onEntry, TextBytes *bytes = nullptr)
+{
+#ifdef MARVOLIN_AVX2
+    if (HasAvx512())
+        return SplitListTextAvx512(p, onEntry, bytes);
+    if (HasAvx2())
+        return SplitListTextAvx2(p, onEntry, bytes);
 #endif
+#ifdef MARVOLIN_SPLIT_SSE2
+    if (HasSse2())
+        return SplitListTextSse2(p, onEntry, bytes);
+#endif
+    return SplitListTextPlain(p, onEntry, bytes);
 }
 
 } // namespace marvolin

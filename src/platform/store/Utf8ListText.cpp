@@ -1,0 +1,252 @@
+// Saving the old program's titles as UTF-8: a table per single-byte code
+// page, the system's converter over whole runs for the others.
+#include "store/Utf8ListText.h"
+
+#include "base/Utf16.h"
+#include "store/ListText.h"
+
+#include <algorithm>
+#include <bit>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace marvolin {
+
+namespace {
+// A run's bytes at most, or a long entry's piece.
+constexpr std::size_t kPiece = 64 * 1024;
+} // namespace
+
+// Room for a run converted: a piece's bytes three times over, and the
+// eight bytes a table writes at once.
+constexpr std::size_t Utf8ListText::kOutRoom = 3 * kPiece + 16;
+
+// Each byte's UTF-8, at most three bytes (a single-byte code page's
+// characters are all in the first plane), and whether it had a character.
+struct LegacyConverter::Table {
+    std::array<std::array<char, 4>, 256> utf8{};
+    std::array<unsigned char, 256> length{};
+    std::array<bool, 256> exact{};
+};
+
+namespace {
+
+// The table of a code page whose every byte is a character of its own, as
+// the system's converter has it; null for any other. A byte that reads
+// otherwise beside another (a lead byte, an accent composed with the letter
+// before it) tells the code page is not such a one.
+std::unique_ptr<LegacyConverter::Table> BuildTable(int codePage)
+{
+    auto table = std::make_unique<LegacyConverter::Table>();
+    std::string utf8, pair;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char alone[1] = {static_cast<char>(byte)};
+        const auto at = static_cast<std::size_t>(byte);
+        table->exact[at] = LegacyToUtf8({alone, 1}, codePage, utf8);
+        if (utf8.empty() || utf8.size() > 3)
+            return nullptr;
+        std::memcpy(table->utf8[at].data(), utf8.data(), utf8.size());
+        table->length[at] = static_cast<unsigned char>(utf8.size());
+        if (byte >= 0x80) {
+            const char beside[3] = {'A', alone[0], alone[0]};
+            LegacyToUtf8({beside, 3}, codePage, pair);
+            if (pair != "A" + utf8 + utf8)
+                return nullptr;
+        }
+    }
+    return table;
+}
+
+// Built once per code page, whichever thread asks first.
+const LegacyConverter::Table *TableFor(int codePage)
+{
+    static std::mutex guard;
+    static std::map<int, std::unique_ptr<LegacyConverter::Table>> tables;
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto found = tables.find(codePage);
+    if (found != tables.end())
+        return found->second.get();
+    return tables.emplace(codePage, BuildTable(codePage)).first->second.get();
+}
+
+} // namespace
+
+LegacyConverter::LegacyConverter(int codePage) : codePage_(codePage), table_(TableFor(codePage)) {}
+
+char *LegacyConverter::ByTable(std::string_view bytes, char *out, bool *exact) const
+{
+    // Four bytes written for each, the length kept: no branch per byte,
+    // which a title's mix of ASCII and letters would mispredict.
+    bool all = true;
+    for (const char byte : bytes) {
+        const auto at = static_cast<unsigned char>(byte);
+        std::memcpy(out, table_->utf8[at].data(), 4);
+        out += table_->length[at];
+        all &= table_->exact[at];
+    }
+    if (exact)
+        *exact = all;
+    return out;
+}
+
+bool LegacyConverter::ToUtf8(std::string_view bytes, std::string &utf8) const
+{
+    if (!table_)
+        return LegacyToUtf8(bytes, codePage_, utf8);
+    utf8.resize(bytes.size() * 3 + 8);
+    bool exact = true;
+    utf8.resize(static_cast<std::size_t>(ByTable(bytes, utf8.data(), &exact) - utf8.data()));
+    return exact;
+}
+
+Utf8ListText::Utf8ListText(const ListStore &entries)
+    : entries_(entries), codePage_(entries.LegacyCodePage()), converter_(codePage_)
+{
+}
+
+std::string_view Utf8ListText::Next(char *scratch, std::size_t room)
+{
+    std::size_t used = 0;
+    while (used < room && (offset_ < pending_.size() || NextPiece())) {
+        const std::size_t part = std::min(room - used, pending_.size() - offset_);
+        std::memcpy(scratch + used, pending_.data() + offset_, part);
+        used += part;
+        offset_ += part;
+    }
+    return {scratch, used};
+}
+
+// The next part of the text: a run of entries with their line breaks, a
+// piece of a long entry, or its line break; false at the end.
+bool Utf8ListText::NextPiece()
+{
+    offset_ = 0;
+    if (rest_.empty() && lineBreakDue_) {
+        lineBreakDue_ = false;
+        pending_ = {kLineBreak, kLineBreakSize};
+        return true;
+    }
+    if (rest_.empty()) {
+        if (next_ == entries_.Count()) {
+            pending_ = {};
+            return false;
+        }
+        if (entries_.At(next_).size() <= kPiece) {
+            TakeRun();
+            return true;
+        }
+        rest_ = entries_.At(next_++);
+        restUtf8_ = IsUtf8(rest_);
+        lineBreakDue_ = true;
+    }
+    const std::size_t length = restUtf8_ ? std::min(rest_.size(), kPiece) : LegacyPieceLength(rest_, kPiece, codePage_);
+    if (restUtf8_) {
+        pending_ = rest_.substr(0, length);
+    } else {
+        converter_.ToUtf8(rest_.substr(0, length), converted_); // as shown, U+FFFD where it has no letter
+        pending_ = converted_;
+    }
+    rest_.remove_prefix(length);
+    return true;
+}
+
+namespace {
+// An entry's end, and whether any byte of it is above 0x7F: in one pass,
+// 16 bytes at a time where the processor can.
+const char *EntryEnd(const char *start, bool &high)
+{
+#ifdef MARVOLIN_SSE2
+    unsigned seen = 0;
+    for (const char *p = start;; p += 16) {
+        const __m128i bytes = Load16(p);
+        const unsigned breaks = LineBreakMask(bytes), above = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if (breaks != 0) {
+            high = (seen | (above & ((breaks & (0u - breaks)) - 1))) != 0;
+            return p + std::countr_zero(breaks);
+        }
+        seen |= above;
+    }
+#else
+    const char *end = FindFollowingLineBreak(start);
+    high = std::any_of(start, end, [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+    return end;
+#endif
+}
+} // namespace
+
+// Entries that follow each other, each with its line break, all UTF-8 or
+// all the old program's (ASCII ones, the same either way, join either):
+// those given together. A table converts each entry as it comes, straight
+// into the run; the system's converter takes the run at once.
+void Utf8ListText::TakeRun()
+{
+    if (!out_)
+        out_ = std::make_unique_for_overwrite<char[]>(kOutRoom);
+    std::size_t used = 0;
+    run_.clear();
+    std::optional<bool> utf8;
+    const std::size_t first = next_;
+    next_ = entries_.VisitFrom(next_, [&](const char *start) {
+        bool high = false;
+        const std::string_view entry(start, static_cast<std::size_t>(EntryEnd(start, high) - start));
+        if (entry.size() > kPiece)
+            return false;
+        if (high) {
+            const bool entryUtf8 = IsUtf8(entry);
+            if (utf8 && *utf8 != entryUtf8)
+                return false;
+            if (!utf8 && !entryUtf8 && !converter_.ByTable()) {
+                run_.assign(out_.get(), used); // ASCII so far, for the converter
+                used = 0;
+            }
+            utf8 = entryUtf8;
+        }
+        const bool convert = utf8 == false;
+        if (convert && !converter_.ByTable()) {
+            if (!run_.empty() && run_.size() + entry.size() > kPiece)
+                return false;
+            run_.append(entry);
+            run_.append(kLineBreak, kLineBreakSize);
+            return true;
+        }
+        // At most three bytes of UTF-8 a byte, and eight written at once.
+        const std::size_t need = (convert ? entry.size() * 3 + 8 : entry.size()) + kLineBreakSize;
+        if (used > 0 && used + need > kOutRoom)
+            return false;
+        char *out = out_.get() + used;
+        if (convert) {
+            out = converter_.ByTable(entry, out, nullptr);
+        } else {
+            std::memcpy(out, entry.data(), entry.size());
+            out += entry.size();
+        }
+        std::memcpy(out, kLineBreak, kLineBreakSize);
+        used = static_cast<std::size_t>(out + kLineBreakSize - out_.get());
+        return true;
+    });
+    if (utf8 != false || converter_.ByTable()) {
+        pending_ = {out_.get(), used};
+        return;
+    }
+    if (converter_.ToUtf8(run_, converted_)) {
+        pending_ = converted_;
+        return;
+    }
+    // A character the code page lacks: entry by entry, so that no line break
+    // goes into what stands for it.
+    converted_.clear();
+    std::string one;
+    for (std::size_t i = first; i < next_; ++i) {
+        converter_.ToUtf8(entries_.At(i), one);
+        converted_.append(one);
+        converted_.append(kLineBreak, kLineBreakSize);
+    }
+    pending_ = converted_;
+}
+
+} // namespace marvolin
