@@ -165,6 +165,72 @@ TEST_CASE("a start without a console prints to none and still ends with its code
     CHECK_EQ(ScreenText(), "");
 }
 
+namespace {
+
+void PutFile(const std::wstring &path, const std::string &bytes)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string FileText(const std::wstring &path)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    char text[256] = {};
+    DWORD got = 0;
+    ReadFile(file, text, sizeof text, &got, nullptr);
+    CloseHandle(file);
+    return std::string(text, got);
+}
+
+} // namespace
+
+TEST_CASE("--backups lists the kept pairs in the console, and --restore puts one back")
+{
+    // The lists in a folder of this test's own, as %APPDATA% names it.
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring appData = std::wstring(temp) + L"marvolin-console-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring lists = appData + L"\\Marvolin", kept = lists + L"\\backups\\2027-01-01_10-00-00_n1_first";
+    CreateDirectoryW(appData.c_str(), nullptr);
+    CreateDirectoryW(lists.c_str(), nullptr);
+    CreateDirectoryW((lists + L"\\backups").c_str(), nullptr);
+    CreateDirectoryW(kept.c_str(), nullptr);
+    PutFile(lists + L"\\database1.txt", "Doom\r\nQuake\r\n");
+    PutFile(lists + L"\\database2.txt", "Myst\r\n");
+    PutFile(kept + L"\\database1.txt", "Old\r\n");
+    REQUIRE(SetEnvironmentVariableW(L"APPDATA", appData.c_str()));
+    const std::wstring program = L"\"" + ProgramFile() + L"\" ";
+
+    ClearScreen();
+    CHECK_EQ(Run(program + L"--backups"), 0u);
+    CHECK_EQ(ScreenText(),
+             "2027-01-01_10-00-00_n1_first  made 2027-01-01 10:00:00  database1.txt: 1 title, database2.txt: 0 titles");
+
+    ClearScreen();
+    CHECK_EQ(Run(program + L"--restore 2027-01-01_10-00-00_n1_first"), 0u);
+    CHECK_EQ(FileText(lists + L"\\database1.txt"), "Old\r\n");
+    // The kept pair held no completed list: there is none, or it is empty.
+    const std::string completed = FileText(lists + L"\\database2.txt");
+    CHECK((completed.empty() || completed == "<missing>"));
+    // The pair it replaced is kept, and listed after the first.
+    ClearScreen();
+    CHECK_EQ(Run(program + L"--backups"), 0u);
+    const std::string listed = ScreenText();
+    INFO(listed);
+    CHECK(listed.find("database1.txt: 2 titles, database2.txt: 1 title") != std::string::npos);
+
+    ClearScreen();
+    CHECK_EQ(Run(program + L"--restore 2027-09-09_00-00-00_n9"), 1u);
+    CHECK(ScreenText().find("There is no backup named \"2027-09-09_00-00-00_n9\"") != std::string::npos);
+    CHECK_EQ(FileText(lists + L"\\database1.txt"), "Old\r\n");
+}
+
 int main(int argc, char *argv[])
 {
     // A console of this test's own, whatever it was started with (doctest's
