@@ -33,8 +33,10 @@ stop_wine() {
     done
 }
 trap 'stop_wine; rm -rf "$WORK"' EXIT
-failed=""
-for build in build-windows build-windows-i686; do
+# Both builds are tested side by side, each on a display of its own, its
+# languages in turn; their reports are shown whole, one build after the other.
+test_build() {
+    local build=$1 display=$2 failed=""
     # Debian's wine command starts the 32-bit loader whenever wine32 is
     # installed; each build gets its own loader, as "wine" on the PATH.
     case $build in
@@ -43,7 +45,7 @@ for build in build-windows build-windows-i686; do
     esac
     if ! "$loader" --version >/dev/null 2>&1; then
         echo "The $bits-bit Windows build is not tested: this machine cannot run $loader (a kernel without 32-bit programs?)"
-        continue
+        return 0
     fi
     mkdir "$WORK/$build"
     printf '#!/bin/sh\nexec %s "$@"\n' "$loader" >"$WORK/$build/wine"
@@ -75,7 +77,7 @@ for build in build-windows build-windows-i686; do
             # tests'), which would refuse one that connects meanwhile.
             code=0
             # shellcheck disable=SC2016 # expanded by the inner shell
-            xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+            xvfb-run -a -n "$display" -s "-screen 0 1280x1024x24 -noreset" bash -c '
                 set -euo pipefail
                 wine wineboot --init >/dev/null 2>&1
                 wineserver -w
@@ -94,7 +96,17 @@ for build in build-windows build-windows-i686; do
         ) || code=$?
         [ "$code" -eq 0 ] || failed="$failed $bits-bit/$run"
     done
-done
+    [ -z "$failed" ] || echo "$failed" >"$WORK/failed-$build"
+}
+test_build build-windows 100 >"$WORK/log-build-windows" 2>&1 &
+wide=$!
+test_build build-windows-i686 200 >"$WORK/log-build-windows-i686" 2>&1 &
+narrow=$!
+wait "$wide" || true
+cat "$WORK/log-build-windows"
+wait "$narrow" || true
+cat "$WORK/log-build-windows-i686"
+failed=$(cat "$WORK"/failed-* 2>/dev/null | tr -d '\n' || true)
 if [ -n "$failed" ]; then
     echo "$(basename "$0"): Windows tests failed in:$failed" >&2
     exit 1
