@@ -8,7 +8,10 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -192,19 +195,20 @@ std::string FileText(const std::wstring &path)
 
 TEST_CASE("--backups lists the kept pairs in the console, and --restore puts one back")
 {
-    // The lists in a folder of this test's own, as %APPDATA% names it.
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring appData = std::wstring(temp) + L"marvolin-console-" + std::to_wstring(GetCurrentProcessId());
-    const std::wstring lists = appData + L"\\Marvolin", kept = lists + L"\\backups\\2027-01-01_10-00-00_n1_first";
-    CreateDirectoryW(appData.c_str(), nullptr);
+    // The lists where the program keeps them, in this run's own Wine prefix;
+    // any there already are set aside, and put back at the end.
+    PWSTR roaming = nullptr;
+    REQUIRE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &roaming)));
+    const std::wstring lists = std::wstring(roaming) + L"\\Marvolin", aside = lists + L".before-console-test";
+    CoTaskMemFree(roaming);
+    const bool hadLists = MoveFileW(lists.c_str(), aside.c_str());
+    const std::wstring kept = lists + L"\\backups\\2027-01-01_10-00-00_n1_first";
     CreateDirectoryW(lists.c_str(), nullptr);
     CreateDirectoryW((lists + L"\\backups").c_str(), nullptr);
     CreateDirectoryW(kept.c_str(), nullptr);
     PutFile(lists + L"\\database1.txt", "Doom\r\nQuake\r\n");
     PutFile(lists + L"\\database2.txt", "Myst\r\n");
     PutFile(kept + L"\\database1.txt", "Old\r\n");
-    REQUIRE(SetEnvironmentVariableW(L"APPDATA", appData.c_str()));
     const std::wstring program = L"\"" + ProgramFile() + L"\" ";
 
     ClearScreen();
@@ -229,6 +233,11 @@ TEST_CASE("--backups lists the kept pairs in the console, and --restore puts one
     CHECK_EQ(Run(program + L"--restore 2027-09-09_00-00-00_n9"), 1u);
     CHECK(ScreenText().find("There is no backup named \"2027-09-09_00-00-00_n9\"") != std::string::npos);
     CHECK_EQ(FileText(lists + L"\\database1.txt"), "Old\r\n");
+
+    std::error_code ignored;
+    std::filesystem::remove_all(lists, ignored);
+    if (hadLists)
+        MoveFileW(aside.c_str(), lists.c_str());
 }
 
 int main(int argc, char *argv[])
