@@ -1,7 +1,7 @@
 # The installer's and the uninstaller's pages in the prefix's language, as
 # NSIS translates them: their titles checked, the licence, folder and
-# uninstall pages kept as pictures to look at (in MARVOLIN_PAGES, else
-# /tmp), and both left with Cancel, changing nothing.
+# uninstall pages kept as pictures to look at (in MARVOLIN_PAGES, else a
+# new folder in /tmp), and both left with Cancel, changing nothing.
 # Arguments: the installer, then the program file (for the lib's checks).
 SETUP=$1
 PROGRAM_WRAPPER=$(mktemp)
@@ -10,7 +10,9 @@ source "$(dirname "$0")/../e2e/lib.sh" "$PROGRAM_WRAPPER"
 trap 'cleanup; rm -f "$PROGRAM_WRAPPER"' EXIT
 export LC_ALL=${LANG:-C.UTF-8}
 LANGUAGE=${LANG%%.*}
-PAGES=${MARVOLIN_PAGES:-/tmp}
+# A folder of this run's own in /tmp, which outlives the run (a picture of
+# an earlier run's, maybe another user's, is never written over).
+PAGES=${MARVOLIN_PAGES:-$(mktemp -d /tmp/marvolin-pages.XXXXXX)}
 INSTALLED=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')\\Programs\\Marvolin" 2>/dev/null)
 case $LANGUAGE in
 de_*) setup='Installation von Marvolin' uninstall='Deinstallation von Marvolin' ;;

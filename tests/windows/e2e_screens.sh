@@ -40,8 +40,12 @@ look_at() {
     local differing
     differing=$(compare -metric AE "$kept" "$WORK/$name.png" "$WORK/$name-diff.png" 2>&1 || true)
     if ! [ "$differing" -le "$MOST_DIFFERENT_PIXELS" ] 2>/dev/null; then
-        cp "$WORK/$name.png" "/tmp/marvolin-$LANGUAGE-$name.png"
-        fail "$LANGUAGE-$name differs from the kept picture in $differing pixels (seen: /tmp/marvolin-$LANGUAGE-$name.png)"
+        # Kept where it outlives the run, in a folder of this run's own (a
+        # file of that name in /tmp may be another user's).
+        local seen
+        seen=$(mktemp -d /tmp/marvolin-screens.XXXXXX)/$LANGUAGE-$name.png
+        cp "$WORK/$name.png" "$seen"
+        fail "$LANGUAGE-$name differs from the kept picture in $differing pixels (seen: $seen)"
     fi
 }
 
