@@ -115,7 +115,7 @@ struct Utf8Carry {
     // Each lead followed by just as many continuations as it needs, and no
     // continuation elsewhere (a lead among them breaks the equality too).
     const std::uint64_t due = leads << 1 | longer << 2 | lead4 << 3 | carry.continuations;
-    const auto second = [&b, &text, &carry](std::uint64_t lead, int bit) {
+    const auto second = [&text, &carry](std::uint64_t lead, int bit) {
         return (lead & text) << 1 | (carry.bounded >> bit & 1);
     };
     const bool valid = (high & ~continuation & ~leads) == 0 && continuation == due &&
