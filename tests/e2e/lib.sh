@@ -141,6 +141,14 @@ wait_no_window() {
     fail "window $1 is still shown"
 }
 
+# Waits for the error box (titled by the program file's name), closes it
+# with its OK button, which has the focus, and waits for it to go.
+close_error_box() {
+    wait_window '^marvolin$' "$MAIN" >/dev/null
+    xdotool key Return
+    wait_no_window '^marvolin$' "$MAIN"
+}
+
 # Clicks at a place inside a window's client area.
 click() {
     # xwininfo reports a framed window's place on the screen correctly.

@@ -43,9 +43,7 @@ for megabytes in 100 200 300 400 500 600 700 800 900 1000; do
     type_text "Quake"
     click "$MAIN" "${ADD2[@]}"
     click "$MAIN" "${LOAD[@]}"
-    wait_window '^marvolin$' "$MAIN" >/dev/null
-    xdotool key Return
-    wait_no_window '^marvolin$' "$MAIN"
+    close_error_box
     still_running
     click "$MAIN" "${SAVE[@]}"
     expect_output "$(printf 'Quake\r')" "$megabytes MB: the list saved after the failed load" \

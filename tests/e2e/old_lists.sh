@@ -44,9 +44,7 @@ mkfifo "$LISTS/database2.txt.original"
 start_program
 click "$MAIN" "${LOAD[@]}"
 click "$MAIN" "${SAVE[@]}"
-wait_window '^marvolin$' "$MAIN" >/dev/null
-xdotool key Return
-wait_no_window '^marvolin$' "$MAIN"
+close_error_box
 still_running
 cmp -s "$LISTS/database2.txt" "$WORK/old2" || fail "saved past the pipe"
 rm "$LISTS/database2.txt.original"

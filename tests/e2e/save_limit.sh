@@ -15,9 +15,7 @@ click "$MAIN" "${EDIT2[@]}"
 type_text "Quake"
 click "$MAIN" "${ADD2[@]}"
 click "$MAIN" "${SAVE[@]}"
-wait_window '^marvolin$' "$MAIN" >/dev/null
-xdotool key Return
-wait_no_window '^marvolin$' "$MAIN"
+close_error_box
 still_running
 cmp -s "$LISTS/database1.txt" "$WORK/database1.txt" || fail "database1.txt changed"
 cmp -s "$LISTS/database2.txt" "$WORK/database2.txt" || fail "database2.txt changed"

@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_program
 click "$MAIN" "${LOAD[@]}"
-wait_window '^marvolin$' "$MAIN" >/dev/null # the error box, titled by the program file's name
-xdotool key Return # its OK button has the focus
-wait_no_window '^marvolin$' "$MAIN"
+close_error_box
 still_running
 
 for title in "Portal 2" "Ведьмак 3"; do
