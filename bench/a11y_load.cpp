@@ -32,7 +32,7 @@ long ResidentKiB()
     return 0;
 }
 
-void WriteList(TListFile list, int count)
+void WriteList(TGameList list, int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i)
@@ -50,9 +50,9 @@ int main(int argc, char *argv[])
     PrintNumbersPlainly();
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     application.CreateForm(Form1);
-    QDir().mkpath(QString::fromStdString(ListFilePath(TListFile::InProgress, TFileUse::Load)).section('/', 0, -2));
-    WriteList(TListFile::InProgress, count);
-    WriteList(TListFile::Completed, count);
+    QDir().mkpath(QString::fromStdString(ListFilePath(TGameList::InProgress, TFileUse::Load)).section('/', 0, -2));
+    WriteList(TGameList::InProgress, count);
+    WriteList(TGameList::Completed, count);
     Native(Form1)->show();
     if (!QTest::qWaitForWindowExposed(Native(Form1)))
         return 1;

@@ -159,7 +159,7 @@ void WriteFile(const std::string &path, const std::string &text)
 
 std::string ListPath(int list)
 {
-    return ListFilePath(list == 1 ? TListFile::InProgress : TListFile::Completed, TFileUse::Load);
+    return ListFilePath(list == 1 ? TGameList::InProgress : TGameList::Completed, TFileUse::Load);
 }
 
 std::size_t FileBytes()

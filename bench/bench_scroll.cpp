@@ -48,7 +48,7 @@ void Flush()
 
 void WriteList(int number, std::size_t count, std::size_t length)
 {
-    std::ofstream file(ListFilePath(number == 1 ? TListFile::InProgress : TListFile::Completed, TFileUse::Save),
+    std::ofstream file(ListFilePath(number == 1 ? TGameList::InProgress : TGameList::Completed, TFileUse::Save),
                        std::ios::binary);
     std::string title(length, 'x');
     for (std::size_t entry = 0; entry < count; ++entry) {

@@ -68,7 +68,7 @@ double Time(const std::function<void()> &work)
 
 std::string Path(int list)
 {
-    return ListFilePath(list == 1 ? TListFile::InProgress : TListFile::Completed, TFileUse::Save);
+    return ListFilePath(list == 1 ? TGameList::InProgress : TGameList::Completed, TFileUse::Save);
 }
 
 std::uint64_t FileBytes()

@@ -16,7 +16,7 @@
 
 namespace marvolin {
 
-std::string ListFilePath(TListFile list, TFileUse use)
+std::string ListFilePath(TGameList list, TFileUse use)
 {
     const std::string name = kLists[IndexOf(list)].fileName;
 #ifdef _WIN32

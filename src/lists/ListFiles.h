@@ -8,14 +8,14 @@
 namespace marvolin {
 
 // The lists a user keeps: the in-progress one and the completed one.
-enum class TListFile : std::size_t { InProgress, Completed };
+enum class TGameList : std::size_t { InProgress, Completed };
 enum class TFileUse { Save, Load };
 
 // Each list and the file it is kept in, in the order the lists are read,
 // saved and reported. A list is a row here; the main form gives it its
 // controls (Unit1.ui, and a row of the form's own table).
 struct ListDescription {
-    TListFile list;
+    TGameList list;
     const char *fileName; // in the lists' folder
     // A list added after users had saved lists: while nothing stands at its
     // file's place, a load reads it as empty, the other lists loading, and
@@ -24,13 +24,13 @@ struct ListDescription {
     bool addedLater = false;
 };
 inline constexpr ListDescription kLists[] = {
-    {TListFile::InProgress, "database1.txt"},
-    {TListFile::Completed, "database2.txt"},
+    {TGameList::InProgress, "database1.txt"},
+    {TGameList::Completed, "database2.txt"},
 };
 inline constexpr std::size_t kListCount = std::size(kLists);
 
 // A list's row in kLists, and in any table of the lists kept alongside.
-constexpr std::size_t IndexOf(TListFile list)
+constexpr std::size_t IndexOf(TGameList list)
 {
     return static_cast<std::size_t>(list);
 }
@@ -47,7 +47,7 @@ static_assert(
 // %APPDATA%\Marvolin\ on Windows, under its file's name. Saving
 // and loading reach the same file; on Windows, while neither list was ever
 // saved there, they are loaded from where the old program kept them.
-std::string ListFilePath(TListFile list, TFileUse use);
+std::string ListFilePath(TGameList list, TFileUse use);
 
 // Whether a load reads this list as empty, its file at path not saved yet:
 // a list added later, with nothing (not even a folder or a broken link) at

@@ -238,8 +238,8 @@ void ListsDocument::SayWhatWasSetAside()
     throw EFOpenError(said);
 }
 
-void ListsDocument::Load(const std::function<std::size_t(TListFile)> &most,
-                         const std::function<void(TListFile)> &replaced)
+void ListsDocument::Load(const std::function<std::size_t(TGameList)> &most,
+                         const std::function<void(TGameList)> &replaced)
 {
     Recover();
     const FolderLock loading(ListFolder(), FolderLock::Use::Reading);
@@ -408,7 +408,7 @@ void ListsDocument::Save()
         ListStore::TextCursor &cursor = cursors[i];
         // A list not saved here yet replaces the old program's: its
         // generation keeps that.
-        const TListFile list = kLists[i].list;
+        const TGameList list = kLists[i].list;
         const std::string path = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
         // Read as empty while it has no file: none is made for it empty.
         if (entries.Count() == 0 && NotSavedYet(kLists[i], path))

@@ -20,8 +20,8 @@ namespace marvolin {
 // saving need no window.
 class ListsDocument {
 public:
-    ListStore &Entries(TListFile list) { return lists_[IndexOf(list)]; }
-    const ListStore &Entries(TListFile list) const { return lists_[IndexOf(list)]; }
+    ListStore &Entries(TGameList list) { return lists_[IndexOf(list)]; }
+    const ListStore &Entries(TGameList list) const { return lists_[IndexOf(list)]; }
 
     // Finishes a save that was stopped after its commit record (killed, or
     // the power failed): load and save do it first, the program at start.
@@ -34,7 +34,7 @@ public:
     // most(list) entries of its file; one that would take more keeps those
     // before and raises EOutOfResources (the lists after it then stay as
     // they were). `replaced` is told of each list replaced, as it is.
-    void Load(const std::function<std::size_t(TListFile)> &most, const std::function<void(TListFile)> &replaced);
+    void Load(const std::function<std::size_t(TGameList)> &most, const std::function<void(TGameList)> &replaced);
     // Saves every list: all files are replaced, or none. The first save
     // where the lists live now, while the old Windows program's lists were
     // never loaded, keeps those as its backups (<file>.bak), so that the

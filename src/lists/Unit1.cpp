@@ -35,8 +35,8 @@ TForm1::TForm1()
     setupUi(this);
     // Each list's controls, a row a list of kLists.
     const ListControls lists[] = {
-        {TListFile::InProgress, ListBox1, Edit1, Button1, &TForm1::Button1Click},
-        {TListFile::Completed, ListBox2, Edit2, Button2, &TForm1::Button2Click},
+        {TGameList::InProgress, ListBox1, Edit1, Button1, &TForm1::Button1Click},
+        {TGameList::Completed, ListBox2, Edit2, Button2, &TForm1::Button2Click},
     };
     static_assert(std::size(lists) == kListCount, "a row of controls for each list");
     for (const ListControls &one : lists)
@@ -70,7 +70,7 @@ TForm1::~TForm1()
 }
 
 // "Добавить" above a list: its edit box's text, as typed.
-void TForm1::AddTyped(TListFile list)
+void TForm1::AddTyped(TGameList list)
 {
     const ListControls &controls = Controls(list);
     controls.listBox->Add(controls.edit->Text());
@@ -80,13 +80,13 @@ void TForm1::AddTyped(TListFile list)
 // "Добавить" above the in-progress list.
 void TForm1::Button1Click(TObject *)
 {
-    AddTyped(TListFile::InProgress);
+    AddTyped(TGameList::InProgress);
 }
 
 // "Добавить" above the completed list.
 void TForm1::Button2Click(TObject *)
 {
-    AddTyped(TListFile::Completed);
+    AddTyped(TGameList::Completed);
 }
 
 // ">>": the selected in-progress entry to the completed list.
@@ -119,8 +119,8 @@ void TForm1::Button7Click(TObject *)
 void TForm1::Button8Click(TObject *)
 {
     const BusyCursor busy(Lists.BytesToLoad());
-    Lists.Load([this](TListFile list) { return static_cast<std::size_t>(Controls(list).listBox->MaxCount()); },
-               [this](TListFile list) { Controls(list).listBox->Show(Lists.Entries(list)); });
+    Lists.Load([this](TGameList list) { return static_cast<std::size_t>(Controls(list).listBox->MaxCount()); },
+               [this](TGameList list) { Controls(list).listBox->Show(Lists.Entries(list)); });
 }
 
 // "Выход": ends the program at once, saving nothing.

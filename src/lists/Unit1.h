@@ -39,14 +39,14 @@ private:
     // A list's controls: the box that shows it, the edit box and the button
     // that add to it.
     struct ListControls {
-        TListFile list;
+        TGameList list;
         TListBox *listBox;
         TEdit *edit;
         TButton *add;
         void (TForm1::*addClick)(TObject *);
     };
-    const ListControls &Controls(TListFile list) const { return lists_[IndexOf(list)]; }
-    void AddTyped(TListFile list);
+    const ListControls &Controls(TGameList list) const { return lists_[IndexOf(list)]; }
+    void AddTyped(TGameList list);
 
     std::array<ListControls, kListCount> lists_{}; // in the order of kLists
 };

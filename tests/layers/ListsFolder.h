@@ -35,7 +35,7 @@ inline fs::path PathOf(const std::string &utf8)
 }
 
 // A load's limit that takes every entry of every list.
-inline std::size_t AnyNumber(TListFile)
+inline std::size_t AnyNumber(TGameList)
 {
     return SIZE_MAX;
 }
@@ -75,7 +75,7 @@ inline Entries EntriesOf(const ListStore &store)
     return entries;
 }
 
-inline fs::path FileOf(TListFile list)
+inline fs::path FileOf(TGameList list)
 {
     return PathOf(ListFilePath(list, TFileUse::Save));
 }

@@ -101,8 +101,8 @@ int StoppedSaveChild(const std::vector<std::string> &arguments)
     const int stopAt = std::atoi(arguments[3].c_str());
     ListsDocument lists;
     const auto save = [&](const std::string(&texts)[2]) {
-        FillFromText(lists.Entries(TListFile::InProgress), texts[0]);
-        FillFromText(lists.Entries(TListFile::Completed), texts[1]);
+        FillFromText(lists.Entries(TGameList::InProgress), texts[0]);
+        FillFromText(lists.Entries(TGameList::Completed), texts[1]);
         lists.Save();
     };
     if (laterSave)

@@ -91,19 +91,19 @@ bool Holds(const std::vector<Kept> &kept, const std::string &pair)
 
 std::string PairOnDisk()
 {
-    return ReadBytes(FileOf(TListFile::InProgress)) + "|" + ReadBytes(FileOf(TListFile::Completed));
+    return ReadBytes(FileOf(TGameList::InProgress)) + "|" + ReadBytes(FileOf(TGameList::Completed));
 }
 
 void Put(ListsDocument &lists, const std::string &title)
 {
-    ListStore &entries = lists.Entries(TListFile::InProgress);
+    ListStore &entries = lists.Entries(TGameList::InProgress);
     entries = ListStore();
     REQUIRE(entries.Append(title));
 }
 
 void LoadAll(ListsDocument &lists)
 {
-    lists.Load([](TListFile) { return SIZE_MAX; }, [](TListFile) {});
+    lists.Load([](TGameList) { return SIZE_MAX; }, [](TGameList) {});
 }
 
 // The newest generation by its turn (found by names, to be quick).
@@ -134,8 +134,8 @@ void SaveChecked(ListsDocument &lists, const std::string &title)
 void StartWith(const std::string &title)
 {
     StartEmpty();
-    WriteBytes(FileOf(TListFile::InProgress), title + "\r\n");
-    WriteBytes(FileOf(TListFile::Completed), "Half-Life\r\n");
+    WriteBytes(FileOf(TGameList::InProgress), title + "\r\n");
+    WriteBytes(FileOf(TGameList::Completed), "Half-Life\r\n");
 }
 
 } // namespace
@@ -208,8 +208,8 @@ TEST_CASE("a thousand saves over a year keep one a day for a month and one a wee
         }
         SaveChecked(*run, "save " + std::to_string(i));
         savedAt[PairOnDisk()] = clock.now;
-        largest = std::max<std::uintmax_t>(largest, fs::file_size(FileOf(TListFile::InProgress)) +
-                                                        fs::file_size(FileOf(TListFile::Completed)));
+        largest = std::max<std::uintmax_t>(largest, fs::file_size(FileOf(TGameList::InProgress)) +
+                                                        fs::file_size(FileOf(TGameList::Completed)));
         if (i % 25 == 0 || i == kSaves - 1) {
             REQUIRE(Ours().size() <= 101);
             REQUIRE(BytesIn(PathOf(BackupFolders().front())) <= 101 * largest);
@@ -406,17 +406,17 @@ TEST_CASE("a list file that shares its bytes with a generation's leaves that gen
         const fs::path portal = PathOf(BackupFolders().front()) / before.back().name;
         if (test.tool) {
             // The lists as Portal's pair again, then linked to it.
-            for (const TListFile list : {TListFile::InProgress, TListFile::Completed})
+            for (const TGameList list : {TGameList::InProgress, TGameList::Completed})
                 WriteBytes(FileOf(list), ReadBytes(portal / FileOf(list).filename()));
             REQUIRE(std::system(("hardlink -t -q '" + PathOf(ListFolder()).string() + "' >/dev/null").c_str()) == 0);
         } else {
-            for (const TListFile list : {TListFile::InProgress, TListFile::Completed}) {
+            for (const TGameList list : {TGameList::InProgress, TGameList::Completed}) {
                 fs::remove(FileOf(list));
                 fs::create_hard_link(portal / FileOf(list).filename(), FileOf(list));
             }
         }
 #ifndef _WIN32 // Wine counts one name for every file: the list is renamed into place there
-        REQUIRE(fs::hard_link_count(FileOf(TListFile::InProgress)) > 1);
+        REQUIRE(fs::hard_link_count(FileOf(TGameList::InProgress)) > 1);
 #endif
         clock.now += kMinute;
         ListsDocument next;
@@ -428,6 +428,6 @@ TEST_CASE("a list file that shares its bytes with a generation's leaves that gen
             const fs::path folder = PathOf(BackupFolders().front()) / one.name;
             CHECK(ReadBytes(folder / "database1.txt") + "|" + ReadBytes(folder / "database2.txt") == one.pair);
         }
-        CHECK(ReadBytes(FileOf(TListFile::InProgress)) == "Quake\r\n");
+        CHECK(ReadBytes(FileOf(TGameList::InProgress)) == "Quake\r\n");
     }
 }

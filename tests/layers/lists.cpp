@@ -33,12 +33,12 @@ using namespace marvolin::testing;
 
 namespace {
 
-void Write(TListFile list, const std::string &bytes)
+void Write(TGameList list, const std::string &bytes)
 {
     WriteBytes(FileOf(list), bytes);
 }
 
-std::string Read(TListFile list)
+std::string Read(TGameList list)
 {
     std::ifstream file(FileOf(list), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -56,8 +56,8 @@ void Fill(ListStore &store, const Entries &entries)
 std::string Load(ListsDocument &lists, std::size_t most = SIZE_MAX)
 {
     std::string replaced;
-    lists.Load([most](TListFile) { return most; },
-               [&](TListFile list) { replaced += std::to_string(IndexOf(list) + 1); });
+    lists.Load([most](TGameList) { return most; },
+               [&](TGameList list) { replaced += std::to_string(IndexOf(list) + 1); });
     return replaced;
 }
 
@@ -76,18 +76,18 @@ TEST_CASE("saving writes both lists, one line an entry, each ended by CR LF")
 {
     StartEmpty();
     ListsDocument lists;
-    Fill(lists.Entries(TListFile::InProgress), {"A", "", "  Ведьмак 3 "});
-    Fill(lists.Entries(TListFile::Completed), {"Half-Life 2"});
+    Fill(lists.Entries(TGameList::InProgress), {"A", "", "  Ведьмак 3 "});
+    Fill(lists.Entries(TGameList::Completed), {"Half-Life 2"});
     lists.Save();
-    CHECK(Read(TListFile::InProgress) == "A\r\n\r\n  Ведьмак 3 \r\n");
-    CHECK(Read(TListFile::Completed) == "Half-Life 2\r\n");
+    CHECK(Read(TGameList::InProgress) == "A\r\n\r\n  Ведьмак 3 \r\n");
+    CHECK(Read(TGameList::Completed) == "Half-Life 2\r\n");
 
     // Two empty lists give two empty files.
-    Fill(lists.Entries(TListFile::InProgress), {});
-    Fill(lists.Entries(TListFile::Completed), {});
+    Fill(lists.Entries(TGameList::InProgress), {});
+    Fill(lists.Entries(TGameList::Completed), {});
     lists.Save();
-    CHECK(fs::file_size(FileOf(TListFile::InProgress)) == 0);
-    CHECK(fs::file_size(FileOf(TListFile::Completed)) == 0);
+    CHECK(fs::file_size(FileOf(TGameList::InProgress)) == 0);
+    CHECK(fs::file_size(FileOf(TGameList::Completed)) == 0);
 }
 
 TEST_CASE("loading reads each list by the format's rules")
@@ -95,8 +95,8 @@ TEST_CASE("loading reads each list by the format's rules")
     for (const ReadingRule &rule : ReadingRules()) {
         INFO(rule.name);
         StartEmpty();
-        Write(TListFile::InProgress, rule.file);
-        Write(TListFile::Completed, "Doom\r\n");
+        Write(TGameList::InProgress, rule.file);
+        Write(TGameList::Completed, "Doom\r\n");
         ListsDocument lists;
         // A text a NUL ends early is loaded as far, and said so after.
         std::string replaced, said;
@@ -108,8 +108,8 @@ TEST_CASE("loading reads each list by the format's rules")
         }
         CHECK(replaced == EveryList());
         CHECK(said.empty() == (rule.file.find('\0') == std::string::npos));
-        CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == rule.entries);
-        CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"Doom"});
+        CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == rule.entries);
+        CHECK(EntriesOf(lists.Entries(TGameList::Completed)) == Entries{"Doom"});
     }
 }
 
@@ -117,14 +117,14 @@ TEST_CASE("a saved pair loads back the same, and loading twice replaces")
 {
     StartEmpty();
     ListsDocument lists;
-    Fill(lists.Entries(TListFile::InProgress), {"Portal", "", "Ведьмак 3"});
-    Fill(lists.Entries(TListFile::Completed), {"Doom", "Doom"});
+    Fill(lists.Entries(TGameList::InProgress), {"Portal", "", "Ведьмак 3"});
+    Fill(lists.Entries(TGameList::Completed), {"Doom", "Doom"});
     lists.Save();
-    Fill(lists.Entries(TListFile::InProgress), {"changed"});
+    Fill(lists.Entries(TGameList::InProgress), {"changed"});
     Load(lists);
     Load(lists);
-    CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Portal", "", "Ведьмак 3"});
-    CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"Doom", "Doom"});
+    CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == Entries{"Portal", "", "Ведьмак 3"});
+    CHECK(EntriesOf(lists.Entries(TGameList::Completed)) == Entries{"Doom", "Doom"});
 }
 
 // Lines enough to make a list file of over a megabyte: two such lists are
@@ -140,12 +140,12 @@ std::string Large()
 TEST_CASE("two lists of over a megabyte, read side by side, each go to their own list")
 {
     StartEmpty();
-    Write(TListFile::InProgress, "Portal\r\n" + Large() + "Doom");
-    Write(TListFile::Completed, "Quake\r\n" + Large() + "Ведьмак 3\r\n");
+    Write(TGameList::InProgress, "Portal\r\n" + Large() + "Doom");
+    Write(TGameList::Completed, "Quake\r\n" + Large() + "Ведьмак 3\r\n");
     ListsDocument lists;
     CHECK(Load(lists) == EveryList());
-    for (const auto &[list, first, last] : {std::tuple{TListFile::InProgress, "Portal", "Doom"},
-                                            std::tuple{TListFile::Completed, "Quake", "Ведьмак 3"}}) {
+    for (const auto &[list, first, last] : {std::tuple{TGameList::InProgress, "Portal", "Doom"},
+                                            std::tuple{TGameList::Completed, "Quake", "Ведьмак 3"}}) {
         const ListStore &entries = lists.Entries(list);
         REQUIRE(entries.Count() == 100002);
         CHECK(entries.At(0) == first);
@@ -156,25 +156,25 @@ TEST_CASE("two lists of over a megabyte, read side by side, each go to their own
 
 TEST_CASE("a file that cannot be read leaves both lists as they were")
 {
-    for (const TListFile missing : {TListFile::InProgress, TListFile::Completed}) {
-        INFO((missing == TListFile::InProgress ? "the first file missing" : "the second file missing"));
+    for (const TGameList missing : {TGameList::InProgress, TGameList::Completed}) {
+        INFO((missing == TGameList::InProgress ? "the first file missing" : "the second file missing"));
         StartEmpty();
-        Write(TListFile::InProgress, "new 1\r\n");
-        Write(TListFile::Completed, "new 2\r\n");
+        Write(TGameList::InProgress, "new 1\r\n");
+        Write(TGameList::Completed, "new 2\r\n");
         fs::remove(FileOf(missing));
         ListsDocument lists;
-        Fill(lists.Entries(TListFile::InProgress), {"old 1"});
-        Fill(lists.Entries(TListFile::Completed), {"old 2"});
+        Fill(lists.Entries(TGameList::InProgress), {"old 1"});
+        Fill(lists.Entries(TGameList::Completed), {"old 2"});
         std::string message, replaced;
         try {
-            lists.Load(AnyNumber, [&](TListFile) { replaced += "replaced"; });
+            lists.Load(AnyNumber, [&](TGameList) { replaced += "replaced"; });
         } catch (const EFOpenError &failure) {
             message = failure.what();
         }
         CHECK(message.rfind("Cannot open file \"" + ListFilePath(missing, TFileUse::Load) + "\". ", 0) == 0);
         CHECK(replaced.empty());
-        CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"old 1"});
-        CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"});
+        CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == Entries{"old 1"});
+        CHECK(EntriesOf(lists.Entries(TGameList::Completed)) == Entries{"old 2"});
     }
 }
 
@@ -191,23 +191,23 @@ TEST_CASE("a list added later loads empty until its file is saved, while anythin
           Case{"a folder", true, false}, Case{"nothing", false, false}}) {
         INFO(one.place << (one.addedLater ? ", a list added later" : ", a first list"));
         StartEmpty();
-        const fs::path path = FileOf(TListFile::Completed);
+        const fs::path path = FileOf(TGameList::Completed);
         if (one.place == std::string("a file"))
             WriteBytes(path, "Doom\r\n");
         if (one.place == std::string("an empty file"))
             WriteBytes(path, "");
         if (one.place == std::string("a folder"))
             fs::create_directories(path);
-        const ListDescription list{TListFile::Completed, kLists[1].fileName, one.addedLater};
-        CHECK(NotSavedYet(list, ListFilePath(TListFile::Completed, TFileUse::Load)) == one.readAsEmpty);
+        const ListDescription list{TGameList::Completed, kLists[1].fileName, one.addedLater};
+        CHECK(NotSavedYet(list, ListFilePath(TGameList::Completed, TFileUse::Load)) == one.readAsEmpty);
     }
 #ifndef _WIN32
     // A link to a file that is gone is a file the user had: its load fails.
     StartEmpty();
-    fs::create_directories(FileOf(TListFile::Completed).parent_path());
-    fs::create_symlink("gone.txt", FileOf(TListFile::Completed));
-    CHECK_FALSE(NotSavedYet({TListFile::Completed, kLists[1].fileName, true},
-                            ListFilePath(TListFile::Completed, TFileUse::Load)));
+    fs::create_directories(FileOf(TGameList::Completed).parent_path());
+    fs::create_symlink("gone.txt", FileOf(TGameList::Completed));
+    CHECK_FALSE(NotSavedYet({TGameList::Completed, kLists[1].fileName, true},
+                            ListFilePath(TGameList::Completed, TFileUse::Load)));
 #endif
 }
 
@@ -216,22 +216,22 @@ TEST_CASE("a list that takes no more entries keeps those before and stops the lo
     for (const std::string &more : {std::string(), Large()}) {
         INFO((more.empty() ? "small files" : "files of over a megabyte"));
         StartEmpty();
-        Write(TListFile::InProgress, "A\r\nB\r\nC\r\n" + more);
-        Write(TListFile::Completed, "X\r\n" + more);
+        Write(TGameList::InProgress, "A\r\nB\r\nC\r\n" + more);
+        Write(TGameList::Completed, "X\r\n" + more);
         ListsDocument lists;
-        Fill(lists.Entries(TListFile::Completed), {"old 2"});
+        Fill(lists.Entries(TGameList::Completed), {"old 2"});
         std::string message, replaced;
         try {
             replaced = "";
-            lists.Load([](TListFile) { return std::size_t{2}; },
-                       [&](TListFile list) { replaced += list == TListFile::InProgress ? "1" : "2"; });
+            lists.Load([](TGameList) { return std::size_t{2}; },
+                       [&](TGameList list) { replaced += list == TGameList::InProgress ? "1" : "2"; });
         } catch (const EOutOfResources &failure) {
             message = failure.what();
         }
         CHECK(message == "Unable to insert a line");
         CHECK(replaced == "1"); // told, so that its list box shows what it holds
-        CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"A", "B"});
-        CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"});
+        CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == Entries{"A", "B"});
+        CHECK(EntriesOf(lists.Entries(TGameList::Completed)) == Entries{"old 2"});
     }
 }
 
@@ -241,13 +241,13 @@ TEST_CASE("a Windows-1251 list whose first title starts with \"яю\" loads and 
     // of garbage, and the next save wrote it.
     StartEmpty();
     const std::string old = "\xff\xfe\xed\xe8\xea\r\n\xc4\xf3\xec\r\n"; // "яюник", "Дум"
-    Write(TListFile::InProgress, old);
-    Write(TListFile::Completed, "");
+    Write(TGameList::InProgress, old);
+    Write(TGameList::Completed, "");
     ListsDocument lists;
     Load(lists);
-    CHECK(lists.Entries(TListFile::InProgress).Count() == 2);
+    CHECK(lists.Entries(TGameList::InProgress).Count() == 2);
     lists.Save();
-    CHECK(Read(TListFile::InProgress) == "яюник\r\nДум\r\n");
+    CHECK(Read(TGameList::InProgress) == "яюник\r\nДум\r\n");
 }
 
 TEST_CASE("a list the old program wrote is saved in UTF-8, read by the code page its bytes tell")
@@ -274,19 +274,19 @@ TEST_CASE("a list the old program wrote is saved in UTF-8, read by the code page
     for (const Case &test : cases) {
         INFO(std::string(test.name));
         StartEmpty();
-        Write(TListFile::InProgress, test.old);
-        Write(TListFile::Completed, "");
+        Write(TGameList::InProgress, test.old);
+        Write(TGameList::Completed, "");
         ListsDocument lists;
         Load(lists);
-        REQUIRE(lists.Entries(TListFile::InProgress).Append("Новая игра"));
+        REQUIRE(lists.Entries(TGameList::InProgress).Append("Новая игра"));
         lists.Save();
-        CHECK(Read(TListFile::InProgress) == test.saved + "Новая игра\r\n");
-        CHECK(ReadBytes(fs::path(FileOf(TListFile::InProgress)).concat(".bak")) == test.old);
+        CHECK(Read(TGameList::InProgress) == test.saved + "Новая игра\r\n");
+        CHECK(ReadBytes(fs::path(FileOf(TGameList::InProgress)).concat(".bak")) == test.old);
     }
 }
 
 namespace {
-fs::path Original(TListFile list, const char *number = "")
+fs::path Original(TGameList list, const char *number = "")
 {
     return fs::path(FileOf(list)).concat(".original").concat(number);
 }
@@ -317,9 +317,9 @@ TEST_CASE("a file of the old program's reads its titles that look like UTF-8 in 
         REQUIRE(IsUtf8(looks));
         for (const bool inFirst : {true, false}) {
             StartEmpty();
-            const TListFile holder = inFirst ? TListFile::InProgress : TListFile::Completed;
+            const TGameList holder = inFirst ? TGameList::InProgress : TGameList::Completed;
             Write(holder, legacy(test.notUtf8, test.codePage) + "\r\n" + looks + "\r\n");
-            Write(inFirst ? TListFile::Completed : TListFile::InProgress, "");
+            Write(inFirst ? TGameList::Completed : TGameList::InProgress, "");
             ListsDocument lists;
             lists.ReadLegacyAs(test.codePage);
             Load(lists);
@@ -329,13 +329,13 @@ TEST_CASE("a file of the old program's reads its titles that look like UTF-8 in 
     }
     // Alone in its file, such a title is UTF-8: nothing says otherwise.
     StartEmpty();
-    Write(TListFile::InProgress, legacy("CAFÉ™", 1252) + "\r\n");
-    Write(TListFile::Completed, "");
+    Write(TGameList::InProgress, legacy("CAFÉ™", 1252) + "\r\n");
+    Write(TGameList::Completed, "");
     ListsDocument lists;
     lists.ReadLegacyAs(1252);
     Load(lists);
     lists.Save();
-    CHECK(Read(TListFile::InProgress) == "CAF\u0259\r\n");
+    CHECK(Read(TGameList::InProgress) == "CAF\u0259\r\n");
 }
 
 TEST_CASE("a title of the old program's keeps its letters when it moves to the other list")
@@ -343,33 +343,33 @@ TEST_CASE("a title of the old program's keeps its letters when it moves to the o
     // One code page for the pair: the completed list's own titles say
     // nothing of it.
     StartEmpty();
-    Write(TListFile::InProgress, "Gr\xf6\xdf"
+    Write(TGameList::InProgress, "Gr\xf6\xdf"
                                  "e\r\nPok\xe9mon\r\n"); // Windows-1252
-    Write(TListFile::Completed, "Doom\r\n");
+    Write(TGameList::Completed, "Doom\r\n");
     ListsDocument lists;
     Load(lists);
-    ListStore &inProgress = lists.Entries(TListFile::InProgress), &completed = lists.Entries(TListFile::Completed);
+    ListStore &inProgress = lists.Entries(TGameList::InProgress), &completed = lists.Entries(TGameList::Completed);
     REQUIRE(completed.Append(inProgress.At(0)));
     inProgress.RemoveAt(0);
     lists.Save();
-    CHECK(Read(TListFile::InProgress) == "Pokémon\r\n");
-    CHECK(Read(TListFile::Completed) == "Doom\r\nGröße\r\n");
+    CHECK(Read(TGameList::InProgress) == "Pokémon\r\n");
+    CHECK(Read(TGameList::Completed) == "Doom\r\nGröße\r\n");
 }
 
 TEST_CASE("the code page is told from both lists: a title of the old program's only in the completed list reads right")
 {
     // Whatever the desktop: "Pokémon" in Windows-1251 would be "Pokйmon".
     StartEmpty();
-    Write(TListFile::InProgress, "Doom\r\n");
-    Write(TListFile::Completed, "Pok\xe9mon\r\nStra\xdf"
+    Write(TGameList::InProgress, "Doom\r\n");
+    Write(TGameList::Completed, "Pok\xe9mon\r\nStra\xdf"
                                 "e\r\n"); // Windows-1252
     ListsDocument lists;
     Load(lists);
     lists.Save();
-    CHECK(Read(TListFile::Completed) == "Pokémon\r\nStraße\r\n");
-    CHECK(ReadBytes(Original(TListFile::Completed)) == "Pok\xe9mon\r\nStra\xdf"
+    CHECK(Read(TGameList::Completed) == "Pokémon\r\nStraße\r\n");
+    CHECK(ReadBytes(Original(TGameList::Completed)) == "Pok\xe9mon\r\nStra\xdf"
                                                        "e\r\n");
-    CHECK(ReadBytes(Original(TListFile::InProgress)) == "<missing>");
+    CHECK(ReadBytes(Original(TGameList::InProgress)) == "<missing>");
 }
 
 TEST_CASE("two lists that plainly disagree on their code page are each read in their own")
@@ -393,13 +393,13 @@ TEST_CASE("two lists that plainly disagree on their code page are each read in t
     for (const auto &test : cases) {
         INFO(std::string(test.name));
         StartEmpty();
-        Write(TListFile::InProgress, russian);
-        Write(TListFile::Completed, test.completed);
+        Write(TGameList::InProgress, russian);
+        Write(TGameList::Completed, test.completed);
         ListsDocument lists;
         Load(lists);
         lists.Save();
-        CHECK(Read(TListFile::InProgress) == "Ведьмак 3\r\nСталкер\r\nКосмические рейнджеры\r\n");
-        CHECK(Read(TListFile::Completed) == test.saved);
+        CHECK(Read(TGameList::InProgress) == "Ведьмак 3\r\nСталкер\r\nКосмические рейнджеры\r\n");
+        CHECK(Read(TGameList::Completed) == test.saved);
     }
 }
 
@@ -407,45 +407,45 @@ TEST_CASE("a converted list's original bytes outlive every later save, and can b
 {
     StartEmpty();
     const std::string old = "\xc2\xe5\xe4\xfc\xec\xe0\xea 3\r\n\xd1\xf2\xe0\xeb\xea\xe5\xf0\r\n"; // Windows-1251
-    Write(TListFile::InProgress, old);
-    Write(TListFile::Completed, "");
+    Write(TGameList::InProgress, old);
+    Write(TGameList::Completed, "");
     {
         ListsDocument lists;
         Load(lists);
         lists.Save();
-        CHECK(ReadBytes(Original(TListFile::InProgress)) == old);
-        CHECK(ReadBytes(Original(TListFile::Completed)) == "<missing>"); // nothing converted
+        CHECK(ReadBytes(Original(TGameList::InProgress)) == old);
+        CHECK(ReadBytes(Original(TGameList::Completed)) == "<missing>"); // nothing converted
         // Later saves and loads, in this run and in others, leave it be.
         for (int i = 0; i < 3; ++i) {
-            REQUIRE(lists.Entries(TListFile::InProgress).Append("Игра " + std::to_string(i)));
+            REQUIRE(lists.Entries(TGameList::InProgress).Append("Игра " + std::to_string(i)));
             lists.Save();
         }
     }
     for (int run = 0; run < 2; ++run) {
         ListsDocument lists;
         Load(lists);
-        REQUIRE(lists.Entries(TListFile::Completed).Append("Doom"));
+        REQUIRE(lists.Entries(TGameList::Completed).Append("Doom"));
         lists.Save();
     }
-    CHECK(ReadBytes(Original(TListFile::InProgress)) == old);
-    CHECK(Read(TListFile::InProgress) == "Ведьмак 3\r\nСталкер\r\nИгра 0\r\nИгра 1\r\nИгра 2\r\n");
+    CHECK(ReadBytes(Original(TGameList::InProgress)) == old);
+    CHECK(Read(TGameList::InProgress) == "Ведьмак 3\r\nСталкер\r\nИгра 0\r\nИгра 1\r\nИгра 2\r\n");
 
     // Put back, the original reads in the code page the user names; saved,
     // it is not kept twice.
-    fs::remove(FileOf(TListFile::InProgress));
-    fs::copy_file(Original(TListFile::InProgress), FileOf(TListFile::InProgress));
+    fs::remove(FileOf(TGameList::InProgress));
+    fs::copy_file(Original(TGameList::InProgress), FileOf(TGameList::InProgress));
     ListsDocument lists;
     lists.ReadLegacyAs(1252);
     Load(lists);
     lists.Save();
-    CHECK(Read(TListFile::InProgress) == "Âåäüìàê 3\r\nÑòàëêåð\r\n");
-    CHECK(ReadBytes(Original(TListFile::InProgress, "-2")) == "<missing>");
-    fs::remove(FileOf(TListFile::InProgress));
-    fs::copy_file(Original(TListFile::InProgress), FileOf(TListFile::InProgress));
+    CHECK(Read(TGameList::InProgress) == "Âåäüìàê 3\r\nÑòàëêåð\r\n");
+    CHECK(ReadBytes(Original(TGameList::InProgress, "-2")) == "<missing>");
+    fs::remove(FileOf(TGameList::InProgress));
+    fs::copy_file(Original(TGameList::InProgress), FileOf(TGameList::InProgress));
     lists.ReadLegacyAs(1251);
     Load(lists);
     lists.Save();
-    CHECK(Read(TListFile::InProgress) == "Ведьмак 3\r\nСталкер\r\n");
+    CHECK(Read(TGameList::InProgress) == "Ведьмак 3\r\nСталкер\r\n");
 }
 
 TEST_CASE("a huge title of the old program's is saved whole, converted a piece at a time")
@@ -467,15 +467,15 @@ TEST_CASE("a huge title of the old program's is saved whole, converted a piece a
             saved += test.saved;
         }
         StartEmpty();
-        Write(TListFile::InProgress, "\xff" + old + "\r\nDoom\r\n");
-        Write(TListFile::Completed, "");
+        Write(TGameList::InProgress, "\xff" + old + "\r\nDoom\r\n");
+        Write(TGameList::Completed, "");
         ListsDocument lists;
         lists.ReadLegacyAs(test.codePage);
         Load(lists);
         lists.Save();
         std::string expected;
         LegacyToUtf8("\xff", test.codePage, expected);
-        CHECK(Read(TListFile::InProgress) == expected + saved + "\r\nDoom\r\n");
+        CHECK(Read(TGameList::InProgress) == expected + saved + "\r\nDoom\r\n");
     }
 }
 
@@ -537,9 +537,9 @@ TEST_CASE("a named pipe or a folder where an original goes is refused by name, n
     for (const bool pipe : {true, false}) {
         INFO((pipe ? "a named pipe" : "a folder"));
         StartEmpty();
-        Write(TListFile::InProgress, "Caf\xe9\r\n");
-        Write(TListFile::Completed, "");
-        const fs::path original = Original(TListFile::InProgress);
+        Write(TGameList::InProgress, "Caf\xe9\r\n");
+        Write(TGameList::Completed, "");
+        const fs::path original = Original(TGameList::InProgress);
         if (pipe)
             REQUIRE(::mkfifo(original.c_str(), 0600) == 0);
         else
@@ -554,7 +554,7 @@ TEST_CASE("a named pipe or a folder where an original goes is refused by name, n
         }
         CHECK(message == "Cannot create file \"" + original.string() + "\". " +
                              (pipe ? "Not a regular file" : "Is a folder, not a file"));
-        CHECK(Read(TListFile::InProgress) == "Caf\xe9\r\n"); // not saved without it
+        CHECK(Read(TGameList::InProgress) == "Caf\xe9\r\n"); // not saved without it
     }
 }
 #endif
@@ -563,14 +563,14 @@ TEST_CASE("another list of the old program's, converted later, is kept beside th
 {
     StartEmpty();
     for (const std::string old : {"Caf\xe9\r\n", "Pok\xe9mon\r\n"}) {
-        Write(TListFile::InProgress, old);
-        Write(TListFile::Completed, "");
+        Write(TGameList::InProgress, old);
+        Write(TGameList::Completed, "");
         ListsDocument lists;
         Load(lists);
         lists.Save();
     }
-    CHECK(ReadBytes(Original(TListFile::InProgress)) == "Caf\xe9\r\n");
-    CHECK(ReadBytes(Original(TListFile::InProgress, "-2")) == "Pok\xe9mon\r\n");
+    CHECK(ReadBytes(Original(TGameList::InProgress)) == "Caf\xe9\r\n");
+    CHECK(ReadBytes(Original(TGameList::InProgress, "-2")) == "Pok\xe9mon\r\n");
 }
 
 // An address space limit leaves no room for a sanitizer's shadow memory.
@@ -586,16 +586,16 @@ TEST_CASE("a load that runs out of memory changes neither list, and says which f
     // A second list whose index does not fit in what the address space has
     // left once both files are read: a real shortage, in a process of its own.
     StartEmpty();
-    Write(TListFile::InProgress, "A\r\n");
+    Write(TGameList::InProgress, "A\r\n");
     std::string many;
     for (int i = 0; i < 32 * 1024 * 1024; ++i)
         many += "x\n";
-    Write(TListFile::Completed, many);
+    Write(TGameList::Completed, many);
     const pid_t child = ::fork();
     if (child == 0) {
         ListsDocument lists;
-        Fill(lists.Entries(TListFile::InProgress), {"old 1"});
-        Fill(lists.Entries(TListFile::Completed), {"old 2"});
+        Fill(lists.Entries(TGameList::InProgress), {"old 1"});
+        Fill(lists.Entries(TGameList::Completed), {"old 2"});
         std::ifstream status("/proc/self/statm");
         std::size_t pages = 0;
         status >> pages;
@@ -608,9 +608,9 @@ TEST_CASE("a load that runs out of memory changes neither list, and says which f
         } catch (const EFOpenError &failure) {
             message = failure.what();
         }
-        const bool kept = EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"old 1"} &&
-                          EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"old 2"};
-        const std::string expected = "Cannot open file \"" + ListFilePath(TListFile::Completed, TFileUse::Load) +
+        const bool kept = EntriesOf(lists.Entries(TGameList::InProgress)) == Entries{"old 1"} &&
+                          EntriesOf(lists.Entries(TGameList::Completed)) == Entries{"old 2"};
+        const std::string expected = "Cannot open file \"" + ListFilePath(TGameList::Completed, TFileUse::Load) +
                                      "\". There is not enough memory to hold its entries";
         ::_exit(message.empty() ? 2 : !kept ? 3 : message != expected ? 4 : 0);
     }
@@ -634,20 +634,20 @@ TEST_CASE("lists whose paths are nearly as long as a path may be are saved, back
     while (home.size() < wanted)
         home += "/" + std::string(std::min<std::size_t>(200, wanted - home.size() - 1), 'd');
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    REQUIRE(ListFilePath(TListFile::InProgress, TFileUse::Save).size() == 4085);
+    REQUIRE(ListFilePath(TGameList::InProgress, TFileUse::Save).size() == 4085);
     fs::create_directories(PathOf(ListFolder()));
-    Write(TListFile::InProgress, "old\r\n");
+    Write(TGameList::InProgress, "old\r\n");
 
     ListsDocument lists;
-    Fill(lists.Entries(TListFile::InProgress), {"Doom"});
+    Fill(lists.Entries(TGameList::InProgress), {"Doom"});
     lists.Save();
-    Fill(lists.Entries(TListFile::InProgress), {"Doom", "Quake"});
+    Fill(lists.Entries(TGameList::InProgress), {"Doom", "Quake"});
     lists.Save();
-    Fill(lists.Entries(TListFile::InProgress), {});
+    Fill(lists.Entries(TGameList::InProgress), {});
     Load(lists);
 
-    CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom", "Quake"});
-    CHECK(ReadBytes(fs::path(FileOf(TListFile::InProgress)).concat(".bak")) == "old\r\n");
+    CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == Entries{"Doom", "Quake"});
+    CHECK(ReadBytes(fs::path(FileOf(TGameList::InProgress)).concat(".bak")) == "old\r\n");
     std::size_t files = 0;
     for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
         files += entry.is_regular_file();
@@ -680,8 +680,8 @@ std::string FirstGeneration()
 void SaveLists(const Entries &inProgress, const Entries &completed)
 {
     ListsDocument lists;
-    Fill(lists.Entries(TListFile::InProgress), inProgress);
-    Fill(lists.Entries(TListFile::Completed), completed);
+    Fill(lists.Entries(TGameList::InProgress), inProgress);
+    Fill(lists.Entries(TGameList::Completed), completed);
     lists.Save();
 }
 
@@ -711,14 +711,14 @@ TEST_CASE("saving without loading, run after run, loses no saved pair")
         }
 #endif
         if (!test.oldProgram) {
-            Write(TListFile::InProgress, before[0]);
-            Write(TListFile::Completed, before[1]);
+            Write(TGameList::InProgress, before[0]);
+            Write(TGameList::Completed, before[1]);
         }
         // Two runs, each adding titles to the empty lists it starts with and
         // saving.
         REQUIRE(!RunStoppedSave({false, 0}));
         SaveLists({"Portal"}, {});
-        CHECK(Read(TListFile::InProgress) == "Portal\r\n");
+        CHECK(Read(TGameList::InProgress) == "Portal\r\n");
         CHECK(Generations() == std::vector<std::string>{PairOf(before), PairOf(kNew)});
         CHECK(FirstGeneration() == PairOf(before));
 
@@ -739,8 +739,8 @@ TEST_CASE("saving without loading, run after run, loses no saved pair")
         for (int save = 0; save < 100; ++save) {
             titles.push_back("a title of a game played through, number " + std::to_string(save));
             SaveLists(titles, {"a completed game"});
-            largest = std::max<std::uintmax_t>(largest, fs::file_size(FileOf(TListFile::InProgress)) +
-                                                            fs::file_size(FileOf(TListFile::Completed)));
+            largest = std::max<std::uintmax_t>(largest, fs::file_size(FileOf(TGameList::InProgress)) +
+                                                            fs::file_size(FileOf(TGameList::Completed)));
             REQUIRE(BytesIn(BackupsBeside()) <= 101 * largest);
         }
         CHECK(Generations().size() == 101);
@@ -764,7 +764,7 @@ TEST_CASE("a pair already kept is not kept again")
     // Lists put back from a generation by hand, then saved: that pair is
     // kept already.
     for (const auto &folder : fs::directory_iterator(BackupsBeside()))
-        for (const TListFile list : {TListFile::InProgress, TListFile::Completed})
+        for (const TGameList list : {TGameList::InProgress, TGameList::Completed})
             WriteBytes(FileOf(list), ReadBytes(folder.path() / FileOf(list).filename()));
     SaveLists({"Doom", "Portal"}, {"Quake"});
     CHECK(Generations() == std::vector<std::string>{"Doom\r\n|Quake\r\n"});
@@ -775,8 +775,8 @@ TEST_CASE("a save that can keep no generation says why and changes nothing")
     // Nowhere to keep one: a file named as the backups' folder beside the
     // lists and in the state folder.
     StartEmpty();
-    Write(TListFile::InProgress, "Doom\r\n");
-    Write(TListFile::Completed, "Quake\r\n");
+    Write(TGameList::InProgress, "Doom\r\n");
+    Write(TGameList::Completed, "Quake\r\n");
     for (const std::string &folder : BackupFolders())
         WriteBytes(PathOf(folder), "not a folder");
     std::string message;
@@ -786,8 +786,8 @@ TEST_CASE("a save that can keep no generation says why and changes nothing")
         message = failure.what();
     }
     CHECK(message.starts_with("Cannot create file \"" + BackupFolders().back() + "\". "));
-    CHECK(Read(TListFile::InProgress) == "Doom\r\n");
-    CHECK(Read(TListFile::Completed) == "Quake\r\n");
+    CHECK(Read(TGameList::InProgress) == "Doom\r\n");
+    CHECK(Read(TGameList::Completed) == "Quake\r\n");
     fs::remove(PathOf(BackupFolders().back()));
 }
 
@@ -807,12 +807,12 @@ TEST_CASE("lists saved as they were loaded or saved keep no generation, unless a
     for (const Case &test : cases) {
         INFO(std::string(test.name));
         StartEmpty();
-        Write(TListFile::InProgress, "Doom\r\n");
-        Write(TListFile::Completed, "Quake\r\n");
+        Write(TGameList::InProgress, "Doom\r\n");
+        Write(TGameList::Completed, "Quake\r\n");
         ListsDocument lists;
         if (test.savedFirst) {
-            Fill(lists.Entries(TListFile::InProgress), {"Dune"});
-            Fill(lists.Entries(TListFile::Completed), {"Quake"});
+            Fill(lists.Entries(TGameList::InProgress), {"Dune"});
+            Fill(lists.Entries(TGameList::Completed), {"Quake"});
             lists.Save();
         } else {
             Load(lists);
@@ -821,7 +821,7 @@ TEST_CASE("lists saved as they were loaded or saved keep no generation, unless a
         if (test.changedByAnother) {
             // Later than the file system's clock can tell apart.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            Write(TListFile::InProgress, "Myst\r\n");
+            Write(TGameList::InProgress, "Myst\r\n");
         }
         // Where another program changed it, the save says where its version is.
         std::string said;
@@ -846,7 +846,7 @@ TEST_CASE("a pair put back from an older generation and replaced again is kept a
     SaveLists({"B"}, {});
     SaveLists({"C"}, {});
     SaveLists({"D"}, {}); // generations: A (the first), B, C
-    Write(TListFile::InProgress, "B\r\n");
+    Write(TGameList::InProgress, "B\r\n");
     SaveLists({"E"}, {});
     CHECK(Generations() == std::vector<std::string>{"A\r\n|", "B\r\n|", "C\r\n|"});
     // B's generation took the newest turn.

@@ -98,15 +98,15 @@ TEST_CASE("a stopped save's record that cannot be followed is set aside, said on
             INFO(test.name << (place == 0 ? ", in the lists' folder" : ", in the state folder"));
             StartEmpty();
             const StateFolder stateFolder;
-            WriteBytes(FileOf(TListFile::InProgress), "Doom\r\n");
-            WriteBytes(FileOf(TListFile::Completed), "Quake\r\n");
+            WriteBytes(FileOf(TGameList::InProgress), "Doom\r\n");
+            WriteBytes(FileOf(TGameList::Completed), "Quake\r\n");
             // A file of the user's the record would write over, from one beside it.
             const std::string victim = In(FolderOf(ListFolder()), "victim.txt"), from = victim + ".1.tmp";
             WriteBytes(PathOf(victim), "the user's\r\n");
             WriteBytes(PathOf(from), "not the user's\r\n");
             std::string record = test.record;
             // A backup's name that is not "<list>.bak", from a new file of the list.
-            const std::string list = ListFilePath(TListFile::InProgress, TFileUse::Save), backup = list + ".bax";
+            const std::string list = ListFilePath(TGameList::InProgress, TFileUse::Save), backup = list + ".bax";
             WriteBytes(PathOf(backup + ".1.tmp"), "Doom\r\n");
             if (const std::size_t at = record.find('#'); at != std::string::npos)
                 record.replace(at, 1,
@@ -121,11 +121,11 @@ TEST_CASE("a stopped save's record that cannot be followed is set aside, said on
             WriteBytes(PathOf(recordPath), record);
 
             ListsDocument lists;
-            const std::string said = Said([&] { lists.Load(AnyNumber, [](TListFile) {}); });
+            const std::string said = Said([&] { lists.Load(AnyNumber, [](TGameList) {}); });
 
             // Loaded all the same; the record kept whole under a new name.
-            CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom"});
-            CHECK(EntriesOf(lists.Entries(TListFile::Completed)) == Entries{"Quake"});
+            CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == Entries{"Doom"});
+            CHECK(EntriesOf(lists.Entries(TGameList::Completed)) == Entries{"Quake"});
             CHECK(!fs::exists(PathOf(recordPath)));
             const std::vector<fs::path> kept = FilesStarting(PathOf(folder), "marvolin-save.commit.set-aside-");
             REQUIRE(kept.size() == 1);
@@ -135,11 +135,11 @@ TEST_CASE("a stopped save's record that cannot be followed is set aside, said on
             CHECK(!fs::exists(PathOf(backup)));
 
             // Said once: the next save and load go on as ever.
-            REQUIRE(lists.Entries(TListFile::InProgress).Append("Portal"));
+            REQUIRE(lists.Entries(TGameList::InProgress).Append("Portal"));
             CHECK(Said([&] { lists.Save(); }) == "");
-            CHECK(ReadBytes(FileOf(TListFile::InProgress)) == "Doom\r\nPortal\r\n");
-            CHECK(ReadBytes(FileOf(TListFile::Completed)) == "Quake\r\n");
-            CHECK(Said([&] { lists.Load(AnyNumber, [](TListFile) {}); }) == "");
+            CHECK(ReadBytes(FileOf(TGameList::InProgress)) == "Doom\r\nPortal\r\n");
+            CHECK(ReadBytes(FileOf(TGameList::Completed)) == "Quake\r\n");
+            CHECK(Said([&] { lists.Load(AnyNumber, [](TGameList) {}); }) == "");
             CHECK(FilesStarting(PathOf(folder), "marvolin-save.commit.set-aside-").size() == 1);
             fs::remove(PathOf(victim));
             fs::remove(PathOf(from));
@@ -150,17 +150,17 @@ TEST_CASE("a record set aside while the program starts is said by the first load
 {
     StartEmpty();
     const StateFolder stateFolder;
-    WriteBytes(FileOf(TListFile::InProgress), "Doom\r\n");
-    WriteBytes(FileOf(TListFile::Completed), "");
+    WriteBytes(FileOf(TGameList::InProgress), "Doom\r\n");
+    WriteBytes(FileOf(TGameList::Completed), "");
     const std::string recordPath = In(ListFolder(), "marvolin-save.commit");
     WriteBytes(PathOf(recordPath), "Marvolin commit record 1\n");
     ListsDocument lists;
     // At start a failure waits for the user's first command.
     CHECK(Said([&] { lists.Recover(); }) == "");
     CHECK(!fs::exists(PathOf(recordPath)));
-    CHECK(Said([&] { lists.Load(AnyNumber, [](TListFile) {}); }).starts_with("The stopped save's record"));
-    CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom"});
-    CHECK(Said([&] { lists.Load(AnyNumber, [](TListFile) {}); }) == "");
+    CHECK(Said([&] { lists.Load(AnyNumber, [](TGameList) {}); }).starts_with("The stopped save's record"));
+    CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == Entries{"Doom"});
+    CHECK(Said([&] { lists.Load(AnyNumber, [](TGameList) {}); }) == "");
 }
 
 TEST_CASE("records set aside in the same second are each kept")
@@ -168,13 +168,13 @@ TEST_CASE("records set aside in the same second are each kept")
     StartEmpty();
     const StateFolder stateFolder;
     SetClock([] { return std::int64_t{1798966800}; });
-    WriteBytes(FileOf(TListFile::InProgress), "Doom\r\n");
-    WriteBytes(FileOf(TListFile::Completed), "");
+    WriteBytes(FileOf(TGameList::InProgress), "Doom\r\n");
+    WriteBytes(FileOf(TGameList::Completed), "");
     const std::string recordPath = In(ListFolder(), "marvolin-save.commit");
     for (const char *record : {"Marvolin commit record 1\none", "Marvolin commit record 1\ntwo"}) {
         WriteBytes(PathOf(recordPath), record);
         ListsDocument lists;
-        const std::string said = Said([&] { lists.Load(AnyNumber, [](TListFile) {}); });
+        const std::string said = Said([&] { lists.Load(AnyNumber, [](TGameList) {}); });
         CHECK_MESSAGE(said.starts_with("The stopped save's record"), said);
     }
     SetClock({});
@@ -198,19 +198,19 @@ TEST_CASE("a record that another user could have put there is set aside, and the
         INFO(test.name);
         StartEmpty();
         const StateFolder stateFolder;
-        WriteBytes(FileOf(TListFile::InProgress), "Doom\r\n");
-        WriteBytes(FileOf(TListFile::Completed), "");
-        const std::string list = ListFilePath(TListFile::InProgress, TFileUse::Save), from = list + ".1.tmp";
+        WriteBytes(FileOf(TGameList::InProgress), "Doom\r\n");
+        WriteBytes(FileOf(TGameList::Completed), "");
+        const std::string list = ListFilePath(TGameList::InProgress, TFileUse::Save), from = list + ".1.tmp";
         WriteBytes(PathOf(from), "planted\r\n");
         const std::string recordPath = In(ListFolder(), "marvolin-save.commit");
         WriteBytes(PathOf(recordPath), "Marvolin commit record 1\nreplace " + std::to_string(from.size()) + ":" + from +
                                            " " + std::to_string(list.size()) + ":" + list + "\nend\n");
         REQUIRE(::chown((test.recordTheirs ? recordPath : from).c_str(), 12345, 12345) == 0);
         ListsDocument lists;
-        const std::string said = Said([&] { lists.Load(AnyNumber, [](TListFile) {}); });
+        const std::string said = Said([&] { lists.Load(AnyNumber, [](TGameList) {}); });
         CHECK_MESSAGE(said.find(kForeignRecord) != std::string::npos, said);
-        CHECK(EntriesOf(lists.Entries(TListFile::InProgress)) == Entries{"Doom"});
-        CHECK(ReadBytes(FileOf(TListFile::InProgress)) == "Doom\r\n");
+        CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == Entries{"Doom"});
+        CHECK(ReadBytes(FileOf(TGameList::InProgress)) == "Doom\r\n");
         fs::remove(PathOf(from));
     }
 }

@@ -32,7 +32,7 @@ struct Generation {
     const std::string *backups;
 };
 
-fs::path BackupOf(TListFile list)
+fs::path BackupOf(TGameList list)
 {
     return fs::path(FileOf(list)).concat(".bak");
 }
@@ -48,21 +48,21 @@ void SetUp(bool writeOver)
 {
     StartEmpty();
     fs::remove(SecondName());
-    for (const TListFile list : {TListFile::InProgress, TListFile::Completed}) {
-        const int i = list == TListFile::InProgress ? 0 : 1;
+    for (const TGameList list : {TGameList::InProgress, TGameList::Completed}) {
+        const int i = list == TGameList::InProgress ? 0 : 1;
         WriteBytes(FileOf(list), kOld[i]);
         WriteBytes(BackupOf(list), kOlder[i]);
     }
     if (writeOver)
-        fs::create_hard_link(FileOf(TListFile::InProgress), SecondName());
+        fs::create_hard_link(FileOf(TGameList::InProgress), SecondName());
 }
 
 bool Holds(const Generation &generation)
 {
-    return ReadBytes(FileOf(TListFile::InProgress)) == generation.lists[0] &&
-           ReadBytes(FileOf(TListFile::Completed)) == generation.lists[1] &&
-           ReadBytes(BackupOf(TListFile::InProgress)) == generation.backups[0] &&
-           ReadBytes(BackupOf(TListFile::Completed)) == generation.backups[1];
+    return ReadBytes(FileOf(TGameList::InProgress)) == generation.lists[0] &&
+           ReadBytes(FileOf(TGameList::Completed)) == generation.lists[1] &&
+           ReadBytes(BackupOf(TGameList::InProgress)) == generation.backups[0] &&
+           ReadBytes(BackupOf(TGameList::Completed)) == generation.backups[1];
 }
 
 // What the folder holds, for a failure's message.
@@ -103,10 +103,10 @@ bool EachWhole(const Generation &before, const Generation &after)
         const std::string bytes = ReadBytes(path);
         return bytes == one || bytes == other;
     };
-    return either(FileOf(TListFile::InProgress), before.lists[0], after.lists[0]) &&
-           either(FileOf(TListFile::Completed), before.lists[1], after.lists[1]) &&
-           either(BackupOf(TListFile::InProgress), before.backups[0], after.backups[0]) &&
-           either(BackupOf(TListFile::Completed), before.backups[1], after.backups[1]);
+    return either(FileOf(TGameList::InProgress), before.lists[0], after.lists[0]) &&
+           either(FileOf(TGameList::Completed), before.lists[1], after.lists[1]) &&
+           either(BackupOf(TGameList::InProgress), before.backups[0], after.backups[0]) &&
+           either(BackupOf(TGameList::Completed), before.backups[1], after.backups[1]);
 }
 
 // What a power loss keeps: a model of a file system, fed the save's steps.
@@ -308,7 +308,7 @@ TEST_CASE("a save killed at any of its steps is finished, or undone, at the next
             if (!killed)
                 CHECK(Holds(after));
             if (way.writeOver)
-                CHECK(ReadBytes(SecondName()) == ReadBytes(FileOf(TListFile::InProgress)));
+                CHECK(ReadBytes(SecondName()) == ReadBytes(FileOf(TGameList::InProgress)));
             // Nothing the stopped save left stays in the way of the next, but
             // for an empty file (a save's own, made but not yet locked, looks
             // the same: it goes once it is old).
@@ -348,12 +348,12 @@ TEST_CASE("a program already running loads both lists of one save after another'
             // Started, and showing the lists, before the other save began.
             ListsDocument running;
             running.Recover();
-            running.Load(AnyNumber, [](TListFile) {});
+            running.Load(AnyNumber, [](TGameList) {});
             killed = RunStoppedSave({way.laterSave, step});
 
-            running.Load(AnyNumber, [](TListFile) {}); // "Загрузка"
-            const std::string shown[2] = {TextOf(running.Entries(TListFile::InProgress)),
-                                          TextOf(running.Entries(TListFile::Completed))};
+            running.Load(AnyNumber, [](TGameList) {}); // "Загрузка"
+            const std::string shown[2] = {TextOf(running.Entries(TGameList::InProgress)),
+                                          TextOf(running.Entries(TGameList::Completed))};
             const bool old = shown[0] == before.lists[0] && shown[1] == before.lists[1];
             const bool now = shown[0] == kNew[0] && shown[1] == kNew[1];
             CHECK_MESSAGE((old || now), "shown: " << shown[0] << "|" << shown[1] << "; " << Describe());
@@ -361,8 +361,8 @@ TEST_CASE("a program already running loads both lists of one save after another'
                 CHECK(now);
             // Its next save keeps what it showed, both lists of one save.
             running.Save();
-            CHECK(ReadBytes(FileOf(TListFile::InProgress)) == shown[0]);
-            CHECK(ReadBytes(FileOf(TListFile::Completed)) == shown[1]);
+            CHECK(ReadBytes(FileOf(TGameList::InProgress)) == shown[0]);
+            CHECK(ReadBytes(FileOf(TGameList::Completed)) == shown[1]);
         }
     }
 }
@@ -375,7 +375,7 @@ TEST_CASE("a power loss at any step of a save leaves both lists old or both new 
         INFO(std::string(way.name));
         SetUp(way.writeOver);
         std::vector<std::string> paths;
-        for (const TListFile list : {TListFile::InProgress, TListFile::Completed})
+        for (const TGameList list : {TGameList::InProgress, TGameList::Completed})
             for (const std::string suffix : {"", ".bak"})
                 paths.push_back(ListFilePath(list, TFileUse::Save) + suffix);
         Disk disk(paths);
@@ -389,8 +389,8 @@ TEST_CASE("a power loss at any step of a save leaves both lists old or both new 
             disk.Take(step);
         });
         ListsDocument lists;
-        FillFromText(lists.Entries(TListFile::InProgress), kNew[0]);
-        FillFromText(lists.Entries(TListFile::Completed), kNew[1]);
+        FillFromText(lists.Entries(TGameList::InProgress), kNew[0]);
+        FillFromText(lists.Entries(TGameList::Completed), kNew[1]);
         lists.Save();
         WatchSaveSteps({});
         for (std::size_t changes = 0; changes <= disk.Unflushed(); ++changes)
@@ -415,8 +415,8 @@ TEST_CASE("a save killed while it removes the oldest generation leaves every gen
     // the oldest but the first.
     const auto setUp = [] {
         StartEmpty();
-        for (const TListFile list : {TListFile::InProgress, TListFile::Completed})
-            WriteBytes(FileOf(list), kOld[list == TListFile::InProgress ? 0 : 1]);
+        for (const TGameList list : {TGameList::InProgress, TGameList::Completed})
+            WriteBytes(FileOf(list), kOld[list == TGameList::InProgress ? 0 : 1]);
         for (int day = 1; day <= 11; ++day) {
             const std::string name = "2020-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "_12-00-00" +
                                      (day == 1 ? "_first" : "");
@@ -437,7 +437,7 @@ TEST_CASE("a save killed while it removes the oldest generation leaves every gen
         CHECK(std::count(generations.begin(), generations.end(), "day 1\r\n|") == 1);
         // The old lists are kept once the new ones are in place; then the
         // oldest but the first goes.
-        const bool saved = ReadBytes(FileOf(TListFile::InProgress)) == kNew[0];
+        const bool saved = ReadBytes(FileOf(TGameList::InProgress)) == kNew[0];
         CHECK(std::count(generations.begin(), generations.end(), PairOf(kOld)) == (saved ? 1 : 0));
         CHECK((generations.size() == 11 || (saved && generations.size() == 12)));
         if (!killed)
@@ -471,8 +471,8 @@ TEST_CASE("a person's restore or clean-up between a kill and the next start neve
                 if (!killed || !fs::exists(PathOf(ListFolder()) / "marvolin-save.commit"))
                     continue;
                 if (action.restore) {
-                    WriteBytes(FileOf(TListFile::InProgress), restored[0]);
-                    WriteBytes(FileOf(TListFile::Completed), restored[1]);
+                    WriteBytes(FileOf(TGameList::InProgress), restored[0]);
+                    WriteBytes(FileOf(TGameList::Completed), restored[1]);
                 } else {
                     for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
                         if (entry.path().extension() == ".tmp")
@@ -482,12 +482,12 @@ TEST_CASE("a person's restore or clean-up between a kill and the next start neve
                 ListsDocument next; // the next start
                 std::string said;
                 try {
-                    next.Load(AnyNumber, [](TListFile) {});
+                    next.Load(AnyNumber, [](TGameList) {});
                 } catch (const Exception &failure) {
                     said = failure.what();
                 }
                 const std::string lists =
-                    ReadBytes(FileOf(TListFile::InProgress)) + "|" + ReadBytes(FileOf(TListFile::Completed));
+                    ReadBytes(FileOf(TGameList::InProgress)) + "|" + ReadBytes(FileOf(TGameList::Completed));
                 const bool whole = lists == before.lists[0] + "|" + before.lists[1] || lists == PairOf(kNew) ||
                                    (action.restore && lists == expectedRestored);
                 // A list whose new file was deleted after the other list was

@@ -32,7 +32,7 @@ using Entries = std::vector<std::string>;
 
 std::wstring DataFile(int number)
 {
-    return Widen(ListFilePath(number == 1 ? TListFile::InProgress : TListFile::Completed, TFileUse::Save));
+    return Widen(ListFilePath(number == 1 ? TGameList::InProgress : TGameList::Completed, TFileUse::Save));
 }
 
 fs::path Folder()
@@ -272,8 +272,8 @@ void TheFirstSaveKeepsTheOldProgramsListsAsBackups(TForm1 &form)
         WriteBytes(windows + L"\\database2.txt", "Half-Life\r\n");
         ListsDocument lists;
         if (loadedFirst)
-            lists.Load([](TListFile) { return SIZE_MAX; }, [](TListFile) {});
-        REQUIRE(lists.Entries(TListFile::InProgress).Append("Portal"));
+            lists.Load([](TGameList) { return SIZE_MAX; }, [](TGameList) {});
+        REQUIRE(lists.Entries(TGameList::InProgress).Append("Portal"));
         lists.Save();
         CHECK_EQ(ReadBytes(DataFile(1)), std::string(loadedFirst ? "Doom\r\nQuake\r\nPortal\r\n" : "Portal\r\n"));
         if (loadedFirst) {
