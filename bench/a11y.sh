@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The cost of a screen reader listening: "Загрузка" of 2 x N entries in the
 # real window under Xvfb, with the accessibility bus up and the screen
 # reader's switch on, without and with a client registered for the events a

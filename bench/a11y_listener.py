@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A screen reader's ears: listens on AT-SPI for the events a screen reader
 registers for (children changed, focus, selection) until killed."""
 import pyatspi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times "Загрузка" of two lists of N entries in the real window on the
 // platform Qt picks (xcb under Xvfb, where Qt's AT-SPI bridge lives), with
 // the files written beforehand to $XDG_DATA_HOME/marvolin. Prints the count,

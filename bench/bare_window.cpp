@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt program showing an empty window of the main window's size; with
 // --label, one line of text in it as well.
 #include <QApplication>

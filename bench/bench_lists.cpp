@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the real main window's list commands on large lists against the
 // floor (the least work a command needs) and against Qt's own list views.
 //

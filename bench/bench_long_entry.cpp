@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a list whose one entry is huge: the text a save writes, produced a
 // piece at a time, with and without a final CR LF (a file made elsewhere
 // often lacks it). Milliseconds, min / median / max.

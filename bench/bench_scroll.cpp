@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scrolling lists of long titles as a user does, in the real main window on
 // Qt's offscreen platform: the first PageDown after a load and the ones
 // after it, wheel steps and a held arrow key over 2 × 100,000 titles of

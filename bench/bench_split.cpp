@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list text's split alone, each vector width called directly (so the
 // AVX2 and SSE2 paths can be timed on a processor that has AVX-512), over
 // 1,000,000 generated titles: Latin and Cyrillic, 10 to 60 bytes and 200.

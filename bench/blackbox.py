@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The first load as a user sees it: from a click on "Загрузка", sent through
 the XTEST extension, to the X server's last DAMAGE of the lists' area, in a
 fresh process each run, in turn with the visible floor (bench_visible_floor:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How well the rule that tells an old list's code page does against a
 // general detector (uchardet, Mozilla's, as Debian ships it) on the same
 // lists, and how long each takes. What counts is what the user sees: the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark on this machine and writes the results into
 # bench/README.md, between its "results" marks. Never run as a test.
 #

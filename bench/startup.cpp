@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time: from starting a program until its main window is first
 // painted onto the screen (Qt's first flush of a window, from Qt's own
 // painting log), on a real X server; Marvolin against a bare Qt program

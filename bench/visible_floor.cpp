@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The visible floor of a load: the least a program of the X server's own
 // kind does to show both lists after a click. A window of the main window's
 // size and name ("Marvolin floor"); a click anywhere reads both list files

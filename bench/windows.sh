@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build under Wine, against floors of the platform's own kind:
 # loads of 2 × N entries (default 1,000,000) in fresh processes, in turn
 # with a bare window that reads, indexes and draws the rows that show;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiler flags for the project's own targets, which each link
 # marvolin_flags: warnings, Debian's hardening, and the sanitizers when
 # MARVOLIN_SANITIZE is on. Nothing here is set for a whole directory, so

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release's version (project()) and date (MARVOLIN_RELEASE_DATE,
 # YYYY-MM-DD) are written in the top CMakeLists.txt alone. This checks the
 # date and spells it as the Debian changelog has it,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # In-process tests: QtTest programs that build the real forms on Qt's
 # offscreen platform, one 1280 × 1024 screen at 96 dpi, as under Xvfb in
 # the end-to-end tests.

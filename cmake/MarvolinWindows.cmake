@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program: one static exe that imports only system DLLs, with
 # its icon, version information and manifest. Included from src/.
 set(MARVOLIN_RESOURCES ${PROJECT_SOURCE_DIR}/src/resources)

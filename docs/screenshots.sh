@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the README's screenshots of both windows: the real program under
 # Xvfb, driven with xdotool. Run after changing a window; needs root for apt.
 set -euo pipefail

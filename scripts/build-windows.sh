@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows program with Debian's MinGW-w64: build-windows/marvolin.exe
 # (x86-64, static, importing only system DLLs), its installer
 # build-windows/marvolin-<version>-setup.exe, and the same for 32-bit Windows

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package in a folder of its own, checks it with lintian,
 # installs it with apt as a user would, checks that the installed program
 # shows its window under Xvfb and under a Wayland compositor (weston,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the sources, tests and benchmarks are formatted by
 # .clang-format and that every shell script is clean by shellcheck (settings
 # in .shellcheckrc).

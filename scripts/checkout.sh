@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that build: stops a build as root in a checkout that
 # belongs to another user, which would leave files that user cannot replace
 # (and run the program as root, with the lists in root's home).

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the list file reader for the given number of seconds (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building and running the program
 # need, those that building and running the tests need, and any named as
 # arguments (such as wine32:i386, whose architecture is added first), with

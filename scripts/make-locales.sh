@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the UTF-8 locales named (en_US ru_RU...) where they are missing,
 # from /etc/locale.gen with locale-gen (as root): an upgrade of the C
 # library or of locales makes those again, and loses any made by localedef

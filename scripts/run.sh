@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and starts it (installing, as root, only what that
 # needs; the tests need more).
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the in-process tests with clang, AddressSanitizer (leak checks
 # included) and UndefinedBehaviorSanitizer, and runs them. The end-to-end
 # set-up and package tests run the program as a user would; test.sh runs them.

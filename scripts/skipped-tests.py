@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Says which tests a ctest run skipped, why, and how to run them.
 
 Reads the run's JUnit file (ctest --output-junit) and the tests' labels

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows programs if needed and runs their tests under Wine: the
 # 64-bit build (build-windows) with Wine's 64-bit loader, the 32-bit one
 # (build-windows-i686) with its 32-bit loader, each twice: in a Western Wine

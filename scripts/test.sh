@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test (the end-to-end ones under Xvfb),
 # then says which tests were skipped, why, and how to run them.
 set -eu

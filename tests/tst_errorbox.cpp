@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error box: every failure that escapes a command is shown in it, and the
 // program goes on.
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows in the user's language: Qt's own texts (the edit boxes' menu,
 // the error box's button) are translated, and the layout stays left to right
 // in every language, right-to-left ones too. Each language is a session of

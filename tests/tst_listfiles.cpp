@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading the lists through the real buttons, with the list files
 // in a temporary folder, and every failure made real.
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user meets it: its layout, and the list commands
 // driven by real clicks and typing.
 #include "TestSupport.h"

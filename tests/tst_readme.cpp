@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-me window: its layout, and showing and hiding it from the main
 // window.
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where Linux keeps the lists, and the system's error texts: the rules
 // that only Linux has (those both platforms share are in tests/layers).
 #include "files/Paths.h"

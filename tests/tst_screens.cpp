@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the windows open on screens of other densities and sizes, set up
 // through the offscreen platform's screen configuration: the stored place is
 // kept in the screen's own pixels, and pulled back onto a screen only where

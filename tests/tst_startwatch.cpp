@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start watch, in child sessions of this program that start under an
 // address space limit and then meet a real fault: a thread that cannot be
 // made, memory that runs short, a plugin that is not there, a crash, a slow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows build's speed under Wine, against floors of the platform's own
 // kind. Run by bench/windows.sh; never a test. Every timed command meets
 // memory just handed over and taken back (see TouchAndFree), on both sides.

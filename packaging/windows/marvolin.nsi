@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer: a per-user install without administrator rights
 ; into %LOCALAPPDATA%\Programs\Marvolin, a Start-menu entry, and an
 ; uninstaller listed in the user's installed programs with its size. Its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists and their files: loading all or none, saving all or none.
 #include "ListsDocument.h"
 

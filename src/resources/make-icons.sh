@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the bitmap icons from marvolin.svg; run after changing the picture.
 # Needs rsvg-convert (librsvg2-bin) and, for the Windows icon, ImageMagick.
 set -eu

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader reads of the running program, through AT-SPI.
 
     a11y.py focused        the focused control: its role and name

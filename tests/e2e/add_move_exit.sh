@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A user types a title, adds it, moves it to the completed list, saves and
 # leaves; the list files hold what the user did.
 # shellcheck source=lib.sh

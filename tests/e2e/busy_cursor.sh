@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A load or save of long lists shows the busy cursor over the window while it
 # works, and the usual one again after; a short one leaves the cursor alone;
 # and a failure puts the cursor back before its error box shows. The X

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The X server's current cursor, through the XFixes extension.
 
   cursor.py now            prints the serial of the cursor shown now

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Both ways out end the program with exit code 0, touching no list file.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints a form's controls as its stored layout gives them.
 
     layout.py FORM.ui

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared steps for the end-to-end tests: the real program under Xvfb (started
 # by xvfb-run), driven with xdotool at its controls' places.
 set -euo pipefail

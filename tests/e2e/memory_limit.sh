@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a limit on its address space, at sizes from too small to start to
 # nearly large enough for the lists, the program either starts or says in
 # one line that there is not enough memory to start; started, a load of

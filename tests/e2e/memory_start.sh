@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under an address space limit near the least the program starts with,
 # every start, a megabyte apart, either says in one line that there is not
 # enough memory to start and ends with exit code 1, or opens the window,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A user of the old Windows program on a Western desktop: its Russian list
 # (Windows-1251) reads in Cyrillic, a save writes it in UTF-8 and keeps the
 # old bytes as the original; started with --code-page, the program reads the

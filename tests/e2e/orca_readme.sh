@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a blind user hears when the read-me window opens: the real screen
 # reader, Orca, with its debug log read for what it speaks. The window
 # becomes the active one, Orca says its text (the explanation and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The read-me window opens from the main window, closes from its frame while
 # the program goes on, and never keeps the program alive.
 # shellcheck source=lib.sh

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Saving under a file-size limit shows the error box (its text, "Stream
 # write error", is read in tst_listfiles) instead of ending the program, and
 # leaves the saved lists and nothing else behind.

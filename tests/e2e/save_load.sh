@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists saved in one run come back in the next; loading without list files
 # shows the error box and the program goes on; each run's first save keeps
 # what it replaces as a backup, even when the user forgot to load.

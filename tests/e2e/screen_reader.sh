@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The way a screen-reader user works: Tab from control to control, hear
 # what each one is, and act with the keyboard alone. What the program tells
 # the screen reader is read through AT-SPI, as a screen reader reads it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a window manager whose title bar is tall (40 px and more), no
 # control is cut off: the windows grow just enough. The error box cannot be
 # maximised, and minimised (openbox offers it whatever the box's hints say)

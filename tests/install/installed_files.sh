@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install puts the program, its menu entry, icons, metadata and
 # manual where a desktop finds them, and the validators accept them.
 set -euo pipefail

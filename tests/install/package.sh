@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cpack -G DEB makes a package with the program's files and a Depends line
 # from its real shared-library needs plus the Qt platform plugins.
 set -euo pipefail

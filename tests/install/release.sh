@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release's version and date are written once, in CMakeLists.txt: the
 # files filled from them say them, and README.md, CHANGELOG.md and the
 # Windows manifest, written by hand, name no other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base is under every part of the layer and includes none of them:
 // this must not build.
 #include "base/Exception.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails where the sources include each other in a circle.
 
 A unit is a header and the source of the same name: in the same folder,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save killed at a chosen step, in a process of its own.
 #include "StoppedSave.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which code page the old program's lists were written in, told from real
 // titles: each list written in a code page, then read on a desktop of some
 // language. The same table on Linux (iconv) and under Wine

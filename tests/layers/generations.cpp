@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generations kept behind the saves: ordered by their turn whatever the
 // clock says, thinned by age within a bound of space, and only Marvolin's
 // own ever removed. Time comes from a clock the tests set.

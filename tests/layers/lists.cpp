@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists' document without any window: saving both lists, loading both
 // or neither, the same cases on Linux and under Wine.
 #include "ListsDocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests of the layers without windows (store, files, rules, the lists'
 // document): one program, built for Linux and for Windows (run under Wine).
 // Started with "--stopped-save", it is instead a save to be killed.

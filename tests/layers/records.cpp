@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stopped save's record that cannot be followed, the same on Linux and
 // under Wine: set aside, said once, and loading and saving go on.
 #include "ListsDocument.h"

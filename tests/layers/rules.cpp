@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules both back ends share, each against a table: the same cases on
 // Linux and under Wine.
 #include "base/Utf16.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save stopped at any of its steps, by a kill or by a power loss: the
 // next start leaves both lists old or both new, their backups a pair, and
 // every generation kept a whole pair, the old lists' one there only once

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # --backups lists the generations kept of the lists, --restore NAME puts one
 # in place as a save does (the pair it replaces kept first), refused while
 # another copy saves: the real program, as a user without root, no display.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package set-up script, run by a user without root while a package is
 # missing, names it and the command to run as root, in one line, and stops
 # without touching apt.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared steps for the set-up tests: the real scripts and the real program,
 # run as a user without root (nobody) when the tests run as root.
 set -euo pipefail

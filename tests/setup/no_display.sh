@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Started without a display it can reach, the program says so in one line,
 # naming the command as it was started, and ends with a non-zero code
 # instead of aborting; asked for help or its version, it needs no display.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run as root in a checkout that belongs to a user, the README's commands
 # refuse to build (the build would belong to root, and the program would
 # keep its lists in root's home), and say what to do instead.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # At the end of scripts/test.sh, each skipped test is named with the reason
 # it gave and the command that runs it (as root where it is labelled so);
 # a test that failed or passed is not among them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the list file format: any bytes are read without a
 // crash, the list box's store reads what the reference reader reads, writes
 // what the reference writer writes, and entries written and read back are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list store: reading and writing the list file format against the
 // plain reference, and removals and appends in any order. Runs on Linux and
 // under Wine alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's start-up and forms under the platform Qt picks (a
 // Wayland compositor, in the package check), driven in-process: the main
 // window appears, the commands work, and the way out named on the command

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program as a new user meets it, under Wine: installed by its
 # installer (silently, per user), started from its Start-menu entry, two
 # games added, one moved with ">>", saved, left; started again, loaded and

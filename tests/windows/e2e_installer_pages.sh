@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installer's and the uninstaller's pages in the prefix's language, as
 # NSIS translates them: their titles checked, the licence, folder and
 # uninstall pages kept as pictures to look at (in MARVOLIN_PAGES, else a

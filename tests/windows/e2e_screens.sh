@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Both windows as a user sees them at 96, 120 and 144 dpi, in this Wine
 # prefix's language, compared with the pictures looked at and kept in
 # tests/windows/screens/ (the same fonts at the same size draw the same

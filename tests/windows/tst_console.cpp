@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program started from a console, as from cmd.exe: what --help,
 // --version and a refused argument print reaches that console, with the
 // exit code README states; output sent to a file stays in the file, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading on Windows as a user meets them: the real forms'
 // "Сохранить" and "Загрузка" against real files in %APPDATA%\Marvolin, and
 // the faults Wine can make real (a folder in a file's place, a read-only

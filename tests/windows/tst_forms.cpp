@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real forms built by the Win32 back end, driven in-process as a user
 // drives them: their layout, tab order, commands, the error box, type-ahead
 // and what a screen reader is told.

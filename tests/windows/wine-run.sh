@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows test program under Wine, as CTest's emulator. Now and then
 # Wine itself fails to start a process: it ends within a fraction of a
 # second, before the program prints anything. Such a start is tried once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A path's folder and name, by the platform's separators.
 #include "base/PathParts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting between the program's UTF-8 and UTF-16, by the standard's rules
 // (no overlong forms, no surrogates, nothing above U+10FFFF in UTF-8).
 #include "base/Utf16.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files this run wrote, on Windows: their backups are not taken again.
 #include "Backups_win.h"
 

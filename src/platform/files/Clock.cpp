@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock of the saves, and local date-time names.
 #include "files/Clock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commit record: its text, which records are followed, and following one.
 #include "CommitRecord.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save asks of the system, on Windows.
 #include "Disk.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a batch of files as one, the same on every platform: new files
 // written and flushed, then a commit record, then the steps it names.
 #include "files/FileBatch.h"

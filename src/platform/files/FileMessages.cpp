@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failure messages of the file layer.
 #include "files/FileMessages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Links followed by hand, folders made and flushed, on Unix.
 #include "FilePlaces_unix.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a list file whole on Unix: regular files only, never waiting on
 // a named pipe or device.
 #include "files/FileRead.h"

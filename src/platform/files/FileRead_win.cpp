@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a list file whole on Windows: a disk file only, others may read
 // it meanwhile but not write it.
 #include "files/FileRead.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list file's owner, group, mode and extended attributes, and the flags
 // and mounts that keep it from being replaced, on Unix.
 #include "FileTraits_unix.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Advisory folder locks on Unix: flock on the folder itself, shared or
 // exclusive, waited for a little.
 #include "files/FolderLock.h"

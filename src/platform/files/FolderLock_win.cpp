@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Advisory folder locks on Windows: a named mutex per folder, waited for a
 // little. (A folder cannot be locked as a file can; both uses are
 // exclusive.)

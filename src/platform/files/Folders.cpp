@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a folder takes, the same on every platform.
 #include "files/FolderLock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generations of a batch's files: their names, their order, making one
 // and thinning them.
 #include "Generations.h"

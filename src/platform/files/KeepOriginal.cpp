@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes a conversion replaced, kept where no save reaches them.
 #include "files/KeepOriginal.h"
 

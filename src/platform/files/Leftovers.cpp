@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary files' names, the same on every platform.
 #include "Leftovers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clearing dead saves' temporary files on Unix: unlocked ones only.
 #include "Leftovers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clearing dead saves' temporary files on Windows: a live save holds its
 // temporary file open without sharing it for writing, so one that can be
 // opened for deleting alone belongs to no live save.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the user's files are on Unix: the XDG data folder, full paths.
 #include "files/Paths.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the user's files are on Windows: %APPDATA%, full paths.
 #include "files/Paths.h"
 

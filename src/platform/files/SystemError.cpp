@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trimming the system's error texts, the same on every platform.
 #include "files/SystemError.h"
 

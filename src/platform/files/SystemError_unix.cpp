@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's error texts on Unix: strerror.
 #include "files/SystemError.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's error texts on Windows: FormatMessageW, in the user's
 // language, as UTF-8.
 #include "files/SystemError.h"

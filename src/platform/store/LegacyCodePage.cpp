@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The old program's legacy code pages: which one a user's language has, and
 // where a file's text breaks into pieces. The conversions are the
 // system's own: LegacyCodePage_unix.cpp (iconv), LegacyCodePage_win.cpp.

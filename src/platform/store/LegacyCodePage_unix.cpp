@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The old program's code pages as text on Linux and other Unix systems,
 // by iconv.
 #include "store/LegacyCodePage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The old program's code pages as text on Windows, by the system's own
 // converters (MultiByteToWideChar and back).
 #include "store/LegacyCodePage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which code page the old program's titles were written in. Each code page
 // reads the same bytes as other letters; only one reads them as words a
 // person writes. So each is asked how many words it misreads (letters of two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/ListStore.h"
 
 #include "store/ListText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The type-ahead matcher: a typed text at the start of an entry, as shown.
 #include "store/PrefixMatch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte order marks at the start of a list file: UTF-8's dropped, UTF-16
 // (marked, or told by where its NULs stand) converted to UTF-8.
 #include "store/TextEncoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the old program's titles as UTF-8: a table per single-byte code
 // page, the system's converter over whole runs for the others.
 #include "store/Utf8ListText.h"

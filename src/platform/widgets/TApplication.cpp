@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: the back end's, which owns the forms.
 #include "widgets/TApplication.h"
 

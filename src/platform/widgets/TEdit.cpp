@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every back end's edit box says alike.
 #include "widgets/TEdit.h"
 

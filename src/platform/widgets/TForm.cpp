@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form: its window is the back end's.
 #include "widgets/TForm.h"
 

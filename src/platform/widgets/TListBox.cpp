@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every back end's list box does alike: the entries live in the store,
 // and the back end is told of each change.
 #include "widgets/TListBox.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns a form's Qt Designer file into the layout table both back ends build from.
 
     ui_to_layout.py FORM.ui OUTPUT.h

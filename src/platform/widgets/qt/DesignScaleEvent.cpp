@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event by which a form scales what its controls alone can.
 #include "DesignScaleEvent.h"
 

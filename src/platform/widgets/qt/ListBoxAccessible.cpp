@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ListBoxAccessible.h"
 
 #include "QtListBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What would end the program's start with an abort, a crash or a hang ends
 // it with one line instead.
 #include "StartWatch.h"

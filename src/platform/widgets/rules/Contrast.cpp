@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WCAG contrast ratio of two colours.
 #include "rules/Contrast.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the error box says for failures of the kinds a command can raise.
 #include "rules/Guard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line rule of the edit boxes, the same on every back end.
 #include "rules/OneLine.h"
 

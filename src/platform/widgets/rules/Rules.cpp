@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layer's rules that no toolkit decides: the design-metrics
 // arithmetic, the error box's full stop, where a window goes on a monitor.
 #include "rules/DesignMetrics.h"

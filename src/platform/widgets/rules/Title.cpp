@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title rule, the same on every back end.
 #include "rules/Title.h"
 

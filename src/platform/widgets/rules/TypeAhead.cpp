@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The type-ahead of the list boxes, the same on every back end.
 #include "rules/TypeAhead.h"
 

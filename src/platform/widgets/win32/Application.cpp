@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application on Win32: common controls, the message loop with the
 // dialog keys, and the forms' lifetime.
 #include "Application.h"

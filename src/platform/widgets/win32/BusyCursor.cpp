@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The busy cursor on Win32.
 #include "widgets/BusyCursor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows always has a display to open windows on. What the program says
 // before it opens one (--help, --version, an argument it refuses) goes to
 // the console it was started from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error box on Win32: MessageBoxW, owned by the active window.
 #include "widgets/ErrorBox.h"
 

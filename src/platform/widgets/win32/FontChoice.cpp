@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing between the classic UI face and its TrueType twin.
 #include "FontChoice.h"
 

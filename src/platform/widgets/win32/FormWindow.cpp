@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form on Win32: its window, its controls from the stored layout, and the
 // messages it passes on to them.
 #include "FormWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list box's UI Automation provider: the list itself.
 #include "ListBoxProvider.h"
 

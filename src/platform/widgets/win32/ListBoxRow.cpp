@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI Automation element of one row of a list box: a list item named by
 // its entry, selectable and scrolled to on request.
 #include "ListBoxProvider.h"

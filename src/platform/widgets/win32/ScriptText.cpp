@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Titles in any alphabet, drawn through Uniscribe with font fallback.
 #include "ScriptText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application title on Win32, from the program file's name.
 #include "widgets/Title.h"
 

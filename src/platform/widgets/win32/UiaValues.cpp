@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values the list box's UI Automation providers answer with, and
 // UIAutomationCore.dll's functions.
 #include "UiaValues.h"

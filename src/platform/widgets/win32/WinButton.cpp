@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button on Win32: BUTTON, its clicks passed on by the form.
 #include "WinButton.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls' common part: making a child window from its layout.
 #include "WinControl.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An edit box on Win32: EDIT, with pastes checked before it takes them.
 #include "WinEdit.h"
 

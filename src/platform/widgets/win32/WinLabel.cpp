@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label on Win32: STATIC, sized to its text in its font.
 #include "WinLabel.h"
 

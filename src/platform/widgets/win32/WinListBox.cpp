@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list box on Win32: a no-data LISTBOX drawing its rows from the store.
 #include "WinListBox.h"
 
