@@ -7,21 +7,20 @@
 #include "files/FolderLock.h"
 #include "files/Paths.h"
 
-#include "base/Utf16.h"
-
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace marvolin {
 
+namespace {
+const std::string kProgramName = "Marvolin";
+}
+
 std::string ListFilePath(TGameList list, TFileUse use)
 {
     const std::string name = kLists[IndexOf(list)].fileName;
-#ifdef _WIN32
-    const std::string folder = UserDataFolder() + "\\Marvolin\\", path = folder + name;
+    const std::string folder = ProgramFolder(UserDataFolder(), kProgramName) + kPathSeparator, path = folder + name;
     // The two lists come from one place: where either was saved here, both
     // are read here (one missing is then the error it is, never a reason to
     // pair the other with the old program's list).
@@ -29,19 +28,14 @@ std::string ListFilePath(TGameList list, TFileUse use)
             return FileExists(folder + one.fileName);
         }))
         return path;
-    // Lists not saved here yet may be the old program's, in the Windows
-    // folder, or in the copy Windows made of it where a standard user's
-    // program could not write there (as the old program saw them, each in
-    // the copy where there is one). The next save writes them here.
-    for (const std::string &old :
-         {LocalDataFolder() + "\\VirtualStore\\Windows\\" + name, WindowsFolder() + "\\" + name})
+    // Lists not saved here yet may be the old Windows program's, in the
+    // Windows folder, or in the copy Windows made of it where a standard
+    // user's program could not write there (as the old program saw them,
+    // each in the copy where there is one). The next save writes them here.
+    for (const std::string &old : WindowsFolderPlaces(name))
         if (FileExists(old))
             return old;
     return path;
-#else
-    (void)use;
-    return UserDataFolder() + "/marvolin/" + name;
-#endif
 }
 
 bool NotSavedYet(const ListDescription &list, const std::string &path)
@@ -53,8 +47,7 @@ bool NotSavedYet(const ListDescription &list, const std::string &path)
 
 std::string ListFolder()
 {
-    const std::string file = ListFilePath(kLists[0].list, TFileUse::Save);
-    return file.substr(0, file.find_last_of("/\\"));
+    return FolderOf(ListFilePath(kLists[0].list, TFileUse::Save));
 }
 
 namespace {
@@ -71,11 +64,7 @@ bool StateFolderIsTheUsers(const std::string &state)
 
 std::vector<std::string> RecordFolders()
 {
-#ifdef _WIN32
-    const std::string state = LocalDataFolder() + "\\Marvolin";
-#else
-    const std::string state = UserStateFolder() + "/marvolin";
-#endif
+    const std::string state = ProgramFolder(UserStateFolder(), kProgramName);
     // What a record there says is done to the lists: the folder must be the
     // user's alone, as the lists' own is. Where the lists' folder takes new
     // files, records go beside the lists and one that is not changes nothing.
@@ -87,11 +76,8 @@ std::vector<std::string> RecordFolders()
 
 std::vector<std::string> BackupFolders()
 {
-#ifdef _WIN32
-    std::vector<std::string> folders{ListFolder() + "\\backups", LocalDataFolder() + "\\Marvolin\\backups"};
-#else
-    std::vector<std::string> folders{ListFolder() + "/backups", UserStateFolder() + "/marvolin/backups"};
-#endif
+    std::vector<std::string> folders{ListFolder() + kPathSeparator + "backups",
+                                     ProgramFolder(UserStateFolder(), kProgramName) + kPathSeparator + "backups"};
     // Only in a state folder that is the user's alone.
     if (!StateFolderIsTheUsers(FolderOf(folders.back())))
         folders.pop_back();
@@ -100,30 +86,7 @@ std::vector<std::string> BackupFolders()
 
 std::string ListFolderForDisplay()
 {
-    const std::string folder = ListFolder();
-#ifndef _WIN32
-    if (const char *home = std::getenv("HOME"); home && *home) {
-        std::string prefix = home;
-        while (prefix.size() > 1 && prefix.back() == '/')
-            prefix.pop_back();
-        if (folder.starts_with(prefix + '/'))
-            return '~' + folder.substr(prefix.size());
-    }
-#else
-    // As users type it: %APPDATA%\Marvolin.
-    if (const wchar_t *appData = _wgetenv(L"APPDATA"); appData && *appData) {
-        std::string prefix = Narrow(appData);
-        while (!prefix.empty() && (prefix.back() == '\\' || prefix.back() == '/'))
-            prefix.pop_back();
-        const auto sameLetter = [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        };
-        if (!prefix.empty() && folder.size() > prefix.size() && folder[prefix.size()] == '\\' &&
-            std::equal(prefix.begin(), prefix.end(), folder.begin(), sameLetter))
-            return "%APPDATA%" + folder.substr(prefix.size());
-    }
-#endif
-    return folder;
+    return FolderForDisplay(ListFolder());
 }
 
 } // namespace marvolin

@@ -48,16 +48,8 @@ FileText ReadListText(const std::string &path, ListTextForm &form)
     return text;
 }
 
-// Lists from files of at least this size each are read side by side:
-// below it a thread costs more than it saves. Not on Windows: under Wine
-// two lists read side by side took twice as long as one after the other
-// (2 x 1,000,000 titles: 280-390 ms against 126-149), and how Windows
-// itself fares could not be measured here.
-#ifdef _WIN32
-constexpr bool kReadSideBySide = false;
-#else
-constexpr bool kReadSideBySide = true;
-#endif
+// Lists from files of at least this size each are read side by side, where
+// that pays: below it a thread costs more than it saves.
 constexpr std::uint64_t kReadSideBySideFrom = std::uint64_t{1} << 20;
 
 // One list's file read and its entries taken, on whichever thread.
@@ -200,7 +192,7 @@ std::vector<std::string> SavePaths()
 // its limit of entries.
 void ReadAll(Readings &reading, const Limits &most)
 {
-    const bool sideBySide = kReadSideBySide && std::ranges::all_of(reading, [](const ListReading &one) {
+    const bool sideBySide = kReadingSideBySidePays && std::ranges::all_of(reading, [](const ListReading &one) {
                                 return one.notSavedYet || FileSize(one.path) >= kReadSideBySideFrom;
                             });
     std::vector<std::thread> others;
@@ -387,8 +379,7 @@ void ListsDocument::KeepOriginals()
             continue;
         // Beside the lists, or where they take no new files, in the user's
         // state folder.
-        KeepOriginal(source.path, {ListFolder(), RecordFolders().back()},
-                     source.path.substr(source.path.find_last_of("/\\") + 1));
+        KeepOriginal(source.path, {ListFolder(), RecordFolders().back()}, NameOf(source.path));
         source.originalKept = true;
     }
 }
@@ -447,7 +438,7 @@ std::vector<ListsDocument::Kept> ListsDocument::Generations()
     std::vector<Kept> kept;
     for (const std::string &place : BackupFolders())
         for (const FileBatch::KeptGeneration &one : FileBatch::GenerationsIn(place, files))
-            kept.push_back({one.name, one.made, place + kPathSeparators[0] + one.name});
+            kept.push_back({one.name, one.made, place + kPathSeparator + one.name});
     return kept;
 }
 
@@ -466,7 +457,7 @@ void ListsDocument::Restore(const std::string &name)
     PerList<FileText> texts;
     for (std::size_t i = 0; i < kListCount; ++i) {
         // A list missing from the generation had never been saved: empty.
-        const std::string kept = folder + kPathSeparators[0] + kLists[i].fileName;
+        const std::string kept = folder + kPathSeparator + kLists[i].fileName;
         if (FileExists(kept))
             texts[i] = ReadWholeFile(kept, NewLargeBytes);
         std::string_view rest(texts[i].bytes.get(), texts[i].size);

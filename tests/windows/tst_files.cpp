@@ -191,7 +191,7 @@ void TheOldProgramsListsAreFound(TForm1 &form)
 {
     // The old program's files: in the Windows folder, or in the copy Windows
     // made of it in the user's VirtualStore (which is read first).
-    const std::wstring windows = Widen(WindowsFolder()), store = Widen(LocalDataFolder()) + L"\\VirtualStore\\Windows";
+    const std::wstring windows = Widen(WindowsFolder()), store = Widen(UserStateFolder()) + L"\\VirtualStore\\Windows";
     fs::create_directories(fs::path(store));
     for (const bool virtualised : {false, true}) {
         StartEmpty(form);

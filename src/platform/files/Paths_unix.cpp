@@ -2,6 +2,7 @@
 // Where the user's files are on Unix: the XDG data folder, full paths.
 #include "files/Paths.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,34 @@ std::string UserStateFolder()
     if (const char *state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
         return WithoutTrailingSlashes(state);
     return WithoutTrailingSlashes(HomeFolder()) + "/.local/state";
+}
+
+std::string ProgramFolder(const std::string &folder, const std::string &programName)
+{
+    std::string name = programName;
+    for (char &c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folder + '/' + name;
+}
+
+std::string FolderForDisplay(const std::string &folder)
+{
+    if (const char *home = std::getenv("HOME"); home && *home) {
+        const std::string prefix = WithoutTrailingSlashes(home);
+        if (folder.starts_with(prefix + '/'))
+            return '~' + folder.substr(prefix.size());
+    }
+    return folder;
+}
+
+std::vector<std::string> WindowsFolderPlaces(const std::string &)
+{
+    return {};
+}
+
+std::string WindowsFolder()
+{
+    return {};
 }
 
 std::string FullPath(const std::string &path)

@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
 #include <knownfolders.h>
 #include <shlobj.h>
 
@@ -28,9 +32,31 @@ std::string UserDataFolder()
     return KnownFolder(FOLDERID_RoamingAppData);
 }
 
-std::string LocalDataFolder()
+std::string UserStateFolder()
 {
     return KnownFolder(FOLDERID_LocalAppData);
+}
+
+std::string ProgramFolder(const std::string &folder, const std::string &programName)
+{
+    return folder + '\\' + programName;
+}
+
+std::string FolderForDisplay(const std::string &folder)
+{
+    // As users type it: %APPDATA%\Marvolin.
+    if (const wchar_t *appData = _wgetenv(L"APPDATA"); appData && *appData) {
+        std::string prefix = Narrow(appData);
+        while (!prefix.empty() && (prefix.back() == '\\' || prefix.back() == '/'))
+            prefix.pop_back();
+        const auto sameLetter = [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        };
+        if (!prefix.empty() && folder.size() > prefix.size() && folder[prefix.size()] == '\\' &&
+            std::equal(prefix.begin(), prefix.end(), folder.begin(), sameLetter))
+            return "%APPDATA%" + folder.substr(prefix.size());
+    }
+    return folder;
 }
 
 std::string WindowsFolder()
@@ -38,6 +64,11 @@ std::string WindowsFolder()
     wchar_t folder[MAX_PATH] = {};
     const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
     return length > 0 && length < MAX_PATH ? Narrow(std::wstring_view(folder, length)) : "C:\\Windows";
+}
+
+std::vector<std::string> WindowsFolderPlaces(const std::string &fileName)
+{
+    return {UserStateFolder() + "\\VirtualStore\\Windows\\" + fileName, WindowsFolder() + '\\' + fileName};
 }
 
 std::string FullPath(const std::string &path)

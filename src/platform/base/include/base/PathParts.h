@@ -9,8 +9,10 @@ namespace marvolin {
 // or '/'.
 #ifdef _WIN32
 inline constexpr const char *kPathSeparators = "\\/";
+inline constexpr char kPathSeparator = '\\'; // the one the system writes
 #else
 inline constexpr const char *kPathSeparators = "/";
+inline constexpr char kPathSeparator = '/';
 #endif
 
 std::string FolderOf(const std::string &path);

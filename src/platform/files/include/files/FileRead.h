@@ -32,4 +32,15 @@ std::uint64_t FileSize(const std::string &path);
 // Whether a file (not a folder) stands at path, links followed.
 bool FileExists(const std::string &path);
 
+// Whether two large files read on two threads side by side come sooner than
+// one after the other. Not on Windows: under Wine two lists read side by
+// side took twice as long as one after the other (2 x 1,000,000 titles:
+// 280-390 ms against 126-149), and how Windows itself fares could not be
+// measured here.
+#ifdef _WIN32
+inline constexpr bool kReadingSideBySidePays = false;
+#else
+inline constexpr bool kReadingSideBySidePays = true;
+#endif
+
 } // namespace marvolin

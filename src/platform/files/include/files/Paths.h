@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace marvolin {
 
@@ -13,21 +14,31 @@ namespace marvolin {
 // folder (%APPDATA%).
 std::string UserDataFolder();
 
-#ifndef _WIN32
 // Where programs keep what they need from one run to the next that is not
-// the user's data: $XDG_STATE_HOME when absolute, else ~/.local/state.
+// the user's data: $XDG_STATE_HOME when absolute, else ~/.local/state, on
+// Linux; the user's local application data folder (%LOCALAPPDATA%) on
+// Windows.
 std::string UserStateFolder();
-#endif
+
+// A program's own folder in one of the folders above, named by the system's
+// custom: in lower case on Linux (~/.local/share/marvolin), as the program
+// writes its name on Windows (%APPDATA%\Marvolin).
+std::string ProgramFolder(const std::string &folder, const std::string &programName);
+
+// The folder as a user would type it: under the home folder as "~/..." on
+// Linux, under the roaming application data folder as "%APPDATA%\..." on
+// Windows; otherwise as it stands.
+std::string FolderForDisplay(const std::string &folder);
 
 // The path as the error messages show it: made absolute, in native form.
 std::string FullPath(const std::string &path);
 
-#ifdef _WIN32
-// Where the old Windows program kept its lists: the Windows folder, and the
-// user's local application data folder (%LOCALAPPDATA%), under whose
-// VirtualStore Windows keeps what a standard user's program wrote there.
+// Where a Windows program of old kept a file of this name in the Windows
+// folder: the copy in the user's VirtualStore first (where Windows keeps
+// what a standard user's program wrote there), then the Windows folder
+// itself. None on Linux.
+std::vector<std::string> WindowsFolderPlaces(const std::string &fileName);
+// The Windows folder itself (C:\\Windows); empty on Linux.
 std::string WindowsFolder();
-std::string LocalDataFolder();
-#endif
 
 } // namespace marvolin
