@@ -7,8 +7,8 @@ SOURCE=$1 BUILD=$2 PROGRAM=$3 VERSION=$4 DATE=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$("$PROGRAM" --version)" = "marvolin $VERSION" ] || fail "--version says: $("$PROGRAM" --version)"
-head -1 "$BUILD/src/marvolin.1" | grep -qF ".TH MARVOLIN 1 \"$DATE\" \"Marvolin $VERSION\"" ||
-    fail "the manual page's heading: $(head -1 "$BUILD/src/marvolin.1")"
+heading=$(grep -m1 '^\.TH' "$BUILD/src/marvolin.1")
+[[ $heading == ".TH MARVOLIN 1 \"$DATE\" \"Marvolin $VERSION\""* ]] || fail "the manual page's heading: $heading"
 grep -qF "<release version=\"$VERSION\" date=\"$DATE\"/>" "$BUILD/src/org.example.Marvolin.metainfo.xml" ||
     fail "the AppStream metadata names another release"
 debian=$(dpkg-parsechangelog -l "$BUILD/src/changelog" -S Version)
