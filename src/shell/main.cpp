@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,23 +101,47 @@ int Restore(const char *program, const std::string &name)
     return 0;
 }
 
-// --help and --version (-h, -v) answer and end the program, without a
-// display, and so does a code page that is not one; --code-page N reads
-// the old program's titles in code page N. Any other argument is ignored.
-// Returns the exit code, or -1 to go on.
-int AnswerCommandLine(int argc, char *argv[], int &codePage)
+// What the command line asks for.
+struct CommandLine {
+    bool help = false, version = false, backups = false;
+    std::vector<std::string> restore; // each --restore NAME
+    int codePage = 0;                 // --code-page N
+};
+
+void PrintHelp(const char *program)
+{
+    std::printf("Usage: %s [--code-page N] [--help | --version]\n"
+                "       %s --backups | --restore NAME\n"
+                "Keeps two lists of computer games: the ones being played through and the ones\n"
+                "completed, saved to two plain-text files and loaded back on request.\n"
+                "\n"
+                "  --code-page N  read the titles of lists the old Windows program wrote in\n"
+                "                 code page N (1250-1258, 874, 932, 936, 949 or 950) instead\n"
+                "                 of the one their bytes point to\n"
+                "  --backups      list the backups kept of the lists, oldest first, and exit\n"
+                "  --restore NAME put the lists of backup NAME in place, as a save does (the\n"
+                "                 lists it replaces are kept as a backup), and exit\n"
+                "  -h, --help     show this help and exit\n"
+                "  -v, --version  show the version and exit\n",
+                program, program);
+    PrintWhereTheListsAre();
+}
+
+// Reads the arguments; returns 2 after saying why where they cannot be
+// followed, else -1. Arguments it does not know are left for the toolkit.
+int ReadCommandLine(int argc, char *argv[], CommandLine &line)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--code-page" || argument.starts_with("--code-page=")) {
-            const bool joined = argument.size() > std::string_view("--code-page").size();
+        const bool joined = argument.starts_with("--code-page=");
+        if (argument == "--code-page" || joined) {
             if (!joined && i + 1 == argc) {
                 std::fprintf(stderr, "%s: --code-page needs a code page, such as 1252\n", argv[0]);
                 return 2;
             }
             const std::string_view name = joined ? argument.substr(argument.find('=') + 1) : argv[++i];
-            codePage = CodePageNamed(name);
-            if (codePage == 0) {
+            line.codePage = CodePageNamed(name);
+            if (line.codePage == 0) {
                 std::fprintf(stderr, "%s: %.*s is not a code page the old lists can be in; one of:", argv[0],
                              static_cast<int>(name.size()), name.data());
                 for (const int known : kLegacyCodePages)
@@ -126,39 +149,68 @@ int AnswerCommandLine(int argc, char *argv[], int &codePage)
                 std::fprintf(stderr, "\n");
                 return 2;
             }
-            continue;
-        }
-        if (argument == "--backups")
-            return PrintBackups();
-        if (argument == "--restore") {
+        } else if (argument == "--restore") {
             if (i + 1 == argc) {
                 std::fprintf(stderr, "%s: --restore needs the name of a backup, as --backups lists them\n", argv[0]);
                 return 2;
             }
-            return Restore(argv[0], argv[i + 1]);
+            line.restore.emplace_back(argv[++i]);
+        } else if (argument == "--backups") {
+            line.backups = true;
+        } else if (argument == "--help" || argument == "-h") {
+            line.help = true;
+        } else if (argument == "--version" || argument == "-v") {
+            line.version = true;
         }
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("Usage: %s [--code-page N] [--help | --version]\n"
-                        "       %s --backups | --restore NAME\n"
-                        "Keeps two lists of computer games: the ones being played through and the ones\n"
-                        "completed, saved to two plain-text files and loaded back on request.\n"
-                        "\n"
-                        "  --code-page N  read the titles of lists the old Windows program wrote in\n"
-                        "                 code page N (1250-1258, 874, 932, 936, 949 or 950) instead\n"
-                        "                 of the one their bytes point to\n"
-                        "  --backups      list the backups kept of the lists, oldest first, and exit\n"
-                        "  --restore NAME put the lists of backup NAME in place, as a save does (the\n"
-                        "                 lists it replaces are kept as a backup), and exit\n"
-                        "  -h, --help     show this help and exit\n"
-                        "  -v, --version  show the version and exit\n",
-                        argv[0], argv[0]);
-            PrintWhereTheListsAre();
-            return 0;
+    }
+    if (!line.help && !line.version && line.restore.size() + line.backups > 1) {
+        std::fprintf(stderr, "%s: --backups and --restore each stand alone: give one of them, once\n", argv[0]);
+        return 2;
+    }
+    return -1;
+}
+
+// --help and --version answer and end the program, without a display, and
+// so do --backups and --restore. Returns the exit code, or -1 to go on.
+int AnswerCommandLine(const char *program, const CommandLine &line)
+{
+    if (line.help) {
+        PrintHelp(program);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("marvolin %s\n", MARVOLIN_VERSION);
+        return 0;
+    }
+    if (line.backups)
+        return PrintBackups();
+    if (!line.restore.empty())
+        return Restore(program, line.restore.front());
+    return -1;
+}
+
+// What is left of the arguments once the toolkit took its own (Qt's
+// -platform, -style, -session and the like): none is the program's. Says so
+// and returns 2, else -1.
+int RefuseLeftOver(const char *program, int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--code-page") {
+            ++i;
+            continue;
         }
-        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
-            std::printf("marvolin %s\n", MARVOLIN_VERSION);
-            return 0;
-        }
+        if (argument.starts_with("--code-page="))
+            continue;
+        if (argument.starts_with('-'))
+            std::fprintf(stderr, "%s: %s is not an option of this program; %s --help lists them\n", program, argv[i],
+                         program);
+        else
+            std::fprintf(stderr,
+                         "%s: %s: the program opens no file named on its command line (its lists are in "
+                         "%s); %s --help lists its options\n",
+                         program, argv[i], ListFolder().c_str(), program);
+        return 2;
     }
     return -1;
 }
@@ -166,17 +218,22 @@ int AnswerCommandLine(int argc, char *argv[], int &codePage)
 
 int main(int argc, char *argv[])
 {
-    int codePage = 0;
-    if (const int code = AnswerCommandLine(argc, argv, codePage); code >= 0)
+    CommandLine line;
+    if (const int code = ReadCommandLine(argc, argv, line); code >= 0)
+        return code;
+    if (const int code = AnswerCommandLine(argv[0], line); code >= 0)
         return code;
     if (!FindDisplay(argv[0]))
         return 1;
+    const std::string program = argv[0];
     TApplication application(argc, argv);
+    if (const int code = RefuseLeftOver(program.c_str(), argc, argv); code >= 0)
+        return code;
     // Lets the desktop match the windows to the installed menu entry.
     application.SetDesktopId("org.example.Marvolin");
     application.CreateForm(Form1);
-    if (codePage)
-        Form1->Lists.ReadLegacyAs(codePage);
+    if (line.codePage)
+        Form1->Lists.ReadLegacyAs(line.codePage);
     application.CreateForm(Form2);
     Form2->ShowListFolder(ListFolderForDisplay(), ListFolder());
     return application.Run();

@@ -56,6 +56,27 @@ for arguments in "--code-page 65001" "--code-page=windows-12" "--code-page"; do
     [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$arguments: not one line: $(cat "$WORK/err")"
     grep -q "^$WORK/marvolin: .*code page.*1252" "$WORK/err" || fail "$arguments: says: $(cat "$WORK/err")"
 done
+# What the program does not understand is refused in one line naming it,
+# with code 2 and no window (the toolkit's own options, taken first, are no
+# such thing); --backups and --restore stand alone.
+while IFS='|' read -r arguments said; do
+    code=0
+    # shellcheck disable=SC2086 # the arguments are words
+    as_user env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen HOME="$WORK" timeout 20 "$WORK/marvolin" \
+        $arguments >"$WORK/out" 2>"$WORK/err" || code=$?
+    grep -v '^QStandardPaths' "$WORK/err" >"$WORK/said" || true
+    [ "$code" -eq 2 ] || fail "$arguments: exit code $code (124: the window opened): $(cat "$WORK/err")"
+    [ "$(wc -l <"$WORK/said")" -eq 1 ] || fail "$arguments: not one line: $(cat "$WORK/said")"
+    grep -qF "$WORK/marvolin: $said" "$WORK/said" || fail "$arguments: says: $(cat "$WORK/said")"
+done <<'CASES'
+--bogus|--bogus is not an option of this program
+--backup|--backup is not an option of this program
+-style Fusion --code-page 1251 -x|-x is not an option of this program
+database1.txt|database1.txt: the program opens no file named on its command line
+--backups --restore 2027-01-04_10-00-00_n1|--backups and --restore each stand alone
+--restore a --restore b|--backups and --restore each stand alone
+CASES
+
 # --help names the lists' folder and the backups' as they are for the user.
 as_user env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$WORK" XDG_STATE_HOME="$WORK/state" \
     "$WORK/marvolin" --help >"$WORK/out"

@@ -103,8 +103,16 @@ struct ConsoleCase {
 };
 
 const ConsoleCase kConsoleCases[] = {
-    {L"--help", 0, "Usage: "}, {L"-h", 0, "Usage: "},       {L"--version", 0, "marvolin 1."}, {L"-v", 0, "marvolin 1."},
-    {L"--code-page 7", 2, ""}, {L"--code-page=cp1", 2, ""}, {L"--code-page", 2, ""},
+    {L"--help", 0, "Usage: "},
+    {L"-h", 0, "Usage: "},
+    {L"--version", 0, "marvolin 1."},
+    {L"-v", 0, "marvolin 1."},
+    {L"--code-page 7", 2, "code page"},
+    {L"--code-page=cp1", 2, "code page"},
+    {L"--code-page", 2, "code page"},
+    {L"--bogus", 2, "--bogus is not an option of this program"},
+    {L"database1.txt", 2, "the program opens no file named on its command line"},
+    {L"--backups --restore x", 2, "stand alone"},
 };
 
 } // namespace
@@ -121,13 +129,10 @@ TEST_CASE("what the command line answers reaches the console it was started from
             CHECK_EQ(Run(line, 0, nullptr, throughCmd), each.code);
             const std::string said = ScreenText();
             INFO(said);
-            if (each.code == 0) {
-                CHECK(said.find(each.said) != std::string::npos);
-            } else {
-                // Said once, on one line.
-                CHECK(said.find("code page") != std::string::npos);
+            CHECK(said.find(each.said) != std::string::npos);
+            // A refusal is said once, on one line.
+            if (each.code != 0)
                 CHECK(said.find('\n') == std::string::npos);
-            }
         }
     // The help names the folders.
     ClearScreen();
