@@ -459,7 +459,8 @@ TEST_CASE("a person's restore or clean-up between a kill and the next start neve
     };
     const Action actions[] = {{"the leftover new files deleted", false}, {"another pair copied over the lists", true}};
     const std::string restored[2] = {"restored 1\r\n", "restored 2 is longer\r\n"};
-    for (const Way &way : kWays)
+    for (const Way &way : kWays) {
+        int putBack = 0;
         for (const Action &action : actions) {
             INFO(std::string(way.name));
             INFO(std::string(action.name));
@@ -491,10 +492,24 @@ TEST_CASE("a person's restore or clean-up between a kill and the next start neve
                     ReadBytes(FileOf(TGameList::InProgress)) + "|" + ReadBytes(FileOf(TGameList::Completed));
                 const bool whole = lists == before.lists[0] + "|" + before.lists[1] || lists == PairOf(kNew) ||
                                    (action.restore && lists == expectedRestored);
-                // A list whose new file was deleted after the other list was
-                // put in place cannot be finished: that is said, naming it.
-                const bool said_ = said.find("was changed or removed since") != std::string::npos;
-                CHECK_MESSAGE((whole || (!action.restore && said_)), lists << "; said: " << said << "; " << Describe());
+                CHECK_MESSAGE(whole, lists << "; said: " << said << "; " << Describe());
+                // A list already put in place whose partner's new file was
+                // deleted is put back from the pair the save replaced, and
+                // kept under a name the message gives.
+                if (!action.restore && ReadBytes(FileOf(TGameList::InProgress)) == before.lists[0] &&
+                    said.find("were put back as they were before it") != std::string::npos) {
+                    bool kept = false;
+                    for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
+                        kept = kept || (entry.path().filename().string().starts_with("database1.txt.stopped-save-") &&
+                                        ReadBytes(entry.path()) == kNew[0]);
+                    CHECK_MESSAGE(kept, Describe());
+                    CHECK(said.find(".stopped-save-") != std::string::npos);
+                    // Saving goes on, and leaves what was kept alone.
+                    CHECK_NOTHROW(next.Save());
+                    CHECK(ReadBytes(FileOf(TGameList::Completed)) == before.lists[1]);
+                    CHECK(Describe().find(".stopped-save-") != std::string::npos);
+                    ++putBack;
+                }
                 // What the person put there stays, and the user is told why
                 // the save was not finished.
                 if (action.restore) {
@@ -503,4 +518,7 @@ TEST_CASE("a person's restore or clean-up between a kill and the next start neve
                 }
             }
         }
+        // At least the kill that leaves one list in place and not the other.
+        CHECK_MESSAGE(putBack >= 1, way.name);
+    }
 }

@@ -241,8 +241,7 @@ std::string SetAsideMark()
 // beside it: for whoever wants to see what it said, and out of the way of
 // every later save. A second name first, never replacing another record
 // set aside, then the record's own name goes.
-void SetAside(const std::string &record, const char *reason, std::string *said, const std::string &about,
-              std::string mark)
+void SetAside(const std::string &record, const std::string &why, std::string *said, std::string mark)
 {
     if (mark.empty())
         mark = SetAsideMark();
@@ -258,9 +257,7 @@ void SetAside(const std::string &record, const char *reason, std::string *said, 
         error = disk::Remove(record);
     }
     if (error != 0)
-        throw EFOpenError(
-            OpenErrorMessage(record, std::string(reason) + "; it cannot be set aside: " + SystemErrorText(error)));
-    const std::string why = about.empty() ? std::string(reason) : ChangedSinceReason(about, mark);
+        throw EFOpenError(OpenErrorMessage(record, why + "; it cannot be set aside: " + SystemErrorText(error)));
     const std::string message = SetAsideMessage(record, keptAs, why);
     if (!said)
         throw EFOpenError(message);
@@ -344,8 +341,11 @@ void Follow(const std::string &record, const std::vector<std::string> &paths,
         const std::string mark = SetAsideMark();
         if (reason != kChangedSince)
             return SetAside(record, reason, setAside);
+        std::string putBackFrom;
+        if (const int error = RollBack(moves, mark, putBackFrom))
+            throw EFCreateError(CreateErrorMessage(about, SystemErrorText(error)));
         KeepNewFiles(moves, mark);
-        return SetAside(record, reason, setAside, about, mark);
+        return SetAside(record, ChangedSinceReason(about, mark, putBackFrom), setAside, mark);
     }
     Unflushed unflushed;
     if (const int error = Apply(record, moves, about, unflushed))
