@@ -666,6 +666,7 @@ namespace {
 
 fs::path BackupsBeside()
 {
+    FileBatch::FinishPruning();
     return PathOf(BackupFolders().front());
 }
 

@@ -70,6 +70,7 @@ bool Holds(const Generation &generation)
 std::string Describe()
 {
     std::string said;
+    FileBatch::FinishPruning();
     for (const auto &entry : fs::recursive_directory_iterator(PathOf(ListFolder())))
         if (!entry.is_directory())
             said +=
@@ -318,6 +319,7 @@ TEST_CASE("a save killed at any of its steps is finished, or undone, at the next
             for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
                 if (entry.is_directory() || fs::file_size(entry.path()) > 0 || !entry.path().string().ends_with(".tmp"))
                     names.insert(entry.path().filename().string());
+            FileBatch::FinishPruning();
             for (const auto &entry : fs::directory_iterator(PathOf(ListFolder()) / "backups"))
                 names.insert("backups/" + entry.path().extension().string());
             std::string found;
@@ -445,6 +447,7 @@ TEST_CASE("a save killed while it removes the oldest generation leaves every gen
             CHECK(std::count(generations.begin(), generations.end(), "day 2\r\n|") == 0);
         next.Save();
         bool leftOver = false;
+        FileBatch::FinishPruning();
         for (const auto &entry : fs::directory_iterator(PathOf(BackupFolders().front())))
             leftOver = leftOver || entry.path().extension() == ".tmp";
         CHECK(!leftOver);

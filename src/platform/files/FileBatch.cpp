@@ -64,6 +64,7 @@ using namespace batch;
 
 void WatchSaveSteps(std::function<void(const SaveStep &)> watcher)
 {
+    WaitForPruning(); // its steps are told from its own thread
     Watcher() = std::move(watcher);
 }
 
@@ -85,11 +86,10 @@ struct FileBatch::Pending {
 };
 
 struct FileBatch::Generation {
-    std::string folder;            // where generations are kept
-    std::string name;              // the new one's
-    std::string temporary;         // where it is made whole
-    std::string renamed;           // or the one kept already that takes the name
-    std::vector<std::string> kept; // the generations there once it is made, oldest first
+    std::string folder;    // where generations are kept
+    std::string name;      // the new one's
+    std::string temporary; // where it is made whole
+    std::string renamed;   // or the one kept already that takes the name
 };
 
 FileBatch::FileBatch(std::vector<std::string> recordFolders) : recordFolders_(std::move(recordFolders)) {}
@@ -107,12 +107,11 @@ void FileBatch::KeepGeneration(std::vector<std::string> folders, bool runsFirst)
 {
     generationFolders_ = std::move(folders);
     runsFirst_ = runsFirst;
+    WaitForPruning();
     // Dead batches' new generations hold second names of the lists.
     if (!HasRecord(recordFolders_))
         for (const std::string &folder : generationFolders_)
-            for (const std::string &name : disk::FolderEntries(folder, true))
-                if (IsGenerationLeftover(name))
-                    RemoveGeneration(InFolder(folder, name));
+            RemoveGenerationLeftovers(folder);
 }
 
 // What the batch replaces, to keep; whether any of it changes (a batch
@@ -163,13 +162,10 @@ bool FileBatch::MakeGeneration(Generation &generation)
             // becomes the newest, so that older ones go first.
             if (IsFirstGeneration(same) || same == names.back())
                 return false;
-            generation = {place, NewGenerationName(names, marks), {}, InFolder(place, same), names};
-            std::erase(generation.kept, same);
-            generation.kept.push_back(generation.name);
+            generation = {place, NewGenerationName(names, marks), {}, InFolder(place, same)};
             return true;
         }
-        generation = {place, NewGenerationName(names, marks), {}, {}, names};
-        generation.kept.push_back(generation.name);
+        generation = {place, NewGenerationName(names, marks), {}, {}};
         if ((failed = MakeGenerationIn(place, kept, generation.name, generation.temporary, failedPath)) == 0)
             return true;
         generation = {};
@@ -388,15 +384,23 @@ void FileBatch::Commit()
         Throw(about == record, about, error);
     for (const auto &file : pending_)
         disk::RememberWritten(file->examined.target);
-    pending_.clear();
     if (!generation.folder.empty()) {
         keptIn_ = InFolder(generation.folder, generation.name);
-        PruneGenerations(generation.folder, generation.kept, Now());
+        // The save is done once its files are in place: the thinning
+        // follows under the lock of the lists' folder, as the program's
+        // saves take it.
+        PruneLater(FolderOf(pending_.front()->path), generation.folder, FileNames(), recordFolders_, Now());
     } else {
         changedElsewhere_.clear();
     }
+    pending_.clear();
     if (unflushed.error != 0)
         throw EWriteError(FlushErrorMessage(unflushed.folder, SystemErrorText(unflushed.error)));
+}
+
+void FileBatch::FinishPruning()
+{
+    WaitForPruning();
 }
 
 bool FileBatch::HasRecord(const std::vector<std::string> &recordFolders)

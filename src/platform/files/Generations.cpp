@@ -16,6 +16,13 @@
 
 namespace marvolin::batch {
 
+void RemoveGenerationLeftovers(const std::string &place)
+{
+    for (const std::string &name : disk::FolderEntries(place, true))
+        if (IsGenerationLeftover(name))
+            RemoveGeneration(InFolder(place, name));
+}
+
 namespace {
 
 constexpr std::string_view kStamp = "0000-00-00_00-00-00";

@@ -43,8 +43,12 @@ struct Move;
 // or lives elsewhere). The number orders them, not the clock. A batch that
 // writes the bytes already there keeps none; files identical to a
 // generation kept are not kept twice, that generation becomes the newest
-// instead. Generations are thinned by age within a bound (Generations.h);
-// only folders holding nothing but the batch's files are taken for them.
+// instead. Generations are thinned by age within a bound (Generations.h),
+// after Commit has returned, on a thread of the process's own that holds
+// the FolderLock of the folder the batch's first file is named in (a
+// program that takes that lock around its batches never meets a prune
+// midway); the process's end waits for it. Only folders holding nothing
+// but the batch's files are taken for generations.
 class FileBatch {
 public:
     // Hands a file's bytes over a piece at a time: returns the next bytes,
@@ -102,6 +106,10 @@ public:
         std::string name, made;
     };
     static std::vector<KeptGeneration> GenerationsIn(const std::string &folder, const std::vector<std::string> &files);
+
+    // Waits for the thinning of generations that follows a save (each
+    // FolderLock waits for it too).
+    static void FinishPruning();
 
     // Whether any of the folders holds a record (to take the lock for it).
     static bool HasRecord(const std::vector<std::string> &recordFolders);
