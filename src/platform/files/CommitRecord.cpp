@@ -19,8 +19,10 @@ namespace marvolin::batch {
 
 namespace {
 constexpr std::string_view kRecordName = "marvolin-save.commit";
-constexpr std::string_view kRecordHeading = "Marvolin commit record 2\n";
-// An earlier version's, whose moves say nothing of their files.
+constexpr std::string_view kRecordHeading = "Marvolin commit record 3\n";
+// Earlier versions': their moves say nothing of their files' identity, the
+// first's nothing of their sizes either.
+constexpr std::string_view kSizesHeading = "Marvolin commit record 2\n";
 constexpr std::string_view kFirstHeading = "Marvolin commit record 1\n";
 // Larger than any record of two lists with the longest paths: anything
 // larger is not read.
@@ -65,12 +67,16 @@ void WriteRecord(const std::string &record, const std::vector<Move> &moves, std:
     std::vector<Move> described = moves;
     for (Move &move : described) {
         std::uint64_t size = 0;
-        if (move.how != Move::How::Generation && disk::SizeOf(move.from, size))
+        if (move.how != Move::How::Generation && disk::SizeOf(move.from, size)) {
             move.size = std::to_string(size);
-        // A list replaced or written over is of the one size or the other
+            move.identity = disk::IdentityOf(move.from);
+        }
+        // A list replaced or written over is the one file or the other
         // until its step is taken.
-        if ((move.how == Move::How::Replace || move.how == Move::How::WriteOver) && disk::SizeOf(move.to, size))
+        if ((move.how == Move::How::Replace || move.how == Move::How::WriteOver) && disk::SizeOf(move.to, size)) {
             move.size += "/" + std::to_string(size);
+            move.identity += "/" + disk::IdentityOf(move.to);
+        }
     }
     const std::string text = RecordText(described);
     Tell(SaveStep::Kind::Write, temporary, {}, text);
@@ -102,6 +108,7 @@ std::string RecordText(const std::vector<Move> &moves)
         field(move.from);
         field(move.to);
         field(move.size);
+        field(move.identity);
         text.append("\n");
     }
     return text.append(kRecordEnd);
@@ -111,8 +118,8 @@ std::string RecordText(const std::vector<Move> &moves)
 // place whole, so that is a record of something else).
 bool ParseRecord(std::string_view text, std::vector<Move> &moves)
 {
-    const bool earlier = text.starts_with(kFirstHeading);
-    if (!(earlier || text.starts_with(kRecordHeading)) || !text.ends_with(kRecordEnd))
+    const bool first = text.starts_with(kFirstHeading), sizes = text.starts_with(kSizesHeading);
+    if (!(first || sizes || text.starts_with(kRecordHeading)) || !text.ends_with(kRecordEnd))
         return false;
     text.remove_prefix(kRecordHeading.size());
     text.remove_suffix(kRecordEnd.size());
@@ -136,8 +143,9 @@ bool ParseRecord(std::string_view text, std::vector<Move> &moves)
         if (how == std::end(kHowNames))
             return false;
         text.remove_prefix(how->size());
-        Move move{static_cast<Move::How>(how - std::begin(kHowNames)), {}, {}, {}};
-        if (!field(move.from) || !field(move.to) || (!earlier && !field(move.size)) || !text.starts_with('\n'))
+        Move move{static_cast<Move::How>(how - std::begin(kHowNames)), {}, {}, {}, {}};
+        if (!field(move.from) || !field(move.to) || (!first && !field(move.size)) ||
+            (!first && !sizes && !field(move.identity)) || !text.starts_with('\n'))
             return false;
         text.remove_prefix(1);
         moves.push_back(std::move(move));
@@ -264,19 +272,41 @@ void SetAside(const std::string &record, const std::string &why, std::string *sa
     *said += (said->empty() ? "" : "\n") + message;
 }
 
-namespace {
+Parts PartsOf(const std::string &field)
+{
+    const std::size_t slash = field.find('/');
+    if (slash == std::string::npos)
+        return {field, {}, false};
+    return {field.substr(0, slash), field.substr(slash + 1), true};
+}
 
-bool SizeIs(const std::string &path, const std::string &size)
+bool IsFile(const std::string &path, const std::string &size, const std::string &identity)
 {
     std::uint64_t actual = 0;
-    return disk::SizeOf(path, actual) && std::to_string(actual) == size;
+    return disk::SizeOf(path, actual) && std::to_string(actual) == size &&
+           (identity.empty() || disk::IdentityOf(path) == identity);
+}
+
+namespace {
+
+// Whether a list still stands as its save found it or left it: written
+// over in place it is the same file throughout; replaced, the file before
+// or the new one.
+bool ListAsItWas(const Move &move, const Parts &sizes, const Parts &files)
+{
+    const bool list = move.how == Move::How::Replace || move.how == Move::How::WriteOver;
+    if (!list || !sizes.hasBefore)
+        return true;
+    const std::string &after = move.how == Move::How::WriteOver ? files.before : files.moved;
+    return IsFile(move.to, sizes.before, files.before) || IsFile(move.to, sizes.moved, after);
 }
 
 // What keeps a parsed record from being followed, with the file it is
-// about: each file only the user could have put there, each still of the
-// size its save wrote (one not there any more, moved by the record
-// already, is found where it went). A list a person copied back, or a new
-// file deleted, after the stop shows so.
+// about: each file only the user could have put there, each still the file
+// its save wrote, of the size it wrote (one not there any more, moved by
+// the record already, is found where it went). A list a person copied
+// back or replaced, or a new file deleted or replaced, after the stop
+// shows so.
 const char *Unfollowable(const std::vector<Move> &moves, std::string &about)
 {
     for (const Move &move : moves) {
@@ -286,13 +316,10 @@ const char *Unfollowable(const std::vector<Move> &moves, std::string &about)
             return kForeignRecord;
         if (move.how == Move::How::Generation || move.size.empty())
             continue;
-        const std::size_t slash = move.size.find('/');
-        const std::string written = move.size.substr(0, slash);
-        const bool list = move.how == Move::How::Replace || move.how == Move::How::WriteOver;
-        const bool listAsItWas = !list || slash == std::string::npos || SizeIs(move.to, written) ||
-                                 SizeIs(move.to, move.size.substr(slash + 1));
-        const bool same = there ? SizeIs(move.from, written) && listAsItWas
-                                : move.how != Move::How::WriteOver && SizeIs(move.to, written);
+        const Parts sizes = PartsOf(move.size), files = PartsOf(move.identity);
+        const bool listAsItWas = ListAsItWas(move, sizes, files);
+        const bool same = there ? IsFile(move.from, sizes.moved, files.moved) && listAsItWas
+                                : move.how != Move::How::WriteOver && IsFile(move.to, sizes.moved, files.moved);
         if (!same) {
             about = there && listAsItWas ? move.from : move.to;
             return kChangedSince;

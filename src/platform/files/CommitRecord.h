@@ -17,10 +17,23 @@ struct Move {
     enum class How { Backup, WriteOver, Replace, Generation };
     How how;
     std::string from, to;
-    // The size of the file moved, as the save wrote it (an earlier
-    // version's record says none).
-    std::string size;
+    // The size of the file moved, as the save wrote it, and its identity
+    // (which file it is: device and inode, volume and file index), each
+    // followed for a list by "/" and the list's own before the step (an
+    // earlier version's record says none).
+    std::string size, identity;
 };
+
+// A field's part before the "/" and the one after (none where it has none).
+struct Parts {
+    std::string moved, before;
+    bool hasBefore = false;
+};
+Parts PartsOf(const std::string &field);
+
+// Whether the file at `path` is of `size` and, where `identity` says which
+// it is, that file.
+bool IsFile(const std::string &path, const std::string &size, const std::string &identity);
 
 std::string RecordPath(const std::string &folder);
 // The first of the record's folders where files can be made, made if need

@@ -316,7 +316,7 @@ void FileBatch::KeepBackups(std::vector<Move> &moves, std::set<std::string> &fol
         if (error != 0)
             Throw(true, backup, error);
         made.push_back(temporary);
-        moves.push_back({Move::How::Backup, temporary, backup, {}});
+        moves.push_back({Move::How::Backup, temporary, backup, {}, {}});
         folders.insert(FolderOf(backup));
     }
 }
@@ -330,6 +330,7 @@ void FileBatch::PlanGeneration(Generation &generation, std::vector<Move> &moves,
     moves.push_back({Move::How::Generation,
                      fresh ? generation.temporary : generation.renamed,
                      InFolder(generation.folder, generation.name),
+                     {},
                      {}});
     if (fresh)
         folders.insert(generation.temporary);
@@ -357,8 +358,11 @@ void FileBatch::Commit()
     KeepBackups(moves, folders, made);
     PlanGeneration(generation, moves, folders);
     for (const auto &file : pending_) {
-        moves.push_back(
-            {file->writeOver ? Move::How::WriteOver : Move::How::Replace, file->written, file->examined.target, {}});
+        moves.push_back({file->writeOver ? Move::How::WriteOver : Move::How::Replace,
+                         file->written,
+                         file->examined.target,
+                         {},
+                         {}});
         folders.insert(FolderOf(file->written));
     }
     // The new files' names are on disk before a record names them.

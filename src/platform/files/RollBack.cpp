@@ -13,12 +13,6 @@ namespace marvolin::batch {
 
 namespace {
 
-bool SizeIs(const std::string &path, const std::string &size)
-{
-    std::uint64_t actual = 0;
-    return disk::SizeOf(path, actual) && std::to_string(actual) == size;
-}
-
 // Where a list's bytes from before the save are: in its generation, or
 // else in the backup the save made of it; nothing where neither was kept.
 std::string KeptBefore(const std::vector<Move> &moves, const Move &list)
@@ -39,14 +33,14 @@ enum class State { New, Before, Other };
 
 State StateOf(const Move &list, const std::string &before)
 {
-    const std::size_t slash = list.size.find('/');
-    const bool wasThere = slash != std::string::npos;
-    if (wasThere ? !before.empty() && disk::SameBytes(list.to, before) : !disk::Exists(list.to))
+    const Parts sizes = PartsOf(list.size), files = PartsOf(list.identity);
+    if (sizes.hasBefore ? !before.empty() && disk::SameBytes(list.to, before) : !disk::Exists(list.to))
         return State::Before;
-    // A list written over keeps its new file until the record is gone.
-    const bool fromThere = disk::Exists(list.from);
-    if (list.how == Move::How::WriteOver && fromThere ? disk::SameBytes(list.from, list.to)
-                                                      : !fromThere && SizeIs(list.to, list.size.substr(0, slash)))
+    // A list written over keeps its new file until the record is gone,
+    // and is the same file throughout.
+    const bool fromThere = disk::Exists(list.from), writtenOver = list.how == Move::How::WriteOver;
+    if (writtenOver && fromThere ? disk::SameBytes(list.from, list.to)
+                                 : !fromThere && IsFile(list.to, sizes.moved, writtenOver ? files.before : files.moved))
         return State::New;
     return State::Other;
 }
