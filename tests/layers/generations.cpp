@@ -193,6 +193,10 @@ TEST_CASE("the newest generation is never the first to go, whatever the clock or
         CHECK(kept.front().pair == first);
         CHECK(kept.front().name.ends_with("_first"));
         CHECK(kept.size() >= 11);
+        // Within the bound whatever the clock said.
+        CHECK(kept.size() <= 101);
+        CHECK(BytesIn(PathOf(BackupFolders().front())) <=
+              101 * (fs::file_size(FileOf(TGameList::InProgress)) + fs::file_size(FileOf(TGameList::Completed))));
     }
 }
 
@@ -210,19 +214,26 @@ TEST_CASE("a thousand saves over a year keep one a day for a month and one a wee
     constexpr int kSaves = 1000;
 #endif
     std::unique_ptr<ListsDocument> run;
+    std::vector<std::pair<std::int64_t, std::string>> runStarts; // when each run began, and its lists
     for (int i = 0; i < kSaves; ++i) {
         clock.now = kStart + i * (kYear / kSaves);
         if (i % 4 == 0) { // a new run, which loads first
             run = std::make_unique<ListsDocument>();
             LoadAll(*run);
+            runStarts.emplace_back(clock.now, PairOnDisk());
         }
         SaveChecked(*run, "save " + std::to_string(i));
         savedAt[PairOnDisk()] = clock.now;
         largest = std::max<std::uintmax_t>(largest, fs::file_size(FileOf(TGameList::InProgress)) +
                                                         fs::file_size(FileOf(TGameList::Completed)));
         if (i % 25 == 0 || i == kSaves - 1) {
-            REQUIRE(Ours().size() <= 101);
+            const std::vector<Kept> kept = Ours();
+            REQUIRE(kept.size() <= 101);
             REQUIRE(BytesIn(PathOf(BackupFolders().front())) <= 101 * largest);
+            // The lists each run of the last day began with.
+            for (const auto &[began, pair] : runStarts)
+                if (clock.now - began < kDay)
+                    CHECK_MESSAGE(Holds(kept, pair), "the run begun at " << began << ", now " << clock.now);
         }
     }
     const std::vector<Kept> kept = Ours();
