@@ -57,12 +57,12 @@ void WriteRecord(const std::string &record, const std::vector<Move> &moves, std:
     int error = 0;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         temporary = TemporaryName(record);
-        Tell(SaveStep::Kind::Create, temporary);
+        TellWatcher(SaveStep::Kind::Create, temporary);
         if ((error = disk::CreateNew(temporary, false, file)) != disk::kNameTaken)
             break;
     }
     if (error != 0)
-        Throw(true, record, error);
+        ThrowCannotCreate(record, error);
     made.push_back(temporary);
     std::vector<Move> described = moves;
     for (Move &move : described) {
@@ -79,18 +79,18 @@ void WriteRecord(const std::string &record, const std::vector<Move> &moves, std:
         }
     }
     const std::string text = RecordText(described);
-    Tell(SaveStep::Kind::Write, temporary, {}, text);
+    TellWatcher(SaveStep::Kind::Write, temporary, {}, text);
     if ((error = disk::WriteAll(file, text)) == 0) {
-        Tell(SaveStep::Kind::FlushFile, temporary);
+        TellWatcher(SaveStep::Kind::FlushFile, temporary);
         error = disk::FlushFile(file);
     }
     file.Close();
     if (error == 0) {
-        Tell(SaveStep::Kind::Rename, temporary, record);
+        TellWatcher(SaveStep::Kind::Rename, temporary, record);
         error = disk::Rename(temporary, record);
     }
     if (error != 0)
-        Throw(false, record, error);
+        ThrowCannotWrite(record, error);
 }
 
 namespace {
@@ -168,25 +168,25 @@ int Apply(const std::string &record, const std::vector<Move> &moves, std::string
         int error = 0;
         switch (move.how) {
         case Move::How::Backup:
-            Tell(SaveStep::Kind::Rename, move.from, move.to);
+            TellWatcher(SaveStep::Kind::Rename, move.from, move.to);
             error = disk::Rename(move.from, move.to);
             // Renaming a link over another link of the same file does
             // nothing, as when a stopped batch left the backup a link.
             if (error == 0 && disk::Exists(move.from)) {
-                Tell(SaveStep::Kind::Remove, move.from);
+                TellWatcher(SaveStep::Kind::Remove, move.from);
                 error = disk::Remove(move.from);
             }
             break;
         case Move::How::WriteOver:
-            Tell(SaveStep::Kind::WriteOver, move.from, move.to);
+            TellWatcher(SaveStep::Kind::WriteOver, move.from, move.to);
             error = disk::WriteOver(move.from, move.to);
             break;
         case Move::How::Replace:
-            Tell(SaveStep::Kind::Replace, move.from, move.to);
+            TellWatcher(SaveStep::Kind::Replace, move.from, move.to);
             error = disk::Replace(move.from, move.to);
             break;
         case Move::How::Generation:
-            Tell(SaveStep::Kind::RenameFolder, move.from, move.to);
+            TellWatcher(SaveStep::Kind::RenameFolder, move.from, move.to);
             error = disk::RenameFolder(move.from, move.to);
             break;
         }
@@ -199,12 +199,12 @@ int Apply(const std::string &record, const std::vector<Move> &moves, std::string
     // Every step is on disk now (a file written over was flushed in place):
     // the record's removal need not be. Should it be lost, the next start
     // finds the record and every step already taken.
-    Tell(SaveStep::Kind::Remove, record);
+    TellWatcher(SaveStep::Kind::Remove, record);
     if (const int error = disk::Remove(record))
         return error;
     for (const Move &move : moves)
         if (move.how == Move::How::WriteOver && disk::Exists(move.from)) {
-            Tell(SaveStep::Kind::Remove, move.from);
+            TellWatcher(SaveStep::Kind::Remove, move.from);
             disk::Remove(move.from);
         }
     return 0;
@@ -239,10 +239,7 @@ bool IsOurs(const Move &move, const std::vector<std::string> &targets, const std
 
 std::string SetAsideMark()
 {
-    std::string date = LocalTimeName(Now()); // "2027-01-02_07-48-35" as "20270102-074835"
-    std::erase(date, '-');
-    std::replace(date.begin(), date.end(), '_', '-');
-    return date;
+    return LocalTimeAs(LocalTimeName(Now()), TimeStyle::Mark);
 }
 
 // Keeps a record that cannot be followed under a name of its own, dated,
@@ -257,11 +254,11 @@ void SetAside(const std::string &record, const std::string &why, std::string *sa
     int error = disk::kNameTaken;
     for (int taken = 1; error == disk::kNameTaken && taken <= kNameAttempts; ++taken) {
         keptAs = record + ".set-aside-" + mark + (taken > 1 ? "-" + std::to_string(taken) : std::string());
-        Tell(SaveStep::Kind::Link, record, keptAs);
+        TellWatcher(SaveStep::Kind::Link, record, keptAs);
         error = disk::LinkOrCopy(record, keptAs, false);
     }
     if (error == 0) {
-        Tell(SaveStep::Kind::Remove, record);
+        TellWatcher(SaveStep::Kind::Remove, record);
         error = disk::Remove(record);
     }
     if (error != 0)
@@ -335,7 +332,7 @@ void KeepNewFiles(const std::vector<Move> &moves, const std::string &mark)
     for (const Move &move : moves)
         if ((move.how == Move::How::Replace || move.how == Move::How::WriteOver) && disk::Exists(move.from)) {
             const std::string keptAs = InFolder(FolderOf(move.from), NameOf(move.to) + ".stopped-save-" + mark);
-            Tell(SaveStep::Kind::Rename, move.from, keptAs);
+            TellWatcher(SaveStep::Kind::Rename, move.from, keptAs);
             disk::Rename(move.from, keptAs);
         }
 }

@@ -31,7 +31,7 @@ std::function<void(const SaveStep &)> &Watcher()
 }
 } // namespace
 
-void Tell(SaveStep::Kind kind, std::string_view path, std::string_view other, std::string_view bytes)
+void TellWatcher(SaveStep::Kind kind, std::string_view path, std::string_view other, std::string_view bytes)
 {
     if (Watcher())
         Watcher()(SaveStep{kind, path, other, bytes});
@@ -42,17 +42,20 @@ std::string InFolder(const std::string &folder, const std::string &name)
     return folder + kPathSeparators[0] + name;
 }
 
-void Throw(bool create, const std::string &path, int error)
+void ThrowCannotCreate(const std::string &path, int error)
 {
-    if (create)
-        throw EFCreateError(CreateErrorMessage(path, SystemErrorText(error)));
+    throw EFCreateError(CreateErrorMessage(path, SystemErrorText(error)));
+}
+
+void ThrowCannotWrite(const std::string &path, int error)
+{
     throw EWriteError(WriteErrorMessage(path, error == disk::kShortWrite ? std::string() : SystemErrorText(error)));
 }
 
 void FlushFolders(const std::set<std::string> &folders, Unflushed &unflushed)
 {
     for (const std::string &folder : folders) {
-        Tell(SaveStep::Kind::FlushFolder, folder);
+        TellWatcher(SaveStep::Kind::FlushFolder, folder);
         if (const int error = disk::FlushFolder(folder); error != 0 && unflushed.error == 0)
             unflushed = {folder, error};
     }
@@ -170,7 +173,7 @@ bool FileBatch::MakeGeneration(Generation &generation)
             return true;
         generation = {};
     }
-    Throw(true, failedPath, failed);
+    ThrowCannotCreate(failedPath, failed);
 }
 
 // What dead batches left, so that it never fills the disk; a record naming
@@ -203,17 +206,17 @@ void FileBatch::SeparateGenerations(Pending &file) const
             if (!IsGenerationName(generation) || disk::IdentityOf(kept) != file.examined.identity)
                 continue;
             const std::string copy = TemporaryName(kept);
-            Tell(SaveStep::Kind::Copy, kept, copy);
+            TellWatcher(SaveStep::Kind::Copy, kept, copy);
             int error = disk::LinkOrCopy(kept, copy, true);
             if (error == 0) {
-                Tell(SaveStep::Kind::Rename, copy, kept);
+                TellWatcher(SaveStep::Kind::Rename, copy, kept);
                 error = disk::Rename(copy, kept);
             }
             if (error != 0) {
                 disk::Remove(copy);
-                Throw(true, kept, error);
+                ThrowCannotCreate(kept, error);
             }
-            Tell(SaveStep::Kind::FlushFolder, FolderOf(kept));
+            TellWatcher(SaveStep::Kind::FlushFolder, FolderOf(kept));
             disk::FlushFolder(FolderOf(kept));
             separated = true;
         }
@@ -233,7 +236,7 @@ void FileBatch::CreateWritten(Pending &file, bool recorded) const
     if (!examined.besideWritable) {
         const std::string *place = RecordPlace(recordFolders_);
         if (!place)
-            Throw(true, file.path, disk::kAccessDenied);
+            ThrowCannotCreate(file.path, disk::kAccessDenied);
         besideIt = InFolder(*place, NameOf(examined.target));
         if (!recorded)
             RemoveLeftovers(*place, NameOf(examined.target));
@@ -241,13 +244,13 @@ void FileBatch::CreateWritten(Pending &file, bool recorded) const
     int error = 0;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         file.written = TemporaryName(besideIt);
-        Tell(SaveStep::Kind::Create, file.written);
+        TellWatcher(SaveStep::Kind::Create, file.written);
         if ((error = disk::CreateNew(file.written, examined.exists, file.file)) != disk::kNameTaken)
             break;
     }
     if (error != 0) {
         file.written.clear();
-        Throw(true, file.path, error);
+        ThrowCannotCreate(file.path, error);
     }
 }
 
@@ -257,18 +260,18 @@ void FileBatch::WriteNew(Pending &file, const FillText &fill)
 {
     const std::unique_ptr<char[]> scratch(new char[kPieceSize]);
     for (std::string_view piece; !(piece = fill(scratch.get(), kPieceSize)).empty(); file.size += piece.size()) {
-        Tell(SaveStep::Kind::Write, file.written, {}, piece);
+        TellWatcher(SaveStep::Kind::Write, file.written, {}, piece);
         if (const int failed = disk::WriteAll(file.file, piece))
-            Throw(false, file.path, failed);
+            ThrowCannotWrite(file.path, failed);
     }
-    Tell(SaveStep::Kind::FlushFile, file.written);
+    TellWatcher(SaveStep::Kind::FlushFile, file.written);
     if (const int failed = disk::FlushFile(file.file))
-        Throw(false, file.path, failed);
+        ThrowCannotWrite(file.path, failed);
     // Whatever would stop the file being written over is found now, while
     // nothing has changed.
     if (file.writeOver)
         if (const int failed = disk::CheckWriteOver(file.examined.target, file.size))
-            Throw(true, file.path, failed);
+            ThrowCannotCreate(file.path, failed);
 }
 
 void FileBatch::Add(const std::string &path, const FillText &fill, const Before &before)
@@ -308,13 +311,14 @@ void FileBatch::KeepBackups(std::vector<Move> &moves, std::set<std::string> &fol
         std::string temporary;
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             temporary = TemporaryName(backup);
-            Tell(file->writeOver ? SaveStep::Kind::Copy : SaveStep::Kind::Link, file->examined.target, temporary);
+            TellWatcher(file->writeOver ? SaveStep::Kind::Copy : SaveStep::Kind::Link, file->examined.target,
+                        temporary);
             error = disk::LinkOrCopy(file->examined.target, temporary, file->writeOver);
             if (error != disk::kNameTaken)
                 break;
         }
         if (error != 0)
-            Throw(true, backup, error);
+            ThrowCannotCreate(backup, error);
         made.push_back(temporary);
         moves.push_back({Move::How::Backup, temporary, backup, {}, {}});
         folders.insert(FolderOf(backup));
@@ -371,7 +375,7 @@ void FileBatch::Commit()
 
     const std::string *place = RecordPlace(recordFolders_);
     if (!place)
-        Throw(true, RecordPath(recordFolders_.front()), disk::kAccessDenied);
+        ThrowCannotCreate(RecordPath(recordFolders_.front()), disk::kAccessDenied);
     const std::string record = RecordPath(*place);
     WriteRecord(record, moves, made);
     made.clear();                 // from here on they are the batch's, whatever happens
@@ -384,8 +388,18 @@ void FileBatch::Commit()
         file->written.clear();
     }
     std::string about;
-    if (const int error = Apply(record, moves, about, unflushed))
-        Throw(about == record, about, error);
+    if (const int error = Apply(record, moves, about, unflushed)) {
+        if (about == record)
+            ThrowCannotCreate(about, error);
+        ThrowCannotWrite(about, error);
+    }
+    Done(generation, unflushed);
+}
+
+// The files are in place: what the batch remembers of them, and the
+// thinning that follows.
+void FileBatch::Done(const Generation &generation, const Unflushed &unflushed)
+{
     for (const auto &file : pending_)
         disk::RememberWritten(file->examined.target);
     if (!generation.folder.empty()) {
@@ -420,10 +434,7 @@ std::vector<FileBatch::KeptGeneration> FileBatch::GenerationsIn(const std::strin
     for (const std::string &name : batch::GenerationsIn(folder, files)) {
         GenerationName parsed;
         ParseGenerationName(name, parsed);
-        std::string made = parsed.stamp;
-        made[10] = ' ';
-        made[13] = made[16] = ':';
-        kept.push_back({name, made});
+        kept.push_back({name, LocalTimeAs(parsed.stamp, TimeStyle::Reading)});
     }
     return kept;
 }

@@ -62,27 +62,27 @@ int PutBack(const Move &list, const std::string &before, const std::string &mark
     if (list.how == Move::How::WriteOver) {
         // Its new file, where still there, is kept as the others are.
         if (!disk::Exists(list.from)) {
-            Tell(SaveStep::Kind::Copy, list.to, keptAs);
+            TellWatcher(SaveStep::Kind::Copy, list.to, keptAs);
             if (const int error = disk::LinkOrCopy(list.to, keptAs, true))
                 return error;
         }
-        Tell(SaveStep::Kind::WriteOver, before, list.to);
+        TellWatcher(SaveStep::Kind::WriteOver, before, list.to);
         return disk::WriteOver(before, list.to);
     }
     if (before.empty()) {
-        Tell(SaveStep::Kind::Rename, list.to, keptAs);
+        TellWatcher(SaveStep::Kind::Rename, list.to, keptAs);
         return disk::Rename(list.to, keptAs);
     }
-    Tell(SaveStep::Kind::Link, list.to, keptAs);
+    TellWatcher(SaveStep::Kind::Link, list.to, keptAs);
     if (const int error = disk::LinkOrCopy(list.to, keptAs, false))
         return error;
     // A copy of its own: the generation stays the pair it was, whatever
     // is done to the list later.
     const std::string copy = TemporaryName(list.to);
-    Tell(SaveStep::Kind::Copy, before, copy);
+    TellWatcher(SaveStep::Kind::Copy, before, copy);
     int error = disk::LinkOrCopy(before, copy, true);
     if (error == 0) {
-        Tell(SaveStep::Kind::Replace, copy, list.to);
+        TellWatcher(SaveStep::Kind::Replace, copy, list.to);
         error = disk::Replace(copy, list.to);
     }
     if (error != 0)

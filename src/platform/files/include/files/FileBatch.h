@@ -14,6 +14,7 @@ namespace marvolin {
 namespace batch {
 struct Kept;
 struct Move;
+struct Unflushed;
 } // namespace batch
 
 // Replaces several files as one: all old or all new, whenever the program
@@ -127,6 +128,7 @@ private:
     static void WriteNew(Pending &file, const FillText &fill);
     void KeepBackups(std::vector<batch::Move> &moves, std::set<std::string> &folders,
                      std::vector<std::string> &made) const;
+    void Done(const Generation &generation, const batch::Unflushed &unflushed);
 
     std::vector<std::string> recordFolders_;
     std::vector<std::string> FileNames() const;
