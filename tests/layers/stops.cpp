@@ -562,8 +562,8 @@ TEST_CASE("a person's restore or clean-up between a kill and the next start neve
                 std::string said;
                 try {
                     next.Load(AnyNumber, [](TGameList) {});
-                } catch (const Exception &failure) {
-                    said = failure.what();
+                } catch (const ENotice &notice) {
+                    said = notice.what();
                 }
                 const std::string lists =
                     ReadBytes(FileOf(TGameList::InProgress)) + "|" + ReadBytes(FileOf(TGameList::Completed));
@@ -634,8 +634,8 @@ TEST_CASE("a stopped save's file that a person replaced by another of the same s
                 std::string said;
                 try {
                     next.Load(AnyNumber, [](TGameList) {});
-                } catch (const Exception &failure) {
-                    said = failure.what();
+                } catch (const ENotice &notice) {
+                    said = notice.what();
                 }
                 CHECK_MESSAGE(said.find("was changed or removed since") != std::string::npos, said);
                 const std::string list1 = ReadBytes(FileOf(TGameList::InProgress)),

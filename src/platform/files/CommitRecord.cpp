@@ -265,7 +265,7 @@ void SetAside(const std::string &record, const std::string &why, std::string *sa
         throw EFOpenError(OpenErrorMessage(record, why + "; it cannot be set aside: " + SystemErrorText(error)));
     const std::string message = SetAsideMessage(record, keptAs, why);
     if (!said)
-        throw EFOpenError(message);
+        throw ENotice(message);
     *said += (said->empty() ? "" : "\n") + message;
 }
 

@@ -90,7 +90,7 @@ public:
     // batch's own new files (and its generation in `generationFolders`), or
     // one cut short or of another format, is not followed: it is set aside
     // under a dated name, and what was done is added to `setAside` (or,
-    // where that is not given, raised as EFOpenError). Returns whether a
+    // where that is not given, raised as ENotice). Returns whether a
     // record was found.
     static bool Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths,
                         const std::vector<std::string> &generationFolders = {}, std::string *setAside = nullptr);
