@@ -128,6 +128,19 @@ inline std::vector<std::string> Generations()
     return GenerationsIn(PathOf(BackupFolders().front()));
 }
 
+// Generations an earlier version kept, named by date (the first ever
+// "..._first"), one a day from 2020-01-01: "day N" and an empty list each.
+inline void PlantEarlierGenerations(int count)
+{
+    for (int day = 1; day <= count; ++day) {
+        const std::string name = "2020-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "_12-00-00" +
+                                 (day == 1 ? "_first" : "");
+        const fs::path folder = PathOf(BackupFolders().front()) / name;
+        WriteBytes(folder / kLists[0].fileName, "day " + std::to_string(day) + "\r\n");
+        WriteBytes(folder / kLists[1].fileName, "");
+    }
+}
+
 inline std::string PairOf(const std::string (&lists)[2])
 {
     return lists[0] + "|" + lists[1];

@@ -455,20 +455,6 @@ TEST_CASE("a list file that shares its bytes with a generation's leaves that gen
 
 namespace {
 
-// Eleven generations an earlier version kept, and the lists: the next save
-// that keeps one more removes the oldest but the first.
-void PlantEleven()
-{
-    StartWith("Doom");
-    for (int day = 1; day <= 11; ++day) {
-        const std::string name = "2020-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "_12-00-00" +
-                                 (day == 1 ? "_first" : "");
-        const fs::path folder = PathOf(BackupFolders().front()) / name;
-        WriteBytes(folder / "database1.txt", "day " + std::to_string(day) + "\r\n");
-        WriteBytes(folder / "database2.txt", "");
-    }
-}
-
 // Holds the first step of a prune (a generation renamed away) taken on
 // another thread than the test's until let go, counting the steps others
 // take meanwhile.
@@ -521,6 +507,18 @@ private:
     const std::thread::id test_ = std::this_thread::get_id();
 };
 
+// With eleven generations an earlier version kept, a save that keeps one
+// more: its thinning, which removes the oldest but the first, held.
+void SaveWithThinningHeld(ListsDocument &lists, HeldPrune &held)
+{
+    StartWith("Doom");
+    PlantEarlierGenerations(11);
+    LoadAll(lists);
+    Put(lists, "Quake");
+    lists.Save();
+    REQUIRE(held.Reached());
+}
+
 } // namespace
 
 TEST_CASE("the thinning follows the save once it has returned, and no save of this or another copy meets it midway")
@@ -528,15 +526,11 @@ TEST_CASE("the thinning follows the save once it has returned, and no save of th
     const TestClock clock;
     const std::string day2 = "day 2\r\n|";
     {
-        PlantEleven();
         ListsDocument lists;
-        LoadAll(lists);
         HeldPrune held;
-        Put(lists, "Quake");
-        lists.Save();
+        SaveWithThinningHeld(lists, held);
         // The save has returned with its lists in place; the thinning is held
         // at its first step, every generation still whole.
-        REQUIRE(held.Reached());
         CHECK(ReadBytes(FileOf(TGameList::InProgress)) == "Quake\r\n");
         CHECK(fs::exists(PathOf(BackupFolders().front()) / "2020-01-02_12-00-00" / "database1.txt"));
         // Another save of this copy waits for it.
@@ -554,13 +548,9 @@ TEST_CASE("the thinning follows the save once it has returned, and no save of th
         CHECK(std::count(generations.begin(), generations.end(), "Quake\r\n|Half-Life\r\n") == 1);
     }
     {
-        PlantEleven();
         ListsDocument lists;
-        LoadAll(lists);
         HeldPrune held;
-        Put(lists, "Quake");
-        lists.Save();
-        REQUIRE(held.Reached());
+        SaveWithThinningHeld(lists, held);
         // Another copy's save waits for the lock the thinning holds.
         std::atomic<bool> letGo = false;
         std::thread letter([&] {

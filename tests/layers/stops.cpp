@@ -338,6 +338,17 @@ void NameRecreatedFiles()
     WriteBytes(record, rewritten + "end\n");
 }
 
+// What a load that succeeds says besides, or nothing.
+std::string NoticeOfLoad(ListsDocument &lists)
+{
+    try {
+        lists.Load(AnyNumber, [](TGameList) {});
+    } catch (const ENotice &notice) {
+        return notice.what();
+    }
+    return {};
+}
+
 struct Way {
     const char *name;
     bool writeOver;
@@ -494,13 +505,7 @@ TEST_CASE("a save killed while it removes the oldest generation leaves every gen
         StartEmpty();
         for (const TGameList list : {TGameList::InProgress, TGameList::Completed})
             WriteBytes(FileOf(list), kOld[list == TGameList::InProgress ? 0 : 1]);
-        for (int day = 1; day <= 11; ++day) {
-            const std::string name = "2020-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "_12-00-00" +
-                                     (day == 1 ? "_first" : "");
-            const fs::path folder = PathOf(BackupFolders().front()) / name;
-            WriteBytes(folder / "database1.txt", "day " + std::to_string(day) + "\r\n");
-            WriteBytes(folder / "database2.txt", "");
-        }
+        PlantEarlierGenerations(11);
     };
     bool killed = true;
     for (int step = 1; killed; ++step) {
@@ -559,12 +564,7 @@ TEST_CASE("a person's restore or clean-up between a kill and the next start neve
                 }
                 const std::string expectedRestored = PairOf(restored);
                 ListsDocument next; // the next start
-                std::string said;
-                try {
-                    next.Load(AnyNumber, [](TGameList) {});
-                } catch (const ENotice &notice) {
-                    said = notice.what();
-                }
+                const std::string said = NoticeOfLoad(next);
                 const std::string lists =
                     ReadBytes(FileOf(TGameList::InProgress)) + "|" + ReadBytes(FileOf(TGameList::Completed));
                 const bool whole = lists == before.lists[0] + "|" + before.lists[1] || lists == PairOf(kNew) ||
@@ -631,12 +631,7 @@ TEST_CASE("a stopped save's file that a person replaced by another of the same s
                 ++tried;
                 const std::string theirs = replace(listItself ? FileOf(TGameList::Completed) : newFile);
                 ListsDocument next; // the next start
-                std::string said;
-                try {
-                    next.Load(AnyNumber, [](TGameList) {});
-                } catch (const ENotice &notice) {
-                    said = notice.what();
-                }
+                const std::string said = NoticeOfLoad(next);
                 CHECK_MESSAGE(said.find("was changed or removed since") != std::string::npos, said);
                 const std::string list1 = ReadBytes(FileOf(TGameList::InProgress)),
                                   list2 = ReadBytes(FileOf(TGameList::Completed));
