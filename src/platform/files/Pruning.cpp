@@ -28,12 +28,17 @@ struct Job {
 // Under the lock the saves take, no save of any process is under way:
 // what a prune or a save stopped in the place left is finished first,
 // unless a record names it.
-void PruneNow(const Job &job)
+void PruneHeld(const Job &job)
 {
-    const FolderLock lock(job.lockFolder, FolderLock::Use::Writing);
     if (!FileBatch::HasRecord(job.recordFolders))
         RemoveGenerationLeftovers(job.place);
     PruneGenerations(job.place, GenerationsIn(job.place, job.files), job.now);
+}
+
+void PruneNow(const Job &job)
+{
+    const FolderLock lock(job.lockFolder, FolderLock::Use::Writing);
+    PruneHeld(job);
 }
 
 // One thread, made at the first prune, taking the jobs in turn; the
@@ -61,11 +66,12 @@ public:
             try {
                 thread_ = std::thread([this] { Run(); });
             } catch (const std::system_error &) {
-                // No thread to be had: pruned now, before the save returns.
+                // No thread to be had: pruned now, before the save returns,
+                // under the lock its caller holds.
                 const Job now = std::move(waiting_.back());
                 waiting_.clear();
                 hold.unlock();
-                Attempt(now);
+                Attempt(now, PruneHeld);
                 return;
             }
         }
@@ -81,10 +87,10 @@ public:
     }
 
 private:
-    static void Attempt(const Job &job)
+    static void Attempt(const Job &job, void (*prune)(const Job &) = PruneNow)
     {
         try {
-            PruneNow(job);
+            prune(job);
         } catch (...) {
             // The lock not had, a folder gone: the next save prunes again.
         }
