@@ -568,3 +568,17 @@ TEST_CASE("the thinning follows the save once it has returned, and no save of th
         CHECK(std::count(generations.begin(), generations.end(), "Quake\r\n|Half-Life\r\n") == 1);
     }
 }
+
+#ifndef _WIN32 // an address-space limit of Linux's
+TEST_CASE("a save where no thread can be had still thins the generations, before it returns")
+{
+    StartWith("Doom");
+    PlantEarlierGenerations(11);
+    RunStoppedSave({false, 0, true});
+    CHECK(ReadBytes(FileOf(TGameList::Completed)) == kNew[1]);
+    const std::vector<std::string> generations = Generations();
+    CHECK(std::count(generations.begin(), generations.end(), "day 2\r\n|") == 0);
+    CHECK(std::count(generations.begin(), generations.end(), "day 3\r\n|") == 1);
+    CHECK(std::count(generations.begin(), generations.end(), "<part>") == 0);
+}
+#endif
