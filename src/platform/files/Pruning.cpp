@@ -11,9 +11,14 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#ifndef _WIN32
+#include <pthread.h>
+#endif
 
 namespace marvolin::batch {
 
@@ -41,52 +46,75 @@ void PruneNow(const Job &job)
     PruneHeld(job);
 }
 
+class Pruner;
+Pruner &ThePruner();
+
 // One thread, made at the first prune, taking the jobs in turn; the
-// process's end waits for the one in hand and those still waiting.
+// process's end waits for the one in hand and those still waiting. A
+// process forked from this one (without a new program) has no such thread
+// and nothing under way: it starts afresh.
 class Pruner {
 public:
+    Pruner()
+    {
+#ifndef _WIN32
+        ::pthread_atfork([] { ThePruner().state_->mutex.lock(); }, [] { ThePruner().state_->mutex.unlock(); },
+                         [] { ThePruner().state_ = new State; }); // the parent's, held, is left as it is
+#endif
+    }
     ~Pruner()
     {
         {
-            const std::lock_guard<std::mutex> hold(mutex_);
-            stop_ = true;
+            const std::lock_guard<std::mutex> hold(state_->mutex);
+            state_->stop = true;
         }
-        changed_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
+        state_->changed.notify_all();
+        if (state_->thread)
+            state_->thread->join();
+        delete state_;
     }
 
     void Add(Job job)
     {
-        std::unique_lock<std::mutex> hold(mutex_);
+        State &state = *state_;
+        std::unique_lock<std::mutex> hold(state.mutex);
         // A later prune of the same place does all an earlier would.
-        std::erase_if(waiting_, [&job](const Job &one) { return one.place == job.place; });
-        waiting_.push_back(std::move(job));
-        if (!thread_.joinable()) {
+        std::erase_if(state.waiting, [&job](const Job &one) { return one.place == job.place; });
+        state.waiting.push_back(std::move(job));
+        if (!state.thread) {
             try {
-                thread_ = std::thread([this] { Run(); });
+                state.thread = std::make_unique<std::thread>([&state] { Run(state); });
             } catch (const std::system_error &) {
                 // No thread to be had: pruned now, before the save returns,
                 // under the lock its caller holds.
-                const Job now = std::move(waiting_.back());
-                waiting_.clear();
+                const Job now = std::move(state.waiting.back());
+                state.waiting.clear();
                 hold.unlock();
                 Attempt(now, PruneHeld);
                 return;
             }
         }
-        changed_.notify_all();
+        state.changed.notify_all();
     }
 
     void Wait()
     {
-        if (std::this_thread::get_id() == thread_.get_id())
+        State &state = *state_;
+        if (state.thread && std::this_thread::get_id() == state.thread->get_id())
             return;
-        std::unique_lock<std::mutex> hold(mutex_);
-        changed_.wait(hold, [this] { return waiting_.empty() && !busy_; });
+        std::unique_lock<std::mutex> hold(state.mutex);
+        state.changed.wait(hold, [&state] { return state.waiting.empty() && !state.busy; });
     }
 
 private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<Job> waiting;
+        bool busy = false, stop = false;
+        std::unique_ptr<std::thread> thread;
+    };
+
     static void Attempt(const Job &job, void (*prune)(const Job &) = PruneNow)
     {
         try {
@@ -96,29 +124,26 @@ private:
         }
     }
 
-    void Run()
+    static void Run(State &state)
     {
-        std::unique_lock<std::mutex> hold(mutex_);
+        std::unique_lock<std::mutex> hold(state.mutex);
         for (;;) {
-            changed_.wait(hold, [this] { return stop_ || !waiting_.empty(); });
-            if (waiting_.empty())
+            state.changed.wait(hold, [&state] { return state.stop || !state.waiting.empty(); });
+            if (state.waiting.empty())
                 return;
-            const Job job = std::move(waiting_.front());
-            waiting_.pop_front();
-            busy_ = true;
+            const Job job = std::move(state.waiting.front());
+            state.waiting.pop_front();
+            state.busy = true;
             hold.unlock();
             Attempt(job);
             hold.lock();
-            busy_ = false;
-            changed_.notify_all();
+            state.busy = false;
+            state.changed.notify_all();
         }
     }
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Job> waiting_;
-    bool busy_ = false, stop_ = false;
-    std::thread thread_;
+    friend Pruner &ThePruner();
+    State *state_ = new State;
 };
 
 Pruner &ThePruner()
