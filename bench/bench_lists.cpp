@@ -18,6 +18,7 @@
 #include "Native.h"
 #include "Unit1.h"
 #include "store/LargeBuffer.h"
+#include "files/FileBatch.h"
 #include "files/Paths.h"
 
 #include <QAbstractListModel>
@@ -406,6 +407,43 @@ int ChildSave()
     return 0;
 }
 
+// A save after a title is added where the thinning then removes a
+// generation as large as the lists (eleven kept already, by an earlier
+// version's names: the oldest but the first goes): the save's time, to
+// its return, and the thinning's, to the process's end.
+int ChildPruningSave()
+{
+    const QString backups = QString::fromStdString(BackupFolders().front());
+    QDir(backups).removeRecursively();
+    const std::string text1 = ReadFile(ListPath(1)), text2 = ReadFile(ListPath(2));
+    for (int day = 1; day <= 11; ++day) {
+        const QString name = QStringLiteral("%1/2020-01-%2_12-00-00%3")
+                                 .arg(backups)
+                                 .arg(day, 2, 10, QLatin1Char('0'))
+                                 .arg(day == 1 ? QStringLiteral("_first") : QString());
+        QDir().mkpath(name);
+        // The large one an older pair of lists, one title fewer.
+        const bool large = day == 2;
+        WriteFile((name + "/database1.txt").toStdString(), large ? text1.substr(text1.find('\n') + 1) : "day\r\n");
+        WriteFile((name + "/database2.txt").toStdString(), large ? text2.substr(text2.find('\n') + 1) : "");
+    }
+    TForm1 form;
+    ShowAsAUserMeetsIt(form);
+    form.Button8Click(nullptr);
+    Flush(*Native(&form));
+    form.Button7Click(nullptr); // the run's first save, with its backups
+    form.Edit1->SetText("Ведьмак 3");
+    form.Button1Click(nullptr);
+    ::sync();
+    TouchAndFree();
+    const double save = Time([&] { form.Button7Click(nullptr); });
+    const double thinning = Time([] { FileBatch::FinishPruning(); });
+    if (QDir(backups + "/2020-01-02_12-00-00").exists())
+        qFatal("the thinning removed nothing");
+    std::printf("%.3f %.3f\n", save, thinning);
+    return 0;
+}
+
 int ChildFloorSave()
 {
     const std::string text1 = ReadFile(ListPath(1)), text2 = ReadFile(ListPath(2));
@@ -611,6 +649,16 @@ void Benchmark(std::size_t count, int runs)
          Ms(floorFirstSave), firstSave.Median() / floorFirstSave.Median(), 1.2);
     Goal(QStringLiteral("save of %1 after adding a title (with its generation) ≤ 1.2 × the floor").arg(size),
          Ms(changedSave), Ms(floorChangedSave), changedSave.Median() / floorChangedSave.Median(), 1.2);
+    std::vector<std::vector<double>> pruningSaves;
+    for (int run = 0; run < runs; ++run)
+        pruningSaves.push_back(RunChild("--child-pruning-save"));
+    const Spread pruningSave = Column(pruningSaves, 0), thinning = Column(pruningSaves, 1);
+    Row(QStringLiteral("save after adding a title, a generation of the lists' size then thinned away"), pruningSave,
+        QStringLiteral("floor, third time"), floorChangedSave);
+    Row(QStringLiteral("that thinning, after the save returned"), thinning, QStringLiteral("floor, third time"),
+        floorChangedSave);
+    Goal(QStringLiteral("save of %1 that a thinning follows ≤ 1.2 × the floor").arg(size), Ms(pruningSave),
+         Ms(floorChangedSave), pruningSave.Median() / floorChangedSave.Median(), 1.2);
 
     // Reloads in one process against Qt's own views, in turn.
     TForm1 form;
@@ -838,6 +886,8 @@ int main(int argc, char *argv[])
         return ChildFloorLoad();
     if (mode == "--child-save")
         return ChildSave();
+    if (mode == "--child-pruning-save")
+        return ChildPruningSave();
     if (mode == "--child-floor-save")
         return ChildFloorSave();
     if (mode == "--write-lists") {

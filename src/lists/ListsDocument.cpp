@@ -228,7 +228,7 @@ void ListsDocument::SayWhatWasSetAside()
     std::string said;
     for (const std::string &notice : std::exchange(notices_, {}))
         said += (said.empty() ? "" : "\n") + notice;
-    throw EFOpenError(said);
+    throw ENotice(said);
 }
 
 void ListsDocument::Load(const std::function<std::size_t(TGameList)> &most,

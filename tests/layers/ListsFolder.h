@@ -6,6 +6,7 @@
 
 #include "FileBytes.h"
 #include "ListFiles.h"
+#include "files/FileBatch.h"
 #include "store/ListStore.h"
 #include "base/Utf16.h"
 
@@ -62,6 +63,7 @@ inline void StartEmpty()
     setenv("XDG_DATA_HOME", home.path.c_str(), 1);
     setenv("XDG_STATE_HOME", (home.path + "/state").c_str(), 1);
 #endif
+    FileBatch::FinishPruning();
     fs::remove_all(PathOf(ListFolder()));
     fs::remove_all(PathOf(BackupFolders().back()));
 }
@@ -88,6 +90,7 @@ inline fs::path FileOf(TGameList list)
 // renamed, is none.
 inline std::vector<std::string> GenerationsIn(const fs::path &backups)
 {
+    FileBatch::FinishPruning(); // the thinning that follows the last save
     std::vector<std::string> found;
     if (fs::exists(backups))
         for (const auto &folder : fs::directory_iterator(backups)) {
@@ -111,6 +114,7 @@ inline std::vector<std::string> GenerationsIn(const fs::path &backups)
 // The bytes of the files in a folder and those in it.
 inline std::uintmax_t BytesIn(const fs::path &folder)
 {
+    FileBatch::FinishPruning();
     std::uintmax_t bytes = 0;
     for (const auto &entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
@@ -122,6 +126,19 @@ inline std::uintmax_t BytesIn(const fs::path &folder)
 inline std::vector<std::string> Generations()
 {
     return GenerationsIn(PathOf(BackupFolders().front()));
+}
+
+// Generations an earlier version kept, named by date (the first ever
+// "..._first"), one a day from 2020-01-01: "day N" and an empty list each.
+inline void PlantEarlierGenerations(int count)
+{
+    for (int day = 1; day <= count; ++day) {
+        const std::string name = "2020-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "_12-00-00" +
+                                 (day == 1 ? "_first" : "");
+        const fs::path folder = PathOf(BackupFolders().front()) / name;
+        WriteBytes(folder / kLists[0].fileName, "day " + std::to_string(day) + "\r\n");
+        WriteBytes(folder / kLists[1].fileName, "");
+    }
 }
 
 inline std::string PairOf(const std::string (&lists)[2])

@@ -14,6 +14,7 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -53,7 +54,8 @@ void FillFromText(ListStore &store, const std::string &text)
 
 bool RunStoppedSave(const StoppedSave &save)
 {
-    const std::string later = save.laterSave ? "later" : "first", step = std::to_string(save.stopAt);
+    const std::string later = save.laterSave ? "later" : "first",
+                      step = std::to_string(save.stopAt) + (save.noRoomForThreads ? "-tight" : "");
 #ifdef _WIN32
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -101,6 +103,20 @@ int StoppedSaveChild(const std::vector<std::string> &arguments)
     const bool laterSave = arguments[2] == "later";
     const int stopAt = std::atoi(arguments[3].c_str());
     ListsDocument lists;
+#ifndef _WIN32
+    if (arguments[3].ends_with("-tight")) {
+        // A little room for the save's own needs; none for a thread's stack.
+        std::FILE *status = std::fopen("/proc/self/statm", "r");
+        unsigned long pages = 0;
+        if (!status || std::fscanf(status, "%lu", &pages) != 1)
+            Abort("could not read its size");
+        std::fclose(status);
+        const rlim_t room = 4 << 20, used = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+        const rlimit limit{used + room, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            Abort("could not limit its memory");
+    }
+#endif
     const auto save = [&](const std::string(&texts)[2]) {
         FillFromText(lists.Entries(TGameList::InProgress), texts[0]);
         FillFromText(lists.Entries(TGameList::Completed), texts[1]);

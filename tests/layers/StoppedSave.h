@@ -16,6 +16,9 @@ namespace marvolin::testing {
 struct StoppedSave {
     bool laterSave = false; // a save after one of the same run, which takes no backups
     int stopAt = 0;         // the step the process is killed at, from 1; 0: none
+    // Under an address-space limit that leaves no room for a thread's stack
+    // (Linux only).
+    bool noRoomForThreads = false;
 };
 
 // Makes the list the entries of a list text (each ended by CR LF).

@@ -4,17 +4,24 @@
 // own ever removed. Time comes from a clock the tests set.
 #include "ListsDocument.h"
 #include "ListsFolder.h"
+#include "StoppedSave.h"
 #include "files/Clock.h"
+#include "files/SaveSteps.h"
 
 #include <doctest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace marvolin;
@@ -73,6 +80,7 @@ std::vector<Kept> Ours()
     const fs::path backups = PathOf(BackupFolders().front());
     if (!fs::exists(backups))
         return kept;
+    FileBatch::FinishPruning();
     for (const auto &folder : fs::directory_iterator(backups)) {
         const std::string name = folder.path().filename().string();
         const std::size_t turn = name.find("_n");
@@ -111,6 +119,7 @@ void LoadAll(ListsDocument &lists)
 std::string NewestPair()
 {
     std::vector<std::pair<std::uint64_t, fs::path>> found;
+    FileBatch::FinishPruning();
     for (const auto &entry : fs::directory_iterator(PathOf(BackupFolders().front()))) {
         const std::string name = entry.path().filename().string();
         if (const std::size_t turn = name.find("_n"); turn != std::string::npos && !name.ends_with(".tmp"))
@@ -184,6 +193,10 @@ TEST_CASE("the newest generation is never the first to go, whatever the clock or
         CHECK(kept.front().pair == first);
         CHECK(kept.front().name.ends_with("_first"));
         CHECK(kept.size() >= 11);
+        // Within the bound whatever the clock said.
+        CHECK(kept.size() <= 101);
+        CHECK(BytesIn(PathOf(BackupFolders().front())) <=
+              101 * (fs::file_size(FileOf(TGameList::InProgress)) + fs::file_size(FileOf(TGameList::Completed))));
     }
 }
 
@@ -201,19 +214,26 @@ TEST_CASE("a thousand saves over a year keep one a day for a month and one a wee
     constexpr int kSaves = 1000;
 #endif
     std::unique_ptr<ListsDocument> run;
+    std::vector<std::pair<std::int64_t, std::string>> runStarts; // when each run began, and its lists
     for (int i = 0; i < kSaves; ++i) {
         clock.now = kStart + i * (kYear / kSaves);
         if (i % 4 == 0) { // a new run, which loads first
             run = std::make_unique<ListsDocument>();
             LoadAll(*run);
+            runStarts.emplace_back(clock.now, PairOnDisk());
         }
         SaveChecked(*run, "save " + std::to_string(i));
         savedAt[PairOnDisk()] = clock.now;
         largest = std::max<std::uintmax_t>(largest, fs::file_size(FileOf(TGameList::InProgress)) +
                                                         fs::file_size(FileOf(TGameList::Completed)));
         if (i % 25 == 0 || i == kSaves - 1) {
-            REQUIRE(Ours().size() <= 101);
+            const std::vector<Kept> kept = Ours();
+            REQUIRE(kept.size() <= 101);
             REQUIRE(BytesIn(PathOf(BackupFolders().front())) <= 101 * largest);
+            // The lists each run of the last day began with.
+            for (const auto &[began, pair] : runStarts)
+                if (clock.now - began < kDay)
+                    CHECK_MESSAGE(Holds(kept, pair), "the run begun at " << began << ", now " << clock.now);
         }
     }
     const std::vector<Kept> kept = Ours();
@@ -432,3 +452,133 @@ TEST_CASE("a list file that shares its bytes with a generation's leaves that gen
         CHECK(ReadBytes(FileOf(TGameList::InProgress)) == "Quake\r\n");
     }
 }
+
+namespace {
+
+// Holds the first step of a prune (a generation renamed away) taken on
+// another thread than the test's until let go, counting the steps others
+// take meanwhile.
+class HeldPrune {
+public:
+    HeldPrune()
+    {
+        WatchSaveSteps([this](const SaveStep &step) {
+            std::unique_lock<std::mutex> hold(mutex_);
+            if (step.kind == SaveStep::Kind::RenameFolder && step.other.ends_with(".tmp") && !reached_) {
+                reached_ = true;
+                onOwnThread_ = std::this_thread::get_id() != test_;
+                changed_.notify_all();
+                if (onOwnThread_)
+                    changed_.wait_for(hold, std::chrono::seconds(30), [this] { return letGo_; });
+            } else if (reached_ && !letGo_) {
+                ++othersWhileHeld_;
+            }
+        });
+    }
+    ~HeldPrune()
+    {
+        LetGo();
+        WatchSaveSteps({});
+    }
+    // Whether a prune reached its first step, on a thread of its own.
+    bool Reached()
+    {
+        std::unique_lock<std::mutex> hold(mutex_);
+        changed_.wait_for(hold, std::chrono::seconds(30), [this] { return reached_; });
+        return reached_ && onOwnThread_;
+    }
+    void LetGo()
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        letGo_ = true;
+        changed_.notify_all();
+    }
+    int OthersWhileHeld()
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        return othersWhileHeld_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false, onOwnThread_ = false, letGo_ = false;
+    int othersWhileHeld_ = 0;
+    const std::thread::id test_ = std::this_thread::get_id();
+};
+
+// With eleven generations an earlier version kept, a save that keeps one
+// more: its thinning, which removes the oldest but the first, held.
+void SaveWithThinningHeld(ListsDocument &lists, HeldPrune &held)
+{
+    StartWith("Doom");
+    PlantEarlierGenerations(11);
+    LoadAll(lists);
+    Put(lists, "Quake");
+    lists.Save();
+    REQUIRE(held.Reached());
+}
+
+} // namespace
+
+TEST_CASE("the thinning follows the save once it has returned, and no save of this or another copy meets it midway")
+{
+    const TestClock clock;
+    const std::string day2 = "day 2\r\n|";
+    {
+        ListsDocument lists;
+        HeldPrune held;
+        SaveWithThinningHeld(lists, held);
+        // The save has returned with its lists in place; the thinning is held
+        // at its first step, every generation still whole.
+        CHECK(ReadBytes(FileOf(TGameList::InProgress)) == "Quake\r\n");
+        CHECK(fs::exists(PathOf(BackupFolders().front()) / "2020-01-02_12-00-00" / "database1.txt"));
+        // Another save of this copy waits for it.
+        std::thread second([&lists] {
+            Put(lists, "Quake II");
+            lists.Save();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        CHECK(held.OthersWhileHeld() == 0);
+        held.LetGo();
+        second.join();
+        const std::vector<std::string> generations = Generations();
+        CHECK(std::count(generations.begin(), generations.end(), day2) == 0);
+        CHECK(std::count(generations.begin(), generations.end(), "<part>") == 0);
+        CHECK(std::count(generations.begin(), generations.end(), "Quake\r\n|Half-Life\r\n") == 1);
+    }
+    {
+        ListsDocument lists;
+        HeldPrune held;
+        SaveWithThinningHeld(lists, held);
+        // Another copy's save waits for the lock the thinning holds.
+        std::atomic<bool> letGo = false;
+        std::thread letter([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            letGo = true;
+            held.LetGo();
+        });
+        RunStoppedSave({false, 0});
+        const bool waited = letGo;
+        letter.join();
+        CHECK(waited);
+        CHECK(ReadBytes(FileOf(TGameList::Completed)) == kNew[1]);
+        const std::vector<std::string> generations = Generations();
+        CHECK(std::count(generations.begin(), generations.end(), "<part>") == 0);
+        CHECK(std::count(generations.begin(), generations.end(), "Quake\r\n|Half-Life\r\n") == 1);
+    }
+}
+
+#ifndef _WIN32 // an address-space limit of Linux's
+TEST_CASE("a save where no thread can be had still thins the generations, before it returns")
+{
+    StartWith("Doom");
+    PlantEarlierGenerations(11);
+    RunStoppedSave({false, 0, true});
+    CHECK(ReadBytes(FileOf(TGameList::Completed)) == kNew[1]);
+    const std::vector<std::string> generations = Generations();
+    CHECK(std::count(generations.begin(), generations.end(), "day 2\r\n|") == 0);
+    CHECK(std::count(generations.begin(), generations.end(), "day 3\r\n|") == 1);
+    CHECK(std::count(generations.begin(), generations.end(), "<part>") == 0);
+}
+#endif

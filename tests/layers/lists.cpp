@@ -103,7 +103,7 @@ TEST_CASE("loading reads each list by the format's rules")
         std::string replaced, said;
         try {
             replaced = Load(lists);
-        } catch (const EFOpenError &notice) {
+        } catch (const ENotice &notice) {
             replaced = EveryList();
             said = notice.what();
         }
@@ -516,7 +516,7 @@ TEST_CASE("every list read with a conversion, or only up to a NUL, keeps its ori
             std::string said;
             try {
                 Load(lists);
-            } catch (const EFOpenError &notice) {
+            } catch (const ENotice &notice) {
                 said = notice.what();
             }
             // Loaded as far as it reads, and said where that is not whole.
@@ -666,6 +666,7 @@ namespace {
 
 fs::path BackupsBeside()
 {
+    FileBatch::FinishPruning();
     return PathOf(BackupFolders().front());
 }
 

@@ -14,8 +14,15 @@
 
 #include <doctest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <map>
 #include <set>
 #include <vector>
@@ -70,6 +77,7 @@ bool Holds(const Generation &generation)
 std::string Describe()
 {
     std::string said;
+    FileBatch::FinishPruning();
     for (const auto &entry : fs::recursive_directory_iterator(PathOf(ListFolder())))
         if (!entry.is_directory())
             said +=
@@ -264,6 +272,83 @@ void Recreate(const std::map<std::string, std::string> &files)
             WriteBytes(PathOf(name), bytes);
 }
 
+// Which file stands at a path, as the save's record names it.
+std::string IdentityOf(const fs::path &path)
+{
+#ifdef _WIN32
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool found = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return found ? std::to_string(info.dwVolumeSerialNumber) + ':' + std::to_string(info.nFileIndexHigh) + ':' +
+                       std::to_string(info.nFileIndexLow)
+                 : std::string();
+#else
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino)
+                                            : std::string();
+#endif
+}
+
+// A power loss keeps each file the file it was; recreated, each is a new
+// one. The record is made to name them as they now stand: a new file where
+// it was made, or where its step moved it; a list written over, or not yet
+// replaced, where it is.
+void NameRecreatedFiles()
+{
+    const fs::path record = PathOf(ListFolder()) / "marvolin-save.commit";
+    if (!fs::exists(record))
+        return;
+    std::string_view text;
+    const std::string bytes = ReadBytes(record);
+    text = bytes;
+    const auto line = text.substr(0, text.find('\n') + 1);
+    std::string rewritten(line);
+    text.remove_prefix(line.size());
+    const auto field = [&text] {
+        text.remove_prefix(1); // the space
+        const std::size_t colon = text.find(':');
+        const std::size_t size = std::stoul(std::string(text.substr(0, colon)));
+        const std::string value(text.substr(colon + 1, size));
+        text.remove_prefix(colon + 1 + size);
+        return value;
+    };
+    const auto put = [&rewritten](const std::string &value) {
+        rewritten += " " + std::to_string(value.size()) + ":" + value;
+    };
+    while (!text.starts_with("end\n")) {
+        const std::string how(text.substr(0, text.find(' ')));
+        text.remove_prefix(how.size());
+        const std::string from = field(), to = field(), size = field(), identity = field();
+        text.remove_prefix(1); // the line's end
+        const bool made = fs::exists(PathOf(from));
+        std::string now = identity.empty() ? "" : IdentityOf(PathOf(made ? from : to));
+        if (identity.find('/') != std::string::npos)
+            now +=
+                "/" + (how == "writeover" || made ? IdentityOf(PathOf(to)) : identity.substr(identity.find('/') + 1));
+        rewritten += how;
+        put(from);
+        put(to);
+        put(size);
+        put(now);
+        rewritten += "\n";
+    }
+    WriteBytes(record, rewritten + "end\n");
+}
+
+// What a load that succeeds says besides, or nothing.
+std::string NoticeOfLoad(ListsDocument &lists)
+{
+    try {
+        lists.Load(AnyNumber, [](TGameList) {});
+    } catch (const ENotice &notice) {
+        return notice.what();
+    }
+    return {};
+}
+
 struct Way {
     const char *name;
     bool writeOver;
@@ -318,6 +403,7 @@ TEST_CASE("a save killed at any of its steps is finished, or undone, at the next
             for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
                 if (entry.is_directory() || fs::file_size(entry.path()) > 0 || !entry.path().string().ends_with(".tmp"))
                     names.insert(entry.path().filename().string());
+            FileBatch::FinishPruning();
             for (const auto &entry : fs::directory_iterator(PathOf(ListFolder()) / "backups"))
                 names.insert("backups/" + entry.path().extension().string());
             std::string found;
@@ -401,6 +487,7 @@ TEST_CASE("a power loss at any step of a save leaves both lists old or both new 
         for (std::size_t i = 0; i < states.size(); ++i) {
             INFO("state " << i);
             Recreate(states[i]);
+            NameRecreatedFiles();
             ListsDocument next; // the next start
             next.Recover();
             CHECK_MESSAGE((Holds({kOld, kOlder}) || Holds({kNew, kOld})), Describe());
@@ -418,13 +505,7 @@ TEST_CASE("a save killed while it removes the oldest generation leaves every gen
         StartEmpty();
         for (const TGameList list : {TGameList::InProgress, TGameList::Completed})
             WriteBytes(FileOf(list), kOld[list == TGameList::InProgress ? 0 : 1]);
-        for (int day = 1; day <= 11; ++day) {
-            const std::string name = "2020-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "_12-00-00" +
-                                     (day == 1 ? "_first" : "");
-            const fs::path folder = PathOf(BackupFolders().front()) / name;
-            WriteBytes(folder / "database1.txt", "day " + std::to_string(day) + "\r\n");
-            WriteBytes(folder / "database2.txt", "");
-        }
+        PlantEarlierGenerations(11);
     };
     bool killed = true;
     for (int step = 1; killed; ++step) {
@@ -445,6 +526,7 @@ TEST_CASE("a save killed while it removes the oldest generation leaves every gen
             CHECK(std::count(generations.begin(), generations.end(), "day 2\r\n|") == 0);
         next.Save();
         bool leftOver = false;
+        FileBatch::FinishPruning();
         for (const auto &entry : fs::directory_iterator(PathOf(BackupFolders().front())))
             leftOver = leftOver || entry.path().extension() == ".tmp";
         CHECK(!leftOver);
@@ -459,7 +541,8 @@ TEST_CASE("a person's restore or clean-up between a kill and the next start neve
     };
     const Action actions[] = {{"the leftover new files deleted", false}, {"another pair copied over the lists", true}};
     const std::string restored[2] = {"restored 1\r\n", "restored 2 is longer\r\n"};
-    for (const Way &way : kWays)
+    for (const Way &way : kWays) {
+        int putBack = 0;
         for (const Action &action : actions) {
             INFO(std::string(way.name));
             INFO(std::string(action.name));
@@ -481,20 +564,29 @@ TEST_CASE("a person's restore or clean-up between a kill and the next start neve
                 }
                 const std::string expectedRestored = PairOf(restored);
                 ListsDocument next; // the next start
-                std::string said;
-                try {
-                    next.Load(AnyNumber, [](TGameList) {});
-                } catch (const Exception &failure) {
-                    said = failure.what();
-                }
+                const std::string said = NoticeOfLoad(next);
                 const std::string lists =
                     ReadBytes(FileOf(TGameList::InProgress)) + "|" + ReadBytes(FileOf(TGameList::Completed));
                 const bool whole = lists == before.lists[0] + "|" + before.lists[1] || lists == PairOf(kNew) ||
                                    (action.restore && lists == expectedRestored);
-                // A list whose new file was deleted after the other list was
-                // put in place cannot be finished: that is said, naming it.
-                const bool said_ = said.find("was changed or removed since") != std::string::npos;
-                CHECK_MESSAGE((whole || (!action.restore && said_)), lists << "; said: " << said << "; " << Describe());
+                CHECK_MESSAGE(whole, lists << "; said: " << said << "; " << Describe());
+                // A list already put in place whose partner's new file was
+                // deleted is put back from the pair the save replaced, and
+                // kept under a name the message gives.
+                if (!action.restore && ReadBytes(FileOf(TGameList::InProgress)) == before.lists[0] &&
+                    said.find("were put back as they were before it") != std::string::npos) {
+                    bool kept = false;
+                    for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
+                        kept = kept || (entry.path().filename().string().starts_with("database1.txt.stopped-save-") &&
+                                        ReadBytes(entry.path()) == kNew[0]);
+                    CHECK_MESSAGE(kept, Describe());
+                    CHECK(said.find(".stopped-save-") != std::string::npos);
+                    // Saving goes on, and leaves what was kept alone.
+                    CHECK_NOTHROW(next.Save());
+                    CHECK(ReadBytes(FileOf(TGameList::Completed)) == before.lists[1]);
+                    CHECK(Describe().find(".stopped-save-") != std::string::npos);
+                    ++putBack;
+                }
                 // What the person put there stays, and the user is told why
                 // the save was not finished.
                 if (action.restore) {
@@ -502,5 +594,69 @@ TEST_CASE("a person's restore or clean-up between a kill and the next start neve
                     CHECK(said.find("was changed or removed since") != std::string::npos);
                 }
             }
+        }
+        // At least the kill that leaves one list in place and not the other.
+        CHECK_MESSAGE(putBack >= 1, way.name);
+    }
+}
+
+TEST_CASE("a stopped save's file that a person replaced by another of the same size is not followed, and both stay")
+{
+    // Another file put in its place (written beside it and renamed over
+    // it): the same size, another file.
+    const auto replace = [](const fs::path &path) {
+        const std::string theirs(fs::file_size(path), 'x');
+        const fs::path beside = fs::path(path).concat(".theirs");
+        WriteBytes(beside, theirs);
+        fs::rename(beside, path);
+        return theirs;
+    };
+    for (const Way &way : kWays)
+        for (const bool listItself : {false, true}) {
+            INFO(std::string(way.name) << (listItself ? ", the list replaced" : ", its new file replaced"));
+            const Generation before = way.laterSave ? Generation{kMiddle, kOld} : Generation{kOld, kOlder};
+            int tried = 0;
+            bool killed = true;
+            for (int step = 1; killed; ++step) {
+                INFO("killed at step " << step);
+                SetUp(way.writeOver);
+                killed = RunStoppedSave({way.laterSave, step});
+                fs::path newFile;
+                for (const auto &entry : fs::directory_iterator(PathOf(ListFolder())))
+                    if (entry.path().filename().string().starts_with("database2.txt.") &&
+                        entry.path().extension() == ".tmp" && fs::file_size(entry.path()) > 0)
+                        newFile = entry.path();
+                if (!killed || !fs::exists(PathOf(ListFolder()) / "marvolin-save.commit") || newFile.empty())
+                    continue;
+                ++tried;
+                const std::string theirs = replace(listItself ? FileOf(TGameList::Completed) : newFile);
+                ListsDocument next; // the next start
+                const std::string said = NoticeOfLoad(next);
+                CHECK_MESSAGE(said.find("was changed or removed since") != std::string::npos, said);
+                const std::string list1 = ReadBytes(FileOf(TGameList::InProgress)),
+                                  list2 = ReadBytes(FileOf(TGameList::Completed));
+                bool keptTheirs = false, keptNew = false;
+                for (const auto &entry : fs::directory_iterator(PathOf(ListFolder()))) {
+                    if (entry.is_directory())
+                        continue;
+                    keptTheirs = keptTheirs ||
+                                 (entry.path() != FileOf(TGameList::Completed) && ReadBytes(entry.path()) == theirs);
+                    keptNew = keptNew || entry.path().filename().string().starts_with("database2.txt.stopped-save-");
+                }
+                if (listItself) {
+                    // The person's list stays, and the save's new one is kept.
+                    CHECK(list2 == theirs);
+                    CHECK((list1 == before.lists[0] || list1 == kNew[0]));
+                    CHECK(keptNew);
+                } else {
+                    // Never followed into the lists: a whole pair, the
+                    // person's file kept.
+                    const std::string pair = list1 + "|" + list2;
+                    CHECK_MESSAGE((pair == before.lists[0] + "|" + before.lists[1] || pair == PairOf(kNew)),
+                                  Describe());
+                    CHECK(keptTheirs);
+                }
+            }
+            CHECK(tried > 0);
         }
 }

@@ -3,6 +3,7 @@
 // "Сохранить" and "Загрузка" against real files in %APPDATA%\Marvolin, and
 // the faults Wine can make real (a folder in a file's place, a read-only
 // file, a missing file, a dead save's leftover).
+#include "files/FileBatch.h"
 #include "files/FolderLock.h"
 #include "ListFiles.h"
 #include "ListsDocument.h"
@@ -43,6 +44,9 @@ fs::path Folder()
 
 void StartEmpty(TForm1 &form)
 {
+    // The thinning that follows the last save holds the backups' folder open
+    // until it is done.
+    FileBatch::FinishPruning();
     std::error_code ignored;
     for (const auto &entry : fs::directory_iterator(Folder(), ignored))
         SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -65,6 +69,7 @@ std::string Joined(const Entries &entries)
 
 std::vector<std::string> FilesIn(const fs::path &folder)
 {
+    FileBatch::FinishPruning();
     std::vector<std::string> names;
     std::error_code ignored;
     for (const auto &entry : fs::directory_iterator(folder, ignored))

@@ -15,13 +15,14 @@ namespace marvolin::batch {
 inline constexpr int kNameAttempts = 100;
 
 // Tells a watcher, if there is one, of a step about to be taken.
-void Tell(SaveStep::Kind kind, std::string_view path, std::string_view other = {}, std::string_view bytes = {});
+void TellWatcher(SaveStep::Kind kind, std::string_view path, std::string_view other = {}, std::string_view bytes = {});
 
 std::string InFolder(const std::string &folder, const std::string &name);
 
-// Raises what a failed step means: a file that could not be made
-// (`create`), or one that could not be written.
-[[noreturn]] void Throw(bool create, const std::string &path, int error);
+// Raise what a failed step means: a file that could not be made, or one
+// that could not be written.
+[[noreturn]] void ThrowCannotCreate(const std::string &path, int error);
+[[noreturn]] void ThrowCannotWrite(const std::string &path, int error);
 
 // A folder that cannot be flushed (one the user may not read) does not
 // stop the batch, which is whole across a kill all the same: the first

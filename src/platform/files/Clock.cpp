@@ -37,11 +37,32 @@ std::string LocalTimeName(std::int64_t when)
     return name;
 }
 
+namespace {
+
+bool ParseLocalTimeName(const std::string &name, std::tm &local)
+{
+    return std::sscanf(name.c_str(), "%4d-%2d-%2d_%2d-%2d-%2d", &local.tm_year, &local.tm_mon, &local.tm_mday,
+                       &local.tm_hour, &local.tm_min, &local.tm_sec) == 6;
+}
+
+} // namespace
+
+std::string LocalTimeAs(const std::string &name, TimeStyle style)
+{
+    std::tm local{};
+    if (!ParseLocalTimeName(name, local))
+        return name;
+    char text[64] = {};
+    std::snprintf(text, sizeof text,
+                  style == TimeStyle::Mark ? "%04d%02d%02d-%02d%02d%02d" : "%04d-%02d-%02d %02d:%02d:%02d",
+                  local.tm_year, local.tm_mon, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
 std::int64_t FromLocalTimeName(const std::string &name)
 {
     std::tm local{};
-    if (std::sscanf(name.c_str(), "%4d-%2d-%2d_%2d-%2d-%2d", &local.tm_year, &local.tm_mon, &local.tm_mday,
-                    &local.tm_hour, &local.tm_min, &local.tm_sec) != 6)
+    if (!ParseLocalTimeName(name, local))
         return -1;
     local.tm_year -= 1900;
     local.tm_mon -= 1;

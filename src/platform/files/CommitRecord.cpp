@@ -19,8 +19,10 @@ namespace marvolin::batch {
 
 namespace {
 constexpr std::string_view kRecordName = "marvolin-save.commit";
-constexpr std::string_view kRecordHeading = "Marvolin commit record 2\n";
-// An earlier version's, whose moves say nothing of their files.
+constexpr std::string_view kRecordHeading = "Marvolin commit record 3\n";
+// Earlier versions': their moves say nothing of their files' identity, the
+// first's nothing of their sizes either.
+constexpr std::string_view kSizesHeading = "Marvolin commit record 2\n";
 constexpr std::string_view kFirstHeading = "Marvolin commit record 1\n";
 // Larger than any record of two lists with the longest paths: anything
 // larger is not read.
@@ -55,36 +57,40 @@ void WriteRecord(const std::string &record, const std::vector<Move> &moves, std:
     int error = 0;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         temporary = TemporaryName(record);
-        Tell(SaveStep::Kind::Create, temporary);
+        TellWatcher(SaveStep::Kind::Create, temporary);
         if ((error = disk::CreateNew(temporary, false, file)) != disk::kNameTaken)
             break;
     }
     if (error != 0)
-        Throw(true, record, error);
+        ThrowCannotCreate(record, error);
     made.push_back(temporary);
     std::vector<Move> described = moves;
     for (Move &move : described) {
         std::uint64_t size = 0;
-        if (move.how != Move::How::Generation && disk::SizeOf(move.from, size))
+        if (move.how != Move::How::Generation && disk::SizeOf(move.from, size)) {
             move.size = std::to_string(size);
-        // A list replaced or written over is of the one size or the other
+            move.identity = disk::IdentityOf(move.from);
+        }
+        // A list replaced or written over is the one file or the other
         // until its step is taken.
-        if ((move.how == Move::How::Replace || move.how == Move::How::WriteOver) && disk::SizeOf(move.to, size))
+        if ((move.how == Move::How::Replace || move.how == Move::How::WriteOver) && disk::SizeOf(move.to, size)) {
             move.size += "/" + std::to_string(size);
+            move.identity += "/" + disk::IdentityOf(move.to);
+        }
     }
     const std::string text = RecordText(described);
-    Tell(SaveStep::Kind::Write, temporary, {}, text);
+    TellWatcher(SaveStep::Kind::Write, temporary, {}, text);
     if ((error = disk::WriteAll(file, text)) == 0) {
-        Tell(SaveStep::Kind::FlushFile, temporary);
+        TellWatcher(SaveStep::Kind::FlushFile, temporary);
         error = disk::FlushFile(file);
     }
     file.Close();
     if (error == 0) {
-        Tell(SaveStep::Kind::Rename, temporary, record);
+        TellWatcher(SaveStep::Kind::Rename, temporary, record);
         error = disk::Rename(temporary, record);
     }
     if (error != 0)
-        Throw(false, record, error);
+        ThrowCannotWrite(record, error);
 }
 
 namespace {
@@ -102,6 +108,7 @@ std::string RecordText(const std::vector<Move> &moves)
         field(move.from);
         field(move.to);
         field(move.size);
+        field(move.identity);
         text.append("\n");
     }
     return text.append(kRecordEnd);
@@ -111,8 +118,8 @@ std::string RecordText(const std::vector<Move> &moves)
 // place whole, so that is a record of something else).
 bool ParseRecord(std::string_view text, std::vector<Move> &moves)
 {
-    const bool earlier = text.starts_with(kFirstHeading);
-    if (!(earlier || text.starts_with(kRecordHeading)) || !text.ends_with(kRecordEnd))
+    const bool first = text.starts_with(kFirstHeading), sizes = text.starts_with(kSizesHeading);
+    if (!(first || sizes || text.starts_with(kRecordHeading)) || !text.ends_with(kRecordEnd))
         return false;
     text.remove_prefix(kRecordHeading.size());
     text.remove_suffix(kRecordEnd.size());
@@ -136,8 +143,9 @@ bool ParseRecord(std::string_view text, std::vector<Move> &moves)
         if (how == std::end(kHowNames))
             return false;
         text.remove_prefix(how->size());
-        Move move{static_cast<Move::How>(how - std::begin(kHowNames)), {}, {}, {}};
-        if (!field(move.from) || !field(move.to) || (!earlier && !field(move.size)) || !text.starts_with('\n'))
+        Move move{static_cast<Move::How>(how - std::begin(kHowNames)), {}, {}, {}, {}};
+        if (!field(move.from) || !field(move.to) || (!first && !field(move.size)) ||
+            (!first && !sizes && !field(move.identity)) || !text.starts_with('\n'))
             return false;
         text.remove_prefix(1);
         moves.push_back(std::move(move));
@@ -160,25 +168,25 @@ int Apply(const std::string &record, const std::vector<Move> &moves, std::string
         int error = 0;
         switch (move.how) {
         case Move::How::Backup:
-            Tell(SaveStep::Kind::Rename, move.from, move.to);
+            TellWatcher(SaveStep::Kind::Rename, move.from, move.to);
             error = disk::Rename(move.from, move.to);
             // Renaming a link over another link of the same file does
             // nothing, as when a stopped batch left the backup a link.
             if (error == 0 && disk::Exists(move.from)) {
-                Tell(SaveStep::Kind::Remove, move.from);
+                TellWatcher(SaveStep::Kind::Remove, move.from);
                 error = disk::Remove(move.from);
             }
             break;
         case Move::How::WriteOver:
-            Tell(SaveStep::Kind::WriteOver, move.from, move.to);
+            TellWatcher(SaveStep::Kind::WriteOver, move.from, move.to);
             error = disk::WriteOver(move.from, move.to);
             break;
         case Move::How::Replace:
-            Tell(SaveStep::Kind::Replace, move.from, move.to);
+            TellWatcher(SaveStep::Kind::Replace, move.from, move.to);
             error = disk::Replace(move.from, move.to);
             break;
         case Move::How::Generation:
-            Tell(SaveStep::Kind::RenameFolder, move.from, move.to);
+            TellWatcher(SaveStep::Kind::RenameFolder, move.from, move.to);
             error = disk::RenameFolder(move.from, move.to);
             break;
         }
@@ -191,12 +199,12 @@ int Apply(const std::string &record, const std::vector<Move> &moves, std::string
     // Every step is on disk now (a file written over was flushed in place):
     // the record's removal need not be. Should it be lost, the next start
     // finds the record and every step already taken.
-    Tell(SaveStep::Kind::Remove, record);
+    TellWatcher(SaveStep::Kind::Remove, record);
     if (const int error = disk::Remove(record))
         return error;
     for (const Move &move : moves)
         if (move.how == Move::How::WriteOver && disk::Exists(move.from)) {
-            Tell(SaveStep::Kind::Remove, move.from);
+            TellWatcher(SaveStep::Kind::Remove, move.from);
             disk::Remove(move.from);
         }
     return 0;
@@ -231,18 +239,14 @@ bool IsOurs(const Move &move, const std::vector<std::string> &targets, const std
 
 std::string SetAsideMark()
 {
-    std::string date = LocalTimeName(Now()); // "2027-01-02_07-48-35" as "20270102-074835"
-    std::erase(date, '-');
-    std::replace(date.begin(), date.end(), '_', '-');
-    return date;
+    return LocalTimeAs(LocalTimeName(Now()), TimeStyle::Mark);
 }
 
 // Keeps a record that cannot be followed under a name of its own, dated,
 // beside it: for whoever wants to see what it said, and out of the way of
 // every later save. A second name first, never replacing another record
 // set aside, then the record's own name goes.
-void SetAside(const std::string &record, const char *reason, std::string *said, const std::string &about,
-              std::string mark)
+void SetAside(const std::string &record, const std::string &why, std::string *said, std::string mark)
 {
     if (mark.empty())
         mark = SetAsideMark();
@@ -250,36 +254,56 @@ void SetAside(const std::string &record, const char *reason, std::string *said, 
     int error = disk::kNameTaken;
     for (int taken = 1; error == disk::kNameTaken && taken <= kNameAttempts; ++taken) {
         keptAs = record + ".set-aside-" + mark + (taken > 1 ? "-" + std::to_string(taken) : std::string());
-        Tell(SaveStep::Kind::Link, record, keptAs);
+        TellWatcher(SaveStep::Kind::Link, record, keptAs);
         error = disk::LinkOrCopy(record, keptAs, false);
     }
     if (error == 0) {
-        Tell(SaveStep::Kind::Remove, record);
+        TellWatcher(SaveStep::Kind::Remove, record);
         error = disk::Remove(record);
     }
     if (error != 0)
-        throw EFOpenError(
-            OpenErrorMessage(record, std::string(reason) + "; it cannot be set aside: " + SystemErrorText(error)));
-    const std::string why = about.empty() ? std::string(reason) : ChangedSinceReason(about, mark);
+        throw EFOpenError(OpenErrorMessage(record, why + "; it cannot be set aside: " + SystemErrorText(error)));
     const std::string message = SetAsideMessage(record, keptAs, why);
     if (!said)
-        throw EFOpenError(message);
+        throw ENotice(message);
     *said += (said->empty() ? "" : "\n") + message;
+}
+
+Parts PartsOf(const std::string &field)
+{
+    const std::size_t slash = field.find('/');
+    if (slash == std::string::npos)
+        return {field, {}, false};
+    return {field.substr(0, slash), field.substr(slash + 1), true};
+}
+
+bool IsFile(const std::string &path, const std::string &size, const std::string &identity)
+{
+    std::uint64_t actual = 0;
+    return disk::SizeOf(path, actual) && std::to_string(actual) == size &&
+           (identity.empty() || disk::IdentityOf(path) == identity);
 }
 
 namespace {
 
-bool SizeIs(const std::string &path, const std::string &size)
+// Whether a list still stands as its save found it or left it: written
+// over in place it is the same file throughout; replaced, the file before
+// or the new one.
+bool ListAsItWas(const Move &move, const Parts &sizes, const Parts &files)
 {
-    std::uint64_t actual = 0;
-    return disk::SizeOf(path, actual) && std::to_string(actual) == size;
+    const bool list = move.how == Move::How::Replace || move.how == Move::How::WriteOver;
+    if (!list || !sizes.hasBefore)
+        return true;
+    const std::string &after = move.how == Move::How::WriteOver ? files.before : files.moved;
+    return IsFile(move.to, sizes.before, files.before) || IsFile(move.to, sizes.moved, after);
 }
 
 // What keeps a parsed record from being followed, with the file it is
-// about: each file only the user could have put there, each still of the
-// size its save wrote (one not there any more, moved by the record
-// already, is found where it went). A list a person copied back, or a new
-// file deleted, after the stop shows so.
+// about: each file only the user could have put there, each still the file
+// its save wrote, of the size it wrote (one not there any more, moved by
+// the record already, is found where it went). A list a person copied
+// back or replaced, or a new file deleted or replaced, after the stop
+// shows so.
 const char *Unfollowable(const std::vector<Move> &moves, std::string &about)
 {
     for (const Move &move : moves) {
@@ -289,13 +313,10 @@ const char *Unfollowable(const std::vector<Move> &moves, std::string &about)
             return kForeignRecord;
         if (move.how == Move::How::Generation || move.size.empty())
             continue;
-        const std::size_t slash = move.size.find('/');
-        const std::string written = move.size.substr(0, slash);
-        const bool list = move.how == Move::How::Replace || move.how == Move::How::WriteOver;
-        const bool listAsItWas = !list || slash == std::string::npos || SizeIs(move.to, written) ||
-                                 SizeIs(move.to, move.size.substr(slash + 1));
-        const bool same = there ? SizeIs(move.from, written) && listAsItWas
-                                : move.how != Move::How::WriteOver && SizeIs(move.to, written);
+        const Parts sizes = PartsOf(move.size), files = PartsOf(move.identity);
+        const bool listAsItWas = ListAsItWas(move, sizes, files);
+        const bool same = there ? IsFile(move.from, sizes.moved, files.moved) && listAsItWas
+                                : move.how != Move::How::WriteOver && IsFile(move.to, sizes.moved, files.moved);
         if (!same) {
             about = there && listAsItWas ? move.from : move.to;
             return kChangedSince;
@@ -311,7 +332,7 @@ void KeepNewFiles(const std::vector<Move> &moves, const std::string &mark)
     for (const Move &move : moves)
         if ((move.how == Move::How::Replace || move.how == Move::How::WriteOver) && disk::Exists(move.from)) {
             const std::string keptAs = InFolder(FolderOf(move.from), NameOf(move.to) + ".stopped-save-" + mark);
-            Tell(SaveStep::Kind::Rename, move.from, keptAs);
+            TellWatcher(SaveStep::Kind::Rename, move.from, keptAs);
             disk::Rename(move.from, keptAs);
         }
 }
@@ -344,8 +365,11 @@ void Follow(const std::string &record, const std::vector<std::string> &paths,
         const std::string mark = SetAsideMark();
         if (reason != kChangedSince)
             return SetAside(record, reason, setAside);
+        std::string putBackFrom;
+        if (const int error = RollBack(moves, mark, putBackFrom))
+            throw EFCreateError(CreateErrorMessage(about, SystemErrorText(error)));
         KeepNewFiles(moves, mark);
-        return SetAside(record, reason, setAside, about, mark);
+        return SetAside(record, ChangedSinceReason(about, mark, putBackFrom), setAside, mark);
     }
     Unflushed unflushed;
     if (const int error = Apply(record, moves, about, unflushed))

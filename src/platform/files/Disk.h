@@ -87,8 +87,8 @@ int WriteOver(const std::string &from, const std::string &to);
 // Gone, or never there.
 int Remove(const std::string &path);
 bool Exists(const std::string &path);
-// A file's whole text, read into memory at once: a commit record, or a list
-// to compare with another.
+// A small file's whole text, read into memory at once: a commit record,
+// whose size is checked first.
 int ReadSmall(const std::string &path, std::string &bytes);
 // Whether new files can be made in `folder`.
 bool CanCreateIn(const std::string &folder);

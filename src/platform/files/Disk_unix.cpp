@@ -41,9 +41,9 @@ void IgnoreFileSizeSignal()
 // A path as the system takes it: itself, or where it is longer than a path
 // may be (a new file's name beside a list whose path is nearly as long),
 // its name reached through its folder, held open meanwhile.
-class Reach {
+class SystemPath {
 public:
-    explicit Reach(const std::string &path)
+    explicit SystemPath(const std::string &path)
     {
         if (path.size() < PATH_MAX - 1) {
             path_ = path;
@@ -77,11 +77,11 @@ nlink_t OtherNames(const std::string &target, const struct stat &existing)
 // Copies a file's bytes and, where the file system keeps modes, its mode.
 int CopyFile(const std::string &from, const std::string &to)
 {
-    const Descriptor source(::open(Reach(from).c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor source(::open(SystemPath(from).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (source.get() < 0 || ::fstat(source.get(), &info) != 0)
         return errno;
-    const Descriptor copy(::open(Reach(to).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    const Descriptor copy(::open(SystemPath(to).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (copy.get() < 0)
         return errno;
     if (const int error = CopyAll(source.get(), copy.get()))
@@ -151,7 +151,7 @@ Examined Examine(const std::string &path)
 
 int CreateNew(const std::string &path, bool keepPrivate, OpenFile &file)
 {
-    const int fd = ::open(Reach(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, keepPrivate ? 0600 : 0666);
+    const int fd = ::open(SystemPath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, keepPrivate ? 0600 : 0666);
     if (fd < 0)
         return errno;
     file = OpenFile(fd);
@@ -208,7 +208,7 @@ int FlushFolder(const std::string &folder)
 
 int Rename(const std::string &from, const std::string &to)
 {
-    return ::rename(Reach(from).c_str(), Reach(to).c_str()) == 0 ? 0 : errno;
+    return ::rename(SystemPath(from).c_str(), SystemPath(to).c_str()) == 0 ? 0 : errno;
 }
 
 int Replace(const std::string &from, const std::string &to)
@@ -219,7 +219,7 @@ int Replace(const std::string &from, const std::string &to)
 
 int LinkOrCopy(const std::string &from, const std::string &to, bool copy)
 {
-    const int error = copy ? EPERM : ::link(Reach(from).c_str(), Reach(to).c_str()) == 0 ? 0 : errno;
+    const int error = copy ? EPERM : ::link(SystemPath(from).c_str(), SystemPath(to).c_str()) == 0 ? 0 : errno;
     if (error != EPERM && error != EOPNOTSUPP && error != EMLINK && error != EXDEV)
         return error;
     const int failed = CopyFile(from, to);
@@ -230,8 +230,8 @@ int LinkOrCopy(const std::string &from, const std::string &to, bool copy)
 
 int WriteOver(const std::string &from, const std::string &to)
 {
-    const Descriptor source(::open(Reach(from).c_str(), O_RDONLY | O_CLOEXEC));
-    const Descriptor target(::open(Reach(to).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    const Descriptor source(::open(SystemPath(from).c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor target(::open(SystemPath(to).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (source.get() < 0 || target.get() < 0)
         return errno;
     if (const int error = CopyAll(source.get(), target.get()))
@@ -244,18 +244,18 @@ int WriteOver(const std::string &from, const std::string &to)
 
 int Remove(const std::string &path)
 {
-    return ::unlink(Reach(path).c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    return ::unlink(SystemPath(path).c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 bool Exists(const std::string &path)
 {
     struct stat info {};
-    return ::lstat(Reach(path).c_str(), &info) == 0;
+    return ::lstat(SystemPath(path).c_str(), &info) == 0;
 }
 
 int ReadSmall(const std::string &path, std::string &bytes)
 {
-    const Descriptor file(::open(Reach(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor file(::open(SystemPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0)
         return errno;
     char buffer[4096];
@@ -281,12 +281,12 @@ int MakeFolders(const std::string &folder)
 
 int MakeFolder(const std::string &folder)
 {
-    if (::mkdir(Reach(folder).c_str(), 0700) != 0)
+    if (::mkdir(SystemPath(folder).c_str(), 0700) != 0)
         return errno;
     // Root saving in another user's folder makes theirs, as for a file.
     struct stat parent {};
     if (::geteuid() == 0 && ::stat(FolderOf(folder).c_str(), &parent) == 0 && parent.st_uid != 0)
-        if (::chown(Reach(folder).c_str(), parent.st_uid, parent.st_gid) != 0) {
+        if (::chown(SystemPath(folder).c_str(), parent.st_uid, parent.st_gid) != 0) {
             // Left root's: the user's own save then makes a folder of its own.
         }
     return 0;
@@ -299,13 +299,13 @@ int RenameFolder(const std::string &from, const std::string &to)
 
 int RemoveFolder(const std::string &folder)
 {
-    return ::rmdir(Reach(folder).c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    return ::rmdir(SystemPath(folder).c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 std::vector<std::string> FolderEntries(const std::string &folder, bool folders)
 {
     std::vector<std::string> names;
-    DIR *dir = ::opendir(Reach(folder).c_str());
+    DIR *dir = ::opendir(SystemPath(folder).c_str());
     if (!dir)
         return names;
     while (const dirent *entry = ::readdir(dir)) {
@@ -323,7 +323,7 @@ std::vector<std::string> FolderEntries(const std::string &folder, bool folders)
 bool SizeOf(const std::string &path, std::uint64_t &size)
 {
     struct stat info {};
-    if (::stat(Reach(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(SystemPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     size = static_cast<std::uint64_t>(info.st_size);
     return true;
@@ -333,7 +333,7 @@ bool SameBytes(const std::string &one, const std::string &other)
 {
     // Regular files only: a named pipe put at either name is never waited on.
     const auto open = [](const std::string &path) {
-        Descriptor file(::open(Reach(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        Descriptor file(::open(SystemPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat info {};
         if (file.get() >= 0 && (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)))
             return Descriptor(-1);
@@ -365,7 +365,7 @@ bool SameBytes(const std::string &one, const std::string &other)
 std::string IdentityOf(const std::string &path)
 {
     struct stat info {};
-    if (::stat(Reach(path).c_str(), &info) != 0)
+    if (::stat(SystemPath(path).c_str(), &info) != 0)
         return {};
     return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino);
 }
@@ -380,8 +380,8 @@ bool UsersAlone(const std::string &path)
     };
     struct stat it {
     }, folder{};
-    return ::lstat(Reach(path).c_str(), &it) == 0 && !S_ISLNK(it.st_mode) && alone(it) &&
-           ::stat(Reach(FolderOf(path)).c_str(), &folder) == 0 && alone(folder);
+    return ::lstat(SystemPath(path).c_str(), &it) == 0 && !S_ISLNK(it.st_mode) && alone(it) &&
+           ::stat(SystemPath(FolderOf(path)).c_str(), &folder) == 0 && alone(folder);
 }
 
 bool LocalTime(std::int64_t when, std::tm &local)
@@ -393,7 +393,7 @@ bool LocalTime(std::int64_t when, std::tm &local)
 std::size_t EntryCount(const std::string &folder)
 {
     std::size_t count = 0;
-    DIR *dir = ::opendir(Reach(folder).c_str());
+    DIR *dir = ::opendir(SystemPath(folder).c_str());
     if (!dir)
         return 0;
     while (const dirent *entry = ::readdir(dir))

@@ -31,7 +31,7 @@ std::function<void(const SaveStep &)> &Watcher()
 }
 } // namespace
 
-void Tell(SaveStep::Kind kind, std::string_view path, std::string_view other, std::string_view bytes)
+void TellWatcher(SaveStep::Kind kind, std::string_view path, std::string_view other, std::string_view bytes)
 {
     if (Watcher())
         Watcher()(SaveStep{kind, path, other, bytes});
@@ -42,17 +42,20 @@ std::string InFolder(const std::string &folder, const std::string &name)
     return folder + kPathSeparators[0] + name;
 }
 
-void Throw(bool create, const std::string &path, int error)
+void ThrowCannotCreate(const std::string &path, int error)
 {
-    if (create)
-        throw EFCreateError(CreateErrorMessage(path, SystemErrorText(error)));
+    throw EFCreateError(CreateErrorMessage(path, SystemErrorText(error)));
+}
+
+void ThrowCannotWrite(const std::string &path, int error)
+{
     throw EWriteError(WriteErrorMessage(path, error == disk::kShortWrite ? std::string() : SystemErrorText(error)));
 }
 
 void FlushFolders(const std::set<std::string> &folders, Unflushed &unflushed)
 {
     for (const std::string &folder : folders) {
-        Tell(SaveStep::Kind::FlushFolder, folder);
+        TellWatcher(SaveStep::Kind::FlushFolder, folder);
         if (const int error = disk::FlushFolder(folder); error != 0 && unflushed.error == 0)
             unflushed = {folder, error};
     }
@@ -64,6 +67,7 @@ using namespace batch;
 
 void WatchSaveSteps(std::function<void(const SaveStep &)> watcher)
 {
+    WaitForPruning(); // its steps are told from its own thread
     Watcher() = std::move(watcher);
 }
 
@@ -85,11 +89,10 @@ struct FileBatch::Pending {
 };
 
 struct FileBatch::Generation {
-    std::string folder;            // where generations are kept
-    std::string name;              // the new one's
-    std::string temporary;         // where it is made whole
-    std::string renamed;           // or the one kept already that takes the name
-    std::vector<std::string> kept; // the generations there once it is made, oldest first
+    std::string folder;    // where generations are kept
+    std::string name;      // the new one's
+    std::string temporary; // where it is made whole
+    std::string renamed;   // or the one kept already that takes the name
 };
 
 FileBatch::FileBatch(std::vector<std::string> recordFolders) : recordFolders_(std::move(recordFolders)) {}
@@ -107,12 +110,11 @@ void FileBatch::KeepGeneration(std::vector<std::string> folders, bool runsFirst)
 {
     generationFolders_ = std::move(folders);
     runsFirst_ = runsFirst;
+    WaitForPruning();
     // Dead batches' new generations hold second names of the lists.
     if (!HasRecord(recordFolders_))
         for (const std::string &folder : generationFolders_)
-            for (const std::string &name : disk::FolderEntries(folder, true))
-                if (IsGenerationLeftover(name))
-                    RemoveGeneration(InFolder(folder, name));
+            RemoveGenerationLeftovers(folder);
 }
 
 // What the batch replaces, to keep; whether any of it changes (a batch
@@ -163,18 +165,15 @@ bool FileBatch::MakeGeneration(Generation &generation)
             // becomes the newest, so that older ones go first.
             if (IsFirstGeneration(same) || same == names.back())
                 return false;
-            generation = {place, NewGenerationName(names, marks), {}, InFolder(place, same), names};
-            std::erase(generation.kept, same);
-            generation.kept.push_back(generation.name);
+            generation = {place, NewGenerationName(names, marks), {}, InFolder(place, same)};
             return true;
         }
-        generation = {place, NewGenerationName(names, marks), {}, {}, names};
-        generation.kept.push_back(generation.name);
+        generation = {place, NewGenerationName(names, marks), {}, {}};
         if ((failed = MakeGenerationIn(place, kept, generation.name, generation.temporary, failedPath)) == 0)
             return true;
         generation = {};
     }
-    Throw(true, failedPath, failed);
+    ThrowCannotCreate(failedPath, failed);
 }
 
 // What dead batches left, so that it never fills the disk; a record naming
@@ -207,17 +206,17 @@ void FileBatch::SeparateGenerations(Pending &file) const
             if (!IsGenerationName(generation) || disk::IdentityOf(kept) != file.examined.identity)
                 continue;
             const std::string copy = TemporaryName(kept);
-            Tell(SaveStep::Kind::Copy, kept, copy);
+            TellWatcher(SaveStep::Kind::Copy, kept, copy);
             int error = disk::LinkOrCopy(kept, copy, true);
             if (error == 0) {
-                Tell(SaveStep::Kind::Rename, copy, kept);
+                TellWatcher(SaveStep::Kind::Rename, copy, kept);
                 error = disk::Rename(copy, kept);
             }
             if (error != 0) {
                 disk::Remove(copy);
-                Throw(true, kept, error);
+                ThrowCannotCreate(kept, error);
             }
-            Tell(SaveStep::Kind::FlushFolder, FolderOf(kept));
+            TellWatcher(SaveStep::Kind::FlushFolder, FolderOf(kept));
             disk::FlushFolder(FolderOf(kept));
             separated = true;
         }
@@ -237,7 +236,7 @@ void FileBatch::CreateWritten(Pending &file, bool recorded) const
     if (!examined.besideWritable) {
         const std::string *place = RecordPlace(recordFolders_);
         if (!place)
-            Throw(true, file.path, disk::kAccessDenied);
+            ThrowCannotCreate(file.path, disk::kAccessDenied);
         besideIt = InFolder(*place, NameOf(examined.target));
         if (!recorded)
             RemoveLeftovers(*place, NameOf(examined.target));
@@ -245,13 +244,13 @@ void FileBatch::CreateWritten(Pending &file, bool recorded) const
     int error = 0;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         file.written = TemporaryName(besideIt);
-        Tell(SaveStep::Kind::Create, file.written);
+        TellWatcher(SaveStep::Kind::Create, file.written);
         if ((error = disk::CreateNew(file.written, examined.exists, file.file)) != disk::kNameTaken)
             break;
     }
     if (error != 0) {
         file.written.clear();
-        Throw(true, file.path, error);
+        ThrowCannotCreate(file.path, error);
     }
 }
 
@@ -261,18 +260,18 @@ void FileBatch::WriteNew(Pending &file, const FillText &fill)
 {
     const std::unique_ptr<char[]> scratch(new char[kPieceSize]);
     for (std::string_view piece; !(piece = fill(scratch.get(), kPieceSize)).empty(); file.size += piece.size()) {
-        Tell(SaveStep::Kind::Write, file.written, {}, piece);
+        TellWatcher(SaveStep::Kind::Write, file.written, {}, piece);
         if (const int failed = disk::WriteAll(file.file, piece))
-            Throw(false, file.path, failed);
+            ThrowCannotWrite(file.path, failed);
     }
-    Tell(SaveStep::Kind::FlushFile, file.written);
+    TellWatcher(SaveStep::Kind::FlushFile, file.written);
     if (const int failed = disk::FlushFile(file.file))
-        Throw(false, file.path, failed);
+        ThrowCannotWrite(file.path, failed);
     // Whatever would stop the file being written over is found now, while
     // nothing has changed.
     if (file.writeOver)
         if (const int failed = disk::CheckWriteOver(file.examined.target, file.size))
-            Throw(true, file.path, failed);
+            ThrowCannotCreate(file.path, failed);
 }
 
 void FileBatch::Add(const std::string &path, const FillText &fill, const Before &before)
@@ -312,15 +311,16 @@ void FileBatch::KeepBackups(std::vector<Move> &moves, std::set<std::string> &fol
         std::string temporary;
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             temporary = TemporaryName(backup);
-            Tell(file->writeOver ? SaveStep::Kind::Copy : SaveStep::Kind::Link, file->examined.target, temporary);
+            TellWatcher(file->writeOver ? SaveStep::Kind::Copy : SaveStep::Kind::Link, file->examined.target,
+                        temporary);
             error = disk::LinkOrCopy(file->examined.target, temporary, file->writeOver);
             if (error != disk::kNameTaken)
                 break;
         }
         if (error != 0)
-            Throw(true, backup, error);
+            ThrowCannotCreate(backup, error);
         made.push_back(temporary);
-        moves.push_back({Move::How::Backup, temporary, backup, {}});
+        moves.push_back({Move::How::Backup, temporary, backup, {}, {}});
         folders.insert(FolderOf(backup));
     }
 }
@@ -334,6 +334,7 @@ void FileBatch::PlanGeneration(Generation &generation, std::vector<Move> &moves,
     moves.push_back({Move::How::Generation,
                      fresh ? generation.temporary : generation.renamed,
                      InFolder(generation.folder, generation.name),
+                     {},
                      {}});
     if (fresh)
         folders.insert(generation.temporary);
@@ -361,8 +362,11 @@ void FileBatch::Commit()
     KeepBackups(moves, folders, made);
     PlanGeneration(generation, moves, folders);
     for (const auto &file : pending_) {
-        moves.push_back(
-            {file->writeOver ? Move::How::WriteOver : Move::How::Replace, file->written, file->examined.target, {}});
+        moves.push_back({file->writeOver ? Move::How::WriteOver : Move::How::Replace,
+                         file->written,
+                         file->examined.target,
+                         {},
+                         {}});
         folders.insert(FolderOf(file->written));
     }
     // The new files' names are on disk before a record names them.
@@ -371,7 +375,7 @@ void FileBatch::Commit()
 
     const std::string *place = RecordPlace(recordFolders_);
     if (!place)
-        Throw(true, RecordPath(recordFolders_.front()), disk::kAccessDenied);
+        ThrowCannotCreate(RecordPath(recordFolders_.front()), disk::kAccessDenied);
     const std::string record = RecordPath(*place);
     WriteRecord(record, moves, made);
     made.clear();                 // from here on they are the batch's, whatever happens
@@ -384,19 +388,37 @@ void FileBatch::Commit()
         file->written.clear();
     }
     std::string about;
-    if (const int error = Apply(record, moves, about, unflushed))
-        Throw(about == record, about, error);
+    if (const int error = Apply(record, moves, about, unflushed)) {
+        if (about == record)
+            ThrowCannotCreate(about, error);
+        ThrowCannotWrite(about, error);
+    }
+    Done(generation, unflushed);
+}
+
+// The files are in place: what the batch remembers of them, and the
+// thinning that follows.
+void FileBatch::Done(const Generation &generation, const Unflushed &unflushed)
+{
     for (const auto &file : pending_)
         disk::RememberWritten(file->examined.target);
-    pending_.clear();
     if (!generation.folder.empty()) {
         keptIn_ = InFolder(generation.folder, generation.name);
-        PruneGenerations(generation.folder, generation.kept, Now());
+        // The save is done once its files are in place: the thinning
+        // follows under the lock of the lists' folder, as the program's
+        // saves take it.
+        PruneLater(FolderOf(pending_.front()->path), generation.folder, FileNames(), recordFolders_, Now());
     } else {
         changedElsewhere_.clear();
     }
+    pending_.clear();
     if (unflushed.error != 0)
         throw EWriteError(FlushErrorMessage(unflushed.folder, SystemErrorText(unflushed.error)));
+}
+
+void FileBatch::FinishPruning()
+{
+    WaitForPruning();
 }
 
 bool FileBatch::HasRecord(const std::vector<std::string> &recordFolders)
@@ -412,10 +434,7 @@ std::vector<FileBatch::KeptGeneration> FileBatch::GenerationsIn(const std::strin
     for (const std::string &name : batch::GenerationsIn(folder, files)) {
         GenerationName parsed;
         ParseGenerationName(name, parsed);
-        std::string made = parsed.stamp;
-        made[10] = ' ';
-        made[13] = made[16] = ':';
-        kept.push_back({name, made});
+        kept.push_back({name, LocalTimeAs(parsed.stamp, TimeStyle::Reading)});
     }
     return kept;
 }

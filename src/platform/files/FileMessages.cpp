@@ -47,12 +47,15 @@ std::string SetAsideMessage(const std::string &record, const std::string &keptAs
            ". It was set aside as \"" + FullPath(keptAs) + "\"; loading and saving go on";
 }
 
-std::string ChangedSinceReason(const std::string &path, const std::string &mark)
+std::string ChangedSinceReason(const std::string &path, const std::string &mark, const std::string &putBackFrom)
 {
-    return "\"" + FullPath(path) +
-           "\", which it names, was changed or removed since; none of its steps was taken, and the new files "
-           "it left are kept beside the lists, their names ending in \".stopped-save-" +
-           mark + "\"";
+    const std::string done =
+        putBackFrom.empty() ? "none of its steps was taken"
+                            : "the lists it had put in place already were put back as they were before it, from \"" +
+                                  FullPath(putBackFrom) + "\"";
+    return "\"" + FullPath(path) + "\", which it names, was changed or removed since; " + done +
+           ", and the new files it left are kept beside the lists, their names ending in \".stopped-save-" + mark +
+           "\"";
 }
 
 std::string ChangedElsewhereMessage(const std::string &path, const std::string &keptIn)

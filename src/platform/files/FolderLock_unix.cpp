@@ -3,6 +3,8 @@
 // exclusive, waited for a little.
 #include "files/FolderLock.h"
 
+#include "Generations.h"
+
 #include "base/Exception.h"
 #include "files/FileMessages.h"
 #include "files/SystemError.h"
@@ -95,6 +97,9 @@ void RefuseForeignFolder(const std::string &folder)
 
 FolderLock::FolderLock(const std::string &folder, Use use)
 {
+    // This process's own thinning of generations, if one is under way,
+    // would wait for this lock: it finishes first.
+    batch::WaitForPruning();
     if (const std::optional<uid_t> owner = ForeignOwner(folder))
         throw EFOpenError(OpenErrorMessage(folder, ForeignFolderReason(UserName(*owner), false)));
     // Another user could put a record or a file of theirs there. Root's own

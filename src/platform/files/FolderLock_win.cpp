@@ -4,6 +4,8 @@
 // exclusive.)
 #include "files/FolderLock.h"
 
+#include "Generations.h"
+
 #include "base/Exception.h"
 #include "files/FileMessages.h"
 #include "files/Paths.h"
@@ -15,6 +17,9 @@ namespace marvolin {
 
 FolderLock::FolderLock(const std::string &folder, Use)
 {
+    // This process's own thinning of generations, if one is under way,
+    // would wait for this lock: it finishes first.
+    batch::WaitForPruning();
     if (GetFileAttributesW(Widen(folder).c_str()) == INVALID_FILE_ATTRIBUTES)
         return;
     // One name for one folder however it is spelled: its full path, in

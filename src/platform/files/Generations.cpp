@@ -16,6 +16,13 @@
 
 namespace marvolin::batch {
 
+void RemoveGenerationLeftovers(const std::string &place)
+{
+    for (const std::string &name : disk::FolderEntries(place, true))
+        if (IsGenerationLeftover(name))
+            RemoveGeneration(InFolder(place, name));
+}
+
 namespace {
 
 constexpr std::string_view kStamp = "0000-00-00_00-00-00";
@@ -145,11 +152,11 @@ std::string NewGenerationName(const std::vector<std::string> &names, Marks marks
 int RemoveGeneration(const std::string &folder)
 {
     for (const std::string &name : disk::FolderEntries(folder, false)) {
-        Tell(SaveStep::Kind::Remove, InFolder(folder, name));
+        TellWatcher(SaveStep::Kind::Remove, InFolder(folder, name));
         if (const int error = disk::Remove(InFolder(folder, name)))
             return error;
     }
-    Tell(SaveStep::Kind::RemoveFolder, folder);
+    TellWatcher(SaveStep::Kind::RemoveFolder, folder);
     return disk::RemoveFolder(folder);
 }
 
@@ -243,13 +250,13 @@ void PruneGenerations(const std::string &place, const std::vector<std::string> &
         if (kept[i])
             continue;
         const std::string temporary = TemporaryName(InFolder(place, names[i]));
-        Tell(SaveStep::Kind::RenameFolder, InFolder(place, names[i]), temporary);
+        TellWatcher(SaveStep::Kind::RenameFolder, InFolder(place, names[i]), temporary);
         if (disk::RenameFolder(InFolder(place, names[i]), temporary) == 0)
             going.push_back(temporary);
     }
     if (going.empty())
         return;
-    Tell(SaveStep::Kind::FlushFolder, place);
+    TellWatcher(SaveStep::Kind::FlushFolder, place);
     if (disk::FlushFolder(place) != 0)
         return; // they go with the next save's leftovers
     for (const std::string &temporary : going)
@@ -281,7 +288,7 @@ int MakeGenerationIn(const std::string &place, const std::vector<Kept> &kept, co
     int error = 0;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         temporary = TemporaryName(final);
-        Tell(SaveStep::Kind::CreateFolder, temporary);
+        TellWatcher(SaveStep::Kind::CreateFolder, temporary);
         if ((error = disk::MakeFolder(temporary)) != disk::kNameTaken)
             break;
     }
@@ -292,7 +299,7 @@ int MakeGenerationIn(const std::string &place, const std::vector<Kept> &kept, co
     }
     for (const Kept &one : kept) {
         const std::string to = InFolder(temporary, one.name);
-        Tell(one.copy ? SaveStep::Kind::Copy : SaveStep::Kind::Link, one.from, to);
+        TellWatcher(one.copy ? SaveStep::Kind::Copy : SaveStep::Kind::Link, one.from, to);
         if ((error = disk::LinkOrCopy(one.from, to, one.copy)) != 0) {
             failedPath = InFolder(final, one.name);
             RemoveGeneration(temporary);

@@ -36,6 +36,9 @@ bool IsGenerationLeftover(const std::string &name);
 std::vector<std::string> GenerationsIn(const std::string &place, const std::vector<std::string> &files);
 // A generation's files, then its folder.
 int RemoveGeneration(const std::string &folder);
+// Removes what stopped saves and prunes left in `place`: generations under
+// temporary names (only where no record names them).
+void RemoveGenerationLeftovers(const std::string &place);
 
 // How a new generation is marked.
 struct Marks {
@@ -55,6 +58,17 @@ std::vector<bool> GenerationsKept(const std::vector<GenerationName> &generations
 // longer kept. One to go is renamed away whole before its files go, so
 // that none is ever seen in part.
 void PruneGenerations(const std::string &place, const std::vector<std::string> &names, std::int64_t now);
+
+// Prunes `place` (its generations of `files`) after the save has returned,
+// on a thread of its own, holding the lock of `lockFolder` as saves do;
+// what a stopped prune left is finished first where no record in
+// `recordFolders` names it. Whatever keeps it from pruning (the lock held
+// long by another program, a folder gone) leaves it to the next save.
+void PruneLater(const std::string &lockFolder, const std::string &place, const std::vector<std::string> &files,
+                const std::vector<std::string> &recordFolders, std::int64_t now);
+// Waits until no prune is under way or waiting (at once on the pruning
+// thread itself). The process's end waits too.
+void WaitForPruning();
 
 // A file to keep in a new generation.
 struct Kept {

@@ -4,6 +4,7 @@
 
 #include "Disk.h"
 #include "base/Exception.h"
+#include "base/PathParts.h"
 #include "files/FileMessages.h"
 #include "files/SystemError.h"
 
@@ -26,12 +27,6 @@ std::string NotAFileReason(const std::string &path)
         return {};
     return status.type() == fs::file_type::directory ? kIsFolder : kNotRegularFile;
 }
-
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
 
 // The file a name leads to, links followed: a link kept would lead to the
 // file a save replaces.
@@ -58,7 +53,7 @@ std::string KeepOriginal(const std::string &path, const std::vector<std::string>
     for (const std::string &folder : folders) {
         if (disk::MakeFolders(folder) != 0 || !disk::CanCreateIn(folder))
             continue;
-        const std::string base = folder + kSeparator + name + ".original";
+        const std::string base = folder + kPathSeparators[0] + name + ".original";
         for (int number = 1;; ++number) {
             const std::string kept = number == 1 ? base : base + '-' + std::to_string(number);
             if (disk::Exists(kept)) {
@@ -87,7 +82,7 @@ std::string KeepOriginal(const std::string &path, const std::vector<std::string>
     }
     // No folder takes new files: named where it would have gone first.
     if (tried.empty()) {
-        tried = (folders.empty() ? std::string() : folders.front() + kSeparator) + name + ".original";
+        tried = (folders.empty() ? std::string() : folders.front() + kPathSeparators[0]) + name + ".original";
         error = disk::kAccessDenied;
     }
     throw EFCreateError(CreateErrorMessage(tried, SystemErrorText(error)));

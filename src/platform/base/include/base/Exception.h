@@ -28,5 +28,11 @@ class EWriteError : public Exception {
 class EOutOfResources : public Exception {
     using Exception::Exception;
 };
+// Not a failure: the command did what it was asked, and the error box
+// tells what the user should know besides (a stopped save's record set
+// aside, a list read only in part).
+class ENotice : public Exception {
+    using Exception::Exception;
+};
 
 } // namespace marvolin

@@ -17,5 +17,9 @@ void SetClock(std::function<std::int64_t()> clock);
 // ("2027-01-02_07-48-35"), and back (-1 for a name that is none).
 std::string LocalTimeName(std::int64_t when);
 std::int64_t FromLocalTimeName(const std::string &name);
+// Such a name written for a mark in another name ("20270102-074835") or
+// for people to read ("2027-01-02 07:48:35"); a name that is none as it is.
+enum class TimeStyle { Mark, Reading };
+std::string LocalTimeAs(const std::string &name, TimeStyle style);
 
 } // namespace marvolin

@@ -14,6 +14,7 @@ namespace marvolin {
 namespace batch {
 struct Kept;
 struct Move;
+struct Unflushed;
 } // namespace batch
 
 // Replaces several files as one: all old or all new, whenever the program
@@ -43,8 +44,12 @@ struct Move;
 // or lives elsewhere). The number orders them, not the clock. A batch that
 // writes the bytes already there keeps none; files identical to a
 // generation kept are not kept twice, that generation becomes the newest
-// instead. Generations are thinned by age within a bound (Generations.h);
-// only folders holding nothing but the batch's files are taken for them.
+// instead. Generations are thinned by age within a bound (Generations.h),
+// after Commit has returned, on a thread of the process's own that holds
+// the FolderLock of the folder the batch's first file is named in (a
+// program that takes that lock around its batches never meets a prune
+// midway); the process's end waits for it. Only folders holding nothing
+// but the batch's files are taken for generations.
 class FileBatch {
 public:
     // Hands a file's bytes over a piece at a time: returns the next bytes,
@@ -85,7 +90,7 @@ public:
     // batch's own new files (and its generation in `generationFolders`), or
     // one cut short or of another format, is not followed: it is set aside
     // under a dated name, and what was done is added to `setAside` (or,
-    // where that is not given, raised as EFOpenError). Returns whether a
+    // where that is not given, raised as ENotice). Returns whether a
     // record was found.
     static bool Recover(const std::vector<std::string> &recordFolders, const std::vector<std::string> &paths,
                         const std::vector<std::string> &generationFolders = {}, std::string *setAside = nullptr);
@@ -103,6 +108,10 @@ public:
     };
     static std::vector<KeptGeneration> GenerationsIn(const std::string &folder, const std::vector<std::string> &files);
 
+    // Waits for the thinning of generations that follows a save (each
+    // FolderLock waits for it too).
+    static void FinishPruning();
+
     // Whether any of the folders holds a record (to take the lock for it).
     static bool HasRecord(const std::vector<std::string> &recordFolders);
 
@@ -119,6 +128,7 @@ private:
     static void WriteNew(Pending &file, const FillText &fill);
     void KeepBackups(std::vector<batch::Move> &moves, std::set<std::string> &folders,
                      std::vector<std::string> &made) const;
+    void Done(const Generation &generation, const batch::Unflushed &unflushed);
 
     std::vector<std::string> recordFolders_;
     std::vector<std::string> FileNames() const;

@@ -56,9 +56,10 @@ inline constexpr const char *kForeignRecord = "It, or a file it names, is not yo
 inline constexpr const char *kRecordTooLarge = "It is too large to be a record";
 // A file a commit record names was changed or removed since its save
 // wrote it; the save's new files left are kept under names ending in
-// ".stopped-save-<mark>".
+// ".stopped-save-<mark>", and lists it had put in place already were put
+// back from `putBackFrom` (where that is not empty).
 inline constexpr const char *kChangedSince = "A file it names was changed since";
-std::string ChangedSinceReason(const std::string &path, const std::string &mark);
+std::string ChangedSinceReason(const std::string &path, const std::string &mark, const std::string &putBackFrom);
 // A commit record cut short, or of a format this version does not know.
 inline constexpr const char *kDamagedRecord = "It is damaged, or written by another version";
 // A commit record that was not followed was kept under another name, so
