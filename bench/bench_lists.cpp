@@ -6,6 +6,7 @@
 //                                    one "@goal|..." line per goal measured
 //   bench_lists --memory             peak memory over title lengths and sizes
 //   bench_lists --commands N         each command on 2 x N short titles
+//   bench_lists --converting N       saves that convert, on 2 x N titles
 //
 // First loads and first saves are timed in fresh processes, as a user's
 // first click meets them: the kernel zeroing fresh pages is most of their
@@ -526,6 +527,10 @@ void ConvertingSaves(std::size_t count, int runs, const std::string &text1, cons
             QStringLiteral("floor: write + fsync + rename of the UTF-8"), floorFirst);
         Row(QStringLiteral("later save, %1 lists").arg(kind.name), later, QStringLiteral("floor, second time"),
             floorLater);
+        Goal(QStringLiteral("first save of 2 × %L1 %2 titles ≤ 1.25 × write + flush + rename")
+                 .arg(static_cast<qulonglong>(count))
+                 .arg(kind.name),
+             Ms(first), Ms(floorFirst), first.Median() / floorFirst.Median(), 1.25);
         Goal(QStringLiteral("later save of 2 × %L1 %2 titles ≤ 1.25 × write + flush + rename")
                  .arg(static_cast<qulonglong>(count))
                  .arg(kind.name),
@@ -858,6 +863,12 @@ int main(int argc, char *argv[])
     if (mode == "--runs") {
         runs = arguments.value(1).toInt();
         next = 2;
+    }
+    if (arguments.value(next) == "--converting") {
+        const std::size_t count = arguments.value(next + 1).toULong();
+        TableHead();
+        ConvertingSaves(count, runs, MakeListFile(count, 1), MakeListFile(count, 2));
+        return 0;
     }
     if (arguments.value(next) == "--commands") {
         Commands(arguments.value(next + 1).toULong(), runs);

@@ -403,7 +403,12 @@ void ListsDocument::Save()
     FileBatch save(RecordFolders());
     save.KeepGeneration(BackupFolders(), !savedOnce_);
     PerList<ListStore::TextCursor> cursors;
+    // Lists of the old program's titles are converted beside the writes,
+    // each from now on, while the lists before it are written.
     PerList<std::optional<Utf8ListText>> converted;
+    for (std::size_t i = 0; i < kListCount; ++i)
+        if (lists_[i].HoldsLegacy())
+            converted[i].emplace(lists_[i]);
     for (std::size_t i = 0; i < kListCount; ++i) {
         const ListStore &entries = lists_[i];
         ListStore::TextCursor &cursor = cursors[i];
@@ -416,9 +421,7 @@ void ListsDocument::Save()
             continue;
         const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version(),
                                        seen_[i] == path};
-        if (entries.HoldsLegacy()) {
-            std::optional<Utf8ListText> &text = converted[i];
-            text.emplace(entries);
+        if (std::optional<Utf8ListText> &text = converted[i]) {
             save.Add(
                 path, [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); }, before);
             continue;

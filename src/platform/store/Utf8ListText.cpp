@@ -15,6 +15,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
+#include <utility>
 
 namespace marvolin {
 
@@ -25,7 +27,7 @@ constexpr std::size_t kPiece = 64 * 1024;
 
 // Room for a run converted: a piece's bytes three times over, and the
 // eight bytes a table writes at once.
-constexpr std::size_t Utf8ListText::kOutRoom = 3 * kPiece + 16;
+constexpr std::size_t Utf8ListPart::kOutRoom = 3 * kPiece + 16;
 
 // Each byte's UTF-8, at most three bytes (a single-byte code page's
 // characters are all in the first plane), and whether it had a character.
@@ -105,12 +107,12 @@ bool LegacyConverter::ToUtf8(std::string_view bytes, std::string &utf8) const
     return exact;
 }
 
-Utf8ListText::Utf8ListText(const ListStore &entries)
-    : entries_(entries), codePage_(entries.LegacyCodePage()), converter_(codePage_)
+Utf8ListPart::Utf8ListPart(const ListStore &entries, std::size_t first, std::size_t last)
+    : entries_(entries), codePage_(entries.LegacyCodePage()), converter_(codePage_), next_(first), last_(last)
 {
 }
 
-std::string_view Utf8ListText::Next(char *scratch, std::size_t room)
+std::string_view Utf8ListPart::Next(char *scratch, std::size_t room)
 {
     std::size_t used = 0;
     while (used < room && (offset_ < pending_.size() || NextPiece())) {
@@ -124,7 +126,7 @@ std::string_view Utf8ListText::Next(char *scratch, std::size_t room)
 
 // The next part of the text: a run of entries with their line breaks, a
 // piece of a long entry, or its line break; false at the end.
-bool Utf8ListText::NextPiece()
+bool Utf8ListPart::NextPiece()
 {
     offset_ = 0;
     if (rest_.empty() && lineBreakDue_) {
@@ -133,7 +135,7 @@ bool Utf8ListText::NextPiece()
         return true;
     }
     if (rest_.empty()) {
-        if (next_ == entries_.Count()) {
+        if (next_ == last_) {
             pending_ = {};
             return false;
         }
@@ -184,7 +186,7 @@ const char *EntryEnd(const char *start, bool &high)
 // all the old program's (ASCII ones, the same either way, join either):
 // those given together. A table converts each entry as it comes, straight
 // into the run; the system's converter takes the run at once.
-void Utf8ListText::TakeRun()
+void Utf8ListPart::TakeRun()
 {
     if (!out_)
         out_ = std::make_unique_for_overwrite<char[]>(kOutRoom);
@@ -192,7 +194,10 @@ void Utf8ListText::TakeRun()
     run_.clear();
     std::optional<bool> utf8;
     const std::size_t first = next_;
+    std::size_t at = next_;
     next_ = entries_.VisitFrom(next_, [&](const char *start) {
+        if (at++ == last_)
+            return false;
         bool high = false;
         const std::string_view entry(start, static_cast<std::size_t>(EntryEnd(start, high) - start));
         if (entry.size() > kPiece)
@@ -248,6 +253,149 @@ void Utf8ListText::TakeRun()
         converted_.append(kLineBreak, kLineBreakSize);
     }
     pending_ = converted_;
+}
+
+std::size_t Utf8ListPart::AppendRuns(std::string &out, std::size_t most)
+{
+    while (next_ < last_ && out.size() < most) {
+        const std::size_t from = next_;
+        TakeRun();
+        if (next_ == from)
+            break; // a long entry
+        out.append(pending_);
+    }
+    pending_ = {};
+    return next_;
+}
+
+struct Utf8ListText::Block {
+    std::string text;          // the converted runs
+    std::size_t resume = 0;    // the entry they stopped at
+    std::size_t last = 0;      // the block's end
+    bool ready = false;
+};
+
+namespace {
+// Blocks converted ahead per thread; a block's bytes at most (a few long
+// entries' worth), the rest of it left for Next.
+constexpr std::size_t kAheadPerWorker = 4;
+constexpr std::size_t kBlockMost = std::size_t{4} << 20;
+
+// Threads a list is converted on besides the one writing it: enough to
+// keep ahead of the disk with the slower converters.
+std::size_t WorkersFor(std::size_t blocks)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({blocks - 1, std::size_t{4}, cores > 2 ? cores / 2 : std::size_t{0}});
+}
+} // namespace
+
+Utf8ListText::Utf8ListText(const ListStore &entries, std::size_t blockEntries)
+    : entries_(entries), blockEntries_(std::max<std::size_t>(blockEntries, 1)),
+      blockCount_((entries.Count() + blockEntries_ - 1) / blockEntries_)
+{
+    const std::size_t workers = blockCount_ > 1 ? WorkersFor(blockCount_) : 0;
+    slots_.resize(std::max<std::size_t>(1, workers * kAheadPerWorker));
+    for (std::size_t i = 0; i < workers; ++i) {
+        try {
+            workers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error &) {
+            break; // no more threads: the blocks left are converted as they are due
+        }
+    }
+}
+
+Utf8ListText::~Utf8ListText()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread &worker : workers_)
+        worker.join();
+}
+
+void Utf8ListText::Convert(std::size_t block)
+{
+    Block &slot = slots_[block % slots_.size()];
+    const std::size_t first = block * blockEntries_;
+    slot.last = std::min(first + blockEntries_, entries_.Count());
+    slot.text.clear();
+    Utf8ListPart part(entries_, first, slot.last);
+    slot.resume = part.AppendRuns(slot.text, kBlockMost);
+}
+
+void Utf8ListText::Work() noexcept
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] {
+            return stopping_ || failure_ || claimed_ == blockCount_ || claimed_ < consumed_ + slots_.size();
+        });
+        if (stopping_ || failure_ || claimed_ == blockCount_)
+            return;
+        const std::size_t block = claimed_++;
+        lock.unlock();
+        try {
+            Convert(block);
+        } catch (...) {
+            lock.lock();
+            failure_ = std::current_exception();
+            changed_.notify_all();
+            return;
+        }
+        lock.lock();
+        slots_[block % slots_.size()].ready = true;
+        changed_.notify_all();
+    }
+}
+
+// The block due next, converted here if no thread has taken it.
+Utf8ListText::Block &Utf8ListText::Take(std::size_t block)
+{
+    Block &slot = slots_[block % slots_.size()];
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (claimed_ == block) {
+        ++claimed_;
+        lock.unlock();
+        Convert(block);
+        lock.lock();
+        slot.ready = true;
+    }
+    changed_.wait(lock, [&] { return slot.ready || failure_; });
+    if (failure_)
+        std::rethrow_exception(failure_);
+    return slot;
+}
+
+std::string_view Utf8ListText::Next(char *scratch, std::size_t room)
+{
+    while (true) {
+        if (!pending_.empty())
+            return std::exchange(pending_, {});
+        if (tail_) {
+            if (const std::string_view piece = tail_->Next(scratch, room); !piece.empty())
+                return piece;
+            tail_.reset();
+        }
+        if (holding_) {
+            holding_ = false;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                slots_[consumed_ % slots_.size()].ready = false;
+                ++consumed_;
+            }
+            changed_.notify_all();
+        }
+        if (consumed_ == blockCount_)
+            return {};
+        Block &block = Take(consumed_);
+        holding_ = true;
+        pending_ = block.text;
+        if (block.resume < block.last)
+            tail_.emplace(entries_, block.resume, block.last);
+    }
 }
 
 } // namespace marvolin
