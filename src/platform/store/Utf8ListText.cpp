@@ -269,9 +269,9 @@ std::size_t Utf8ListPart::AppendRuns(std::string &out, std::size_t most)
 }
 
 struct Utf8ListText::Block {
-    std::string text;          // the converted runs
-    std::size_t resume = 0;    // the entry they stopped at
-    std::size_t last = 0;      // the block's end
+    std::string text;       // the converted runs
+    std::size_t resume = 0; // the entry they stopped at
+    std::size_t last = 0;   // the block's end
     bool ready = false;
 };
 
