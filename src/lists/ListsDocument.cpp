@@ -40,10 +40,12 @@ fs::path PathOf(const std::string &utf8)
 }
 
 // A list file's whole text, in the form the store reads, and what reading
-// it so did to its bytes.
-FileText ReadListText(const std::string &path, ListTextForm &form)
+// it so did to its bytes: from its path (the file kept open in `kept`), or
+// again from a file kept so.
+FileText ReadListText(const std::string &path, ListTextForm &form, KeptFile &kept, const KeptFile *again)
 {
-    FileText text = ReadWholeFile(path, ListStore::NewTextBuffer);
+    FileText text =
+        again ? again->ReadAgain(ListStore::NewTextBuffer) : ReadWholeFile(path, ListStore::NewTextBuffer, &kept);
     text.size = ToListText(text.bytes, text.size, &form);
     return text;
 }
@@ -65,9 +67,11 @@ struct ListReading {
     std::string path;
     bool notSavedYet = false; // read as empty (NotSavedYet)
     ListStore entries;
-    bool complete = false;      // every entry taken
-    ListTextForm form;          // what reading the file did to its bytes
-    std::exception_ptr failure; // the file could not be read
+    bool complete = false;           // every entry taken
+    ListTextForm form;               // what reading the file did to its bytes
+    std::exception_ptr failure;      // the file could not be read
+    KeptFile kept;                   // the file as read
+    const KeptFile *again = nullptr; // read from here instead
     // In a file of the old program's, its titles whose bytes happen to be
     // valid UTF-8 too (beyond ASCII): which they are is told once the code
     // page is known.
@@ -79,7 +83,7 @@ struct ListReading {
         if (notSavedYet)
             return;
         try {
-            FileText text = ReadListText(path, form);
+            FileText text = ReadListText(path, form, kept, again);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
             FindUtf8Looking();
         } catch (...) {
@@ -244,6 +248,67 @@ void ListsDocument::Load(const std::function<std::size_t(TGameList)> &most,
 {
     Recover();
     const FolderLock loading(ListFolder(), FolderLock::Use::Reading);
+    PerList<bool> given = GiveUpUnchanged();
+    try {
+        ReadAndReplace(most, replaced, given);
+    } catch (...) {
+        BringBack(given);
+        throw;
+    }
+}
+
+// Lists unchanged since their files were loaded, whose files are still as
+// read: their memory is given up before the files are read again, so that
+// a load never holds two whole copies of them, and they are read back from
+// the kept files should the load fail. Small ones are kept as they are.
+ListsDocument::PerList<bool> ListsDocument::GiveUpUnchanged()
+{
+    constexpr std::size_t kGiveUpFrom = std::size_t{1} << 20;
+    PerList<bool> given{};
+    std::vector<ListStore> old;
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        given[i] = lists_[i].Version() == loadedVersion_[i] && lists_[i].TextSize() >= kGiveUpFrom &&
+                   loadedFrom_[i].Unchanged();
+        if (given[i])
+            old.push_back(std::exchange(lists_[i], ListStore()));
+    }
+    if (!old.empty())
+        disposal_.Dispose(std::move(old));
+    return given;
+}
+
+// The lists given up and not replaced, as they were, from their kept files.
+// One that cannot be read back (memory ran out again) stays empty, and is
+// never saved over its file.
+void ListsDocument::BringBack(const PerList<bool> &given) noexcept
+{
+    disposal_.Wait(); // the memory they had
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        if (!given[i])
+            continue;
+        const bool onDisk = asOnDisk_[i] == loadedVersion_[i];
+        ListReading again;
+        again.again = &loadedFrom_[i];
+        again.Run(loadedMost_[i]);
+        try {
+            if (again.failure)
+                std::rethrow_exception(again.failure);
+            again.ReadUtf8LookingIn(loadedCodePage_[i]);
+        } catch (...) {
+            lostOnLoad_[i] = true;
+            continue;
+        }
+        lists_[i] = std::move(again.entries);
+        lists_[i].SetLegacyCodePage(loadedCodePage_[i]);
+        loadedVersion_[i] = lists_[i].Version();
+        if (onDisk)
+            asOnDisk_[i] = lists_[i].Version();
+    }
+}
+
+void ListsDocument::ReadAndReplace(const std::function<std::size_t(TGameList)> &most,
+                                   const std::function<void(TGameList)> &replaced, PerList<bool> &given)
+{
     // Every file is read, and every list made, before any list changes: a
     // later save never writes lists from different saves. The lists are
     // independent: large ones are read and indexed side by side.
@@ -296,6 +361,12 @@ void ListsDocument::Load(const std::function<std::size_t(TGameList)> &most,
                           !entries.HoldsLegacy() && reading[i].path == ListFilePath(kLists[i].list, TFileUse::Save);
         asOnDisk_[i] = same ? entries.Version() : 0;
         seen_[i] = reading[i].path;
+        loadedFrom_[i] = std::move(reading[i].kept);
+        loadedVersion_[i] = entries.Version();
+        loadedCodePage_[i] = codePages[i];
+        loadedMost_[i] = limits[i];
+        given[i] = false;
+        lostOnLoad_[i] = false;
         replaced(kLists[i].list);
     }
     disposal_.Dispose(std::move(replacedLists));
@@ -344,6 +415,12 @@ void ListsDocument::Disposal::Dispose(std::vector<ListStore> old)
     busy_ = true;
     lock.unlock();
     changed_.notify_all();
+}
+
+void ListsDocument::Disposal::Wait()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
 }
 
 void ListsDocument::Disposal::Run()
@@ -395,6 +472,11 @@ void ListsDocument::KeepOriginals()
 
 void ListsDocument::Save()
 {
+    // A list a failed load could not read back shows empty: never written.
+    for (std::size_t i = 0; i < kListCount; ++i)
+        if (lostOnLoad_[i])
+            throw EFCreateError(CreateErrorMessage(ListFilePath(kLists[i].list, TFileUse::Save),
+                                                   "Not read back: load the lists again"));
     Recover();
     const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
     KeepOldProgramsLists();

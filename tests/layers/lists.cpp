@@ -179,6 +179,69 @@ TEST_CASE("a file that cannot be read leaves both lists as they were")
     }
 }
 
+TEST_CASE("a second load that fails leaves the lists the first one loaded, as they were and saved as they were")
+{
+    // Lists of over a megabyte (a load may give up their memory while it
+    // reads the files again), the second the old program's in Windows-1251,
+    // saved once (the files read are then kept only by other names), or
+    // one written over in place; then a real fault meets the second load.
+    enum class Fault { FileGone, FolderInstead, FirstWrittenOver, FirstOverItsLimit };
+    struct Case {
+        const char *name;
+        Fault fault;
+    };
+    for (const Case &one : {Case{"the second file gone", Fault::FileGone},
+                            Case{"a folder where the second file was", Fault::FolderInstead},
+                            Case{"the first file written over in place, the second gone", Fault::FirstWrittenOver},
+                            Case{"the first file holding more than its list takes", Fault::FirstOverItsLimit}}) {
+        INFO(one.name);
+        StartEmpty();
+        const std::size_t most = 100010;
+        Write(TGameList::InProgress, "Portal\r\n" + Large());
+        Write(TGameList::Completed, "\xc2\xe5\xe4\xfc\xec\xe0\xea 3\r\n" + Large());
+        ListsDocument lists;
+        lists.ReadLegacyAs(1251);
+        lists.Load([most](TGameList) { return most; }, [](TGameList) {});
+        const Entries first = EntriesOf(lists.Entries(TGameList::InProgress)),
+                      second = EntriesOf(lists.Entries(TGameList::Completed));
+        REQUIRE(second.front() == "\xc2\xe5\xe4\xfc\xec\xe0\xea 3");
+        const std::string saved1 = "Portal\r\n" + Large(), saved2 = "Ведьмак 3\r\n" + Large();
+        if (one.fault == Fault::FirstWrittenOver)
+            std::ofstream(FileOf(TGameList::InProgress), std::ios::binary | std::ios::in) << "Quake!";
+        else
+            try {
+                lists.Save();
+            } catch (const EFOpenError &) {
+                CHECK(one.fault == Fault::FirstWrittenOver); // says the file had changed
+            }
+        if (one.fault != Fault::FirstOverItsLimit)
+            fs::remove(FileOf(TGameList::Completed));
+        if (one.fault == Fault::FolderInstead)
+            fs::create_directories(FileOf(TGameList::Completed));
+        if (one.fault == Fault::FirstOverItsLimit)
+            Write(TGameList::InProgress, Large() + Large());
+        std::string replaced;
+        CHECK_THROWS(lists.Load([most](TGameList) { return most; },
+                                [&](TGameList list) { replaced += std::to_string(IndexOf(list) + 1); }));
+        CHECK(replaced == (one.fault == Fault::FirstOverItsLimit ? "1" : ""));
+        if (one.fault != Fault::FirstOverItsLimit)
+            CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == first);
+        CHECK(EntriesOf(lists.Entries(TGameList::Completed)) == second);
+        CHECK(lists.Entries(TGameList::Completed).LegacyCodePage() == 1251);
+        // Saved, they are the files they were.
+        if (one.fault == Fault::FolderInstead)
+            fs::remove(FileOf(TGameList::Completed));
+        try {
+            lists.Save();
+        } catch (const EFOpenError &) {
+            CHECK(one.fault == Fault::FirstWrittenOver); // says the file had changed
+        }
+        if (one.fault != Fault::FirstOverItsLimit)
+            CHECK(Read(TGameList::InProgress) == saved1);
+        CHECK(Read(TGameList::Completed) == saved2);
+    }
+}
+
 TEST_CASE("a list added later loads empty until its file is saved, while anything at its place is read")
 {
     // What stands at the file's place, and whether a load reads the list as
