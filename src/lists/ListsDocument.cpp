@@ -272,8 +272,10 @@ ListsDocument::PerList<bool> ListsDocument::GiveUpUnchanged()
         if (given[i])
             old.push_back(std::exchange(lists_[i], ListStore()));
     }
-    if (!old.empty())
+    if (!old.empty()) {
         disposal_.Dispose(std::move(old));
+        disposal_.Wait(); // before the new lists take memory
+    }
     return given;
 }
 
