@@ -16,9 +16,11 @@
 namespace marvolin {
 
 // The old program's text in one code page as UTF-8, at memory's speed: a
-// single-byte code page by a table of each byte's character (built once,
-// from the system's converter); any other (double-byte, or one that
-// composes accents) by the system's converter over a whole run of text.
+// single-byte code page by a table of each byte's character, a double-byte
+// one by a table of each pair's (both built once, from the system's
+// converter; a sequence the system would not read as one character goes to
+// it); any other (one that composes accents) by the system's converter
+// over a whole run of text.
 class LegacyConverter {
 public:
     explicit LegacyConverter(int codePage);
@@ -27,17 +29,21 @@ public:
     // there was none.
     bool ToUtf8(std::string_view bytes, std::string &utf8) const;
     // Whether by a table: a byte with no character then stands alone.
-    bool ByTable() const { return table_ != nullptr; }
+    bool ByTable() const { return table_ != nullptr || pairs_ != nullptr; }
     // By the table, into `out`, which has room for three bytes a byte and
     // eight more; returns the end. `exact` becomes false where a byte has
     // no character.
     char *ByTable(std::string_view bytes, char *out, bool *exact) const;
 
     struct Table;
+    struct Pairs;
 
 private:
+    char *ByPairs(std::string_view bytes, char *out, bool *exact) const;
+
     int codePage_;
     const Table *table_; // null where the code page is not one byte a character
+    const Pairs *pairs_; // null where it is not one or two bytes a character
 };
 
 // Part of a list's text, entries [first, last), with every entry in
@@ -48,6 +54,8 @@ private:
 class Utf8ListPart {
 public:
     Utf8ListPart(const ListStore &entries, std::size_t first, std::size_t last);
+    // Another part of the same list, in the memory this one had.
+    void Reset(std::size_t first, std::size_t last);
 
     // The next bytes, at most `room` of them, copied into `scratch`; empty at
     // the end.
@@ -94,7 +102,7 @@ public:
 private:
     struct Block;
     Block &Take(std::size_t block);
-    void Convert(std::size_t block);
+    void Convert(std::size_t block, std::optional<Utf8ListPart> &part);
     void Work() noexcept;
 
     const ListStore &entries_;
@@ -111,7 +119,7 @@ private:
     // bytes that it left for Next (a long entry's block).
     bool holding_ = false;
     std::string_view pending_;
-    std::optional<Utf8ListPart> tail_;
+    std::optional<Utf8ListPart> tail_, own_; // own_: blocks converted here
 };
 
 } // namespace marvolin
