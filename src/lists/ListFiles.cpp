@@ -54,7 +54,7 @@ bool NotSavedYet(const ListDescription &list, const std::string &path)
 std::string ListFolder()
 {
     const std::string file = ListFilePath(kLists[0].list, TFileUse::Save);
-    return file.substr(0, file.find_last_of("/\\"));
+    return FolderOf(file);
 }
 
 namespace {

@@ -210,6 +210,39 @@ void ReadAll(Readings &reading, const Limits &most)
         other.join();
 }
 
+// Reads every list's file, taking at most most(list) entries of each;
+// returns how many lists are to be replaced: those whose entries all fit,
+// then the one that did not (`refused`). `old`: a list is the old program's.
+std::size_t ReadEvery(Readings &reading, Limits &limits, const std::function<std::size_t(TGameList)> &most, bool &old,
+                      bool &refused)
+{
+    for (const ListDescription &one : kLists) {
+        ListReading &file = reading[IndexOf(one.list)];
+        file.path = ListFilePath(one.list, TFileUse::Load);
+        file.notSavedYet = NotSavedYet(one, file.path);
+        limits[IndexOf(one.list)] = most(one.list);
+        old = old || file.path != ListFilePath(one.list, TFileUse::Save);
+    }
+    ReadAll(reading, limits);
+    // A file that could not be read says so, the first list's first.
+    for (const ListReading &one : reading)
+        if (one.failure)
+            std::rethrow_exception(one.failure);
+    std::size_t taken = 0;
+    for (const ListDescription &list : kLists) {
+        const ListReading &one = reading[IndexOf(list.list)];
+        ++taken;
+        if (one.complete)
+            continue;
+        // Memory ran out before the list's limit: no list changes.
+        if (one.entries.Count() < limits[IndexOf(list.list)])
+            throw EFOpenError(OpenErrorMessage(one.path, kNotEnoughMemory));
+        refused = true;
+        break;
+    }
+    return taken;
+}
+
 } // namespace
 
 void ListsDocument::Recover()
@@ -301,36 +334,11 @@ void ListsDocument::ReadAndReplace(const std::function<std::size_t(TGameList)> &
                                    const std::function<void(TGameList)> &replaced, PerList<bool> &given)
 {
     // Every file is read, and every list made, before any list changes: a
-    // later save never writes lists from different saves. The lists are
-    // independent: large ones are read and indexed side by side.
+    // later save never writes lists from different saves.
     Readings reading;
     Limits limits;
-    bool old = false;
-    for (const ListDescription &one : kLists) {
-        ListReading &file = reading[IndexOf(one.list)];
-        file.path = ListFilePath(one.list, TFileUse::Load);
-        file.notSavedYet = NotSavedYet(one, file.path);
-        limits[IndexOf(one.list)] = most(one.list);
-        old = old || reading[IndexOf(one.list)].path != ListFilePath(one.list, TFileUse::Save);
-    }
-    ReadAll(reading, limits);
-    // A file that could not be read says so, the first list's first.
-    for (const ListReading &one : reading)
-        if (one.failure)
-            std::rethrow_exception(one.failure);
-    std::size_t taken = 0; // lists whose entries all fit, then the one that did not
-    bool refused = false;
-    for (const ListDescription &list : kLists) {
-        const ListReading &one = reading[IndexOf(list.list)];
-        ++taken;
-        if (one.complete)
-            continue;
-        // Memory ran out before the list's limit: no list changes.
-        if (one.entries.Count() < limits[IndexOf(list.list)])
-            throw EFOpenError(OpenErrorMessage(one.path, kNotEnoughMemory));
-        refused = true;
-        break;
-    }
+    bool old = false, refused = false;
+    const std::size_t taken = ReadEvery(reading, limits, most, old, refused);
     oldProgramsListsLoaded_ = oldProgramsListsLoaded_ || old;
     CodePages codePages{};
     codePages.fill(readLegacyAs_);

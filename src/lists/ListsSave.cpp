@@ -56,8 +56,7 @@ void ListsDocument::KeepOriginals()
             continue;
         // Beside the lists, or where they take no new files, in the user's
         // state folder.
-        KeepOriginal(source.path, {ListFolder(), RecordFolders().back()},
-                     source.path.substr(source.path.find_last_of("/\\") + 1));
+        KeepOriginal(source.path, {ListFolder(), RecordFolders().back()}, NameOf(source.path));
         source.originalKept = true;
     }
 }
