@@ -182,7 +182,7 @@ TEST_CASE("a file that cannot be read leaves both lists as they were")
 TEST_CASE("a second load that fails leaves the lists the first one loaded, as they were and saved as they were")
 {
     // Lists of over a megabyte (a load may give up their memory while it
-    // reads the files again), the second the old program's in Windows-1251,
+    // reads the files again), the second the old program's in Windows-1252,
     // saved once (the files read are then kept only by other names), or
     // one written over in place; then a real fault meets the second load.
     enum class Fault { FileGone, FolderInstead, FirstWrittenOver, FirstOverItsLimit };
@@ -198,14 +198,14 @@ TEST_CASE("a second load that fails leaves the lists the first one loaded, as th
         StartEmpty();
         const std::size_t most = 100010;
         Write(TGameList::InProgress, "Portal\r\n" + Large());
-        Write(TGameList::Completed, "\xc2\xe5\xe4\xfc\xec\xe0\xea 3\r\n" + Large());
+        Write(TGameList::Completed, "Pok\xe9mon 3\r\n" + Large());
         ListsDocument lists;
-        lists.ReadLegacyAs(1251);
+        lists.ReadLegacyAs(1252);
         lists.Load([most](TGameList) { return most; }, [](TGameList) {});
         const Entries first = EntriesOf(lists.Entries(TGameList::InProgress)),
                       second = EntriesOf(lists.Entries(TGameList::Completed));
-        REQUIRE(second.front() == "\xc2\xe5\xe4\xfc\xec\xe0\xea 3");
-        const std::string saved1 = "Portal\r\n" + Large(), saved2 = "Ведьмак 3\r\n" + Large();
+        REQUIRE(second.front() == "Pok\xe9mon 3");
+        const std::string saved1 = "Portal\r\n" + Large(), saved2 = "Pokémon 3\r\n" + Large();
         if (one.fault == Fault::FirstWrittenOver)
             std::ofstream(FileOf(TGameList::InProgress), std::ios::binary | std::ios::in) << "Quake!";
         else
@@ -227,7 +227,7 @@ TEST_CASE("a second load that fails leaves the lists the first one loaded, as th
         if (one.fault != Fault::FirstOverItsLimit)
             CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == first);
         CHECK(EntriesOf(lists.Entries(TGameList::Completed)) == second);
-        CHECK(lists.Entries(TGameList::Completed).LegacyCodePage() == 1251);
+        CHECK(lists.Entries(TGameList::Completed).LegacyCodePage() == 1252);
         // Saved, they are the files they were.
         if (one.fault == Fault::FolderInstead)
             fs::remove(FileOf(TGameList::Completed));

@@ -428,6 +428,8 @@ TEST_CASE("a save converts the old program's titles as each title alone converts
         huge += "\xc4\xf3\xec \x82\xa0 ";
     entries.push_back(huge);
     entries.push_back("\xc4\xf3\xec");
+    entries.push_back(huge + huge); // longer than a piece: given a piece at a time
+    entries.push_back("Doom");
     for (const int codePage : kLegacyCodePages) {
         INFO(codePage);
         ListStore store(3);
