@@ -185,7 +185,7 @@ TEST_CASE("a second load that fails leaves the lists the first one loaded, as th
     // reads the files again), the second the old program's in Windows-1252,
     // saved once (the files read are then kept only by other names), or
     // one written over in place; then a real fault meets the second load.
-    enum class Fault { FileGone, FolderInstead, FirstWrittenOver, FirstOverItsLimit };
+    enum class Fault { FileGone, FolderInstead, FirstWrittenOver, FirstEdited, FirstOverItsLimit };
     struct Case {
         const char *name;
         Fault fault;
@@ -193,6 +193,7 @@ TEST_CASE("a second load that fails leaves the lists the first one loaded, as th
     for (const Case &one : {Case{"the second file gone", Fault::FileGone},
                             Case{"a folder where the second file was", Fault::FolderInstead},
                             Case{"the first file written over in place, the second gone", Fault::FirstWrittenOver},
+                            Case{"a title added to the first list, the second file gone", Fault::FirstEdited},
                             Case{"the first file holding more than its list takes", Fault::FirstOverItsLimit}}) {
         INFO(one.name);
         StartEmpty();
@@ -202,10 +203,11 @@ TEST_CASE("a second load that fails leaves the lists the first one loaded, as th
         ListsDocument lists;
         lists.ReadLegacyAs(1252);
         lists.Load([most](TGameList) { return most; }, [](TGameList) {});
-        const Entries first = EntriesOf(lists.Entries(TGameList::InProgress)),
-                      second = EntriesOf(lists.Entries(TGameList::Completed));
+        Entries first = EntriesOf(lists.Entries(TGameList::InProgress));
+        const Entries second = EntriesOf(lists.Entries(TGameList::Completed));
         REQUIRE(second.front() == "Pok\xe9mon 3");
-        const std::string saved1 = "Portal\r\n" + Large(), saved2 = "Pokémon 3\r\n" + Large();
+        std::string saved1 = "Portal\r\n" + Large();
+        const std::string saved2 = "Pokémon 3\r\n" + Large();
         if (one.fault == Fault::FirstWrittenOver)
             std::ofstream(FileOf(TGameList::InProgress), std::ios::binary | std::ios::in) << "Quake!";
         else
@@ -214,6 +216,11 @@ TEST_CASE("a second load that fails leaves the lists the first one loaded, as th
             } catch (const EFOpenError &) {
                 CHECK(one.fault == Fault::FirstWrittenOver); // says the file had changed
             }
+        if (one.fault == Fault::FirstEdited) {
+            REQUIRE(lists.Entries(TGameList::InProgress).Append("Half-Life"));
+            first.push_back("Half-Life");
+            saved1 += "Half-Life\r\n";
+        }
         if (one.fault != Fault::FirstOverItsLimit)
             fs::remove(FileOf(TGameList::Completed));
         if (one.fault == Fault::FolderInstead)
