@@ -368,8 +368,13 @@ void Utf8ListPart::TakeRun()
         pending_ = converted_;
         return;
     }
-    // A character the code page lacks: entry by entry, so that no line break
-    // goes into what stands for it.
+    EntryByEntry(first);
+}
+
+// A character the code page lacks in the run from `first`: entry by entry,
+// so that no line break goes into what stands for it.
+void Utf8ListPart::EntryByEntry(std::size_t first)
+{
     converted_.clear();
     std::string one;
     for (std::size_t i = first; i < next_; ++i) {

@@ -67,6 +67,7 @@ public:
 private:
     bool NextPiece();
     void TakeRun();
+    void EntryByEntry(std::size_t first);
 
     const ListStore &entries_;
     int codePage_;
