@@ -21,6 +21,7 @@
 #include <tuple>
 
 #ifndef _WIN32
+#include <csignal>
 #include <cstdlib>
 
 #include <sys/resource.h>
@@ -649,6 +650,59 @@ TEST_CASE("another list of the old program's, converted later, is kept beside th
 #if __has_feature(address_sanitizer)
 #define MARVOLIN_SANITIZED_ADDRESSES
 #endif
+#endif
+
+#ifndef _WIN32
+TEST_CASE("a save stopped by a file-size limit while titles are converted beside it changes no file")
+{
+    // Lists of the old program's titles, many blocks of them, converted on
+    // threads of their own while the first is written (saved once, their
+    // originals kept, then a title added); the system stops taking bytes at
+    // 1 MiB. In a process of its own, which a hang ends.
+    StartEmpty();
+    std::string legacy;
+    for (int i = 0; i < 200000; ++i)
+        legacy += "\xc2\xe5\xe4\xfc\xec\xe0\xea " + std::to_string(i) + "\r\n";
+    Write(TGameList::InProgress, legacy);
+    Write(TGameList::Completed, legacy);
+    std::string utf8;
+    for (int i = 0; i < 200000; ++i)
+        utf8 += "Ведьмак " + std::to_string(i) + "\r\n";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(60);
+        ::signal(SIGXFSZ, SIG_IGN);
+        ListsDocument lists;
+        lists.ReadLegacyAs(1251);
+        Load(lists);
+        lists.Save();
+        lists.Entries(TGameList::InProgress).Append("Doom");
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit low{1 << 20, limit.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &low);
+        bool stopped = false;
+        try {
+            lists.Save();
+        } catch (const EWriteError &) {
+            stopped = true;
+        }
+        const bool unchanged = Read(TGameList::InProgress) == utf8 && Read(TGameList::Completed) == utf8;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            lists.Save();
+        } catch (...) {
+            ::_exit(5);
+        }
+        const bool saved = Read(TGameList::InProgress) == utf8 + "Doom\r\n" && Read(TGameList::Completed) == utf8;
+        ::_exit(!stopped ? 2 : !unchanged ? 3 : !saved ? 4 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    INFO("2: the save was not stopped, 3: a file changed, 4: the next save wrote other bytes, 5: it failed");
+    CHECK(WIFEXITED(status));
+    CHECK(WEXITSTATUS(status) == 0);
+}
 #endif
 
 #if !defined(_WIN32) && !defined(MARVOLIN_SANITIZED_ADDRESSES)
