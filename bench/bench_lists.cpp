@@ -5,7 +5,10 @@
 //   bench_lists [--runs R] [N ...]   markdown tables on standard output, and
 //                                    one "@goal|..." line per goal measured
 //   bench_lists --memory             peak memory over title lengths and sizes
+//   bench_lists --second-load-memory [R]  peak over a first and a second load,
+//                                    read from outside R fresh processes
 //   bench_lists --commands N         each command on 2 x N short titles
+//   bench_lists --converting N       saves that convert, on 2 x N titles
 //
 // First loads and first saves are timed in fresh processes, as a user's
 // first click meets them: the kernel zeroing fresh pages is most of their
@@ -348,6 +351,26 @@ int ChildLoad()
     return 0;
 }
 
+// A first and a second "Загрузка", each with its repaint, when the parent
+// says: it reads the memory from outside before and after.
+int ChildTwoLoads()
+{
+    TForm1 form;
+    ShowAsAUserMeetsIt(form);
+    char line[16];
+    std::printf("ready\n");
+    std::fflush(stdout);
+    if (!std::fgets(line, sizeof line, stdin))
+        return 1;
+    for (int load = 0; load < 2; ++load) {
+        form.Button8Click(nullptr);
+        Flush(*Native(&form));
+    }
+    std::printf("done\n");
+    std::fflush(stdout);
+    return std::fgets(line, sizeof line, stdin) ? 0 : 1;
+}
+
 // Resident memory of a window before 1,000,000 titles are added through
 // "Добавить", with them, and after "Удалить" took them all again.
 int ChildAddAndDeleteAll()
@@ -564,6 +587,10 @@ void ConvertingSaves(std::size_t count, int runs, const std::string &text1, cons
             QStringLiteral("floor: write + fsync + rename of the UTF-8"), floorFirst);
         Row(QStringLiteral("later save, %1 lists").arg(kind.name), later, QStringLiteral("floor, second time"),
             floorLater);
+        Goal(QStringLiteral("first save of 2 × %L1 %2 titles ≤ 1.25 × write + flush + rename")
+                 .arg(static_cast<qulonglong>(count))
+                 .arg(kind.name),
+             Ms(first), Ms(floorFirst), first.Median() / floorFirst.Median(), 1.25);
         Goal(QStringLiteral("later save of 2 × %L1 %2 titles ≤ 1.25 × write + flush + rename")
                  .arg(static_cast<qulonglong>(count))
                  .arg(kind.name),
@@ -811,6 +838,66 @@ void Commands(std::size_t count, int runs)
          QStringLiteral("%1 ms (%2)").arg(worst, 0, 'f', 1).arg(worstName), QStringLiteral("one frame"), worst, 16);
 }
 
+// A field of another process's /proc status in KiB.
+long StatusKiBOf(qint64 pid, const char *field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field)) + 1).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The peak resident memory a first and a second load of 2 x 1,000,000 add,
+// x the files' bytes, read from outside each of `runs` fresh processes:
+// the resident memory before, its peak reset there, the peak after.
+void SecondLoadMemory(int runs)
+{
+    Heading(QStringLiteral("### Peak memory over a first and a second load of 2 × 1,000,000, × the files' bytes, read "
+                           "from outside %1 fresh processes (min / median / max)")
+                .arg(runs));
+    std::printf("| titles of | files | peak added |\n|---|---:|---:|\n");
+    double worst = 0;
+    for (const auto &[shortest, longest] :
+         std::vector<std::pair<std::size_t, std::size_t>>{{3, 3}, {15, 15}, {10, 60}}) {
+        WriteFile(ListPath(1), MakeListFile(1000000, 1, shortest, longest));
+        WriteFile(ListPath(2), MakeListFile(1000000, 2, shortest, longest));
+        const double files = static_cast<double>(FileBytes());
+        Spread peaks;
+        for (int run = 0; run < runs; ++run) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-two-loads")});
+            const auto waitFor = [&child](const char *word) {
+                while (!child.canReadLine())
+                    if (!child.waitForReadyRead(60000))
+                        qFatal("the child said no \"%s\"", word);
+                if (child.readLine().trimmed() != word)
+                    qFatal("the child said something else than \"%s\"", word);
+            };
+            waitFor("ready");
+            const long before = StatusKiBOf(child.processId(), "VmRSS");
+            QFile refs(QStringLiteral("/proc/%1/clear_refs").arg(child.processId()));
+            if (refs.open(QIODevice::WriteOnly))
+                refs.write("5"); // its peak back to what it holds now
+            refs.close();
+            child.write("go\n");
+            waitFor("done");
+            const long peak = StatusKiBOf(child.processId(), "VmHWM");
+            child.write("end\n");
+            child.closeWriteChannel();
+            child.waitForFinished(-1);
+            peaks.times.push_back(static_cast<double>(peak - before) * 1024 / files);
+        }
+        std::printf("| %zu to %zu bytes | %.1f MB | %.2f / %.2f / %.2f |\n", shortest, longest, files / 1e6,
+                    peaks.Min(), peaks.Median(), peaks.Max());
+        worst = std::max(worst, peaks.Median());
+    }
+    Goal(QStringLiteral("peak memory over a first and a second load of 2 × 1,000,000 ≤ 1.5 × the files' bytes, from "
+                        "outside (worst median, titles of 3 bytes and more)"),
+         QStringLiteral("%1 ×").arg(worst, 0, 'f', 2), QStringLiteral("the files' bytes"), worst, 1.5);
+}
+
 // Peak memory of a fresh process's first and second load, over title
 // lengths and list sizes.
 void Memory()
@@ -862,8 +949,7 @@ void Memory()
          QStringLiteral("%1 MB before").arg(added[0] / 1024, 0, 'f', 1), added[2] / added[0], 1.1);
     Goal(QStringLiteral("peak memory of a second load of 2 × 1,000,000 ≤ 1.5 × the files' bytes (worst case, titles of "
                         "3 bytes and more)"),
-         QStringLiteral("%1 ×").arg(worstSecond, 0, 'f', 2),
-         QStringLiteral("the old lists stay until the new are read"), worstSecond, 1.5);
+         QStringLiteral("%1 ×").arg(worstSecond, 0, 'f', 2), QStringLiteral("the files' bytes"), worstSecond, 1.5);
 }
 
 } // namespace
@@ -880,6 +966,12 @@ int main(int argc, char *argv[])
     const QString mode = arguments.value(0);
     if (mode == "--child-load")
         return ChildLoad();
+    if (mode == "--child-two-loads")
+        return ChildTwoLoads();
+    if (mode == "--second-load-memory") {
+        SecondLoadMemory(arguments.value(1, QStringLiteral("7")).toInt());
+        return 0;
+    }
     if (mode == "--child-add-delete")
         return ChildAddAndDeleteAll();
     if (mode == "--child-floor-load")
@@ -908,6 +1000,12 @@ int main(int argc, char *argv[])
     if (mode == "--runs") {
         runs = arguments.value(1).toInt();
         next = 2;
+    }
+    if (arguments.value(next) == "--converting") {
+        const std::size_t count = arguments.value(next + 1).toULong();
+        TableHead();
+        ConvertingSaves(count, runs, MakeListFile(count, 1), MakeListFile(count, 2));
+        return 0;
     }
     if (arguments.value(next) == "--commands") {
         Commands(arguments.value(next + 1).toULong(), runs);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The lists and their files: loading all or none, saving all or none.
+// The lists and their files: loading all or none (ListsSave.cpp saves them).
 #include "ListsDocument.h"
 
 #include "base/Exception.h"
@@ -8,18 +8,15 @@
 #include "files/FileMessages.h"
 #include "files/FileRead.h"
 #include "files/FolderLock.h"
-#include "files/KeepOriginal.h"
 #include "base/Utf16.h"
 #include "store/LargeBuffer.h"
 #include "store/LegacyCodePage.h"
 #include "store/TextEncoding.h"
-#include "store/Utf8ListText.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -29,21 +26,15 @@ namespace marvolin {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
 
-// A path of the program's (UTF-8) as the standard library takes it.
-fs::path PathOf(const std::string &utf8)
-{
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 // A list file's whole text, in the form the store reads, and what reading
-// it so did to its bytes.
-FileText ReadListText(const std::string &path, ListTextForm &form)
+// it so did to its bytes: from its path (the file kept open in `kept`), or
+// again from a file kept so.
+FileText ReadListText(const std::string &path, ListTextForm &form, KeptFile &kept, const KeptFile *again)
 {
-    FileText text = ReadWholeFile(path, ListStore::NewTextBuffer);
+    FileText text =
+        again ? again->ReadAgain(ListStore::NewTextBuffer) : ReadWholeFile(path, ListStore::NewTextBuffer, &kept);
     text.size = ToListText(text.bytes, text.size, &form);
     return text;
 }
@@ -57,9 +48,11 @@ struct ListReading {
     std::string path;
     bool notSavedYet = false; // read as empty (NotSavedYet)
     ListStore entries;
-    bool complete = false;      // every entry taken
-    ListTextForm form;          // what reading the file did to its bytes
-    std::exception_ptr failure; // the file could not be read
+    bool complete = false;           // every entry taken
+    ListTextForm form;               // what reading the file did to its bytes
+    std::exception_ptr failure;      // the file could not be read
+    KeptFile kept;                   // the file as read
+    const KeptFile *again = nullptr; // read from here instead
     // In a file of the old program's, its titles whose bytes happen to be
     // valid UTF-8 too (beyond ASCII): which they are is told once the code
     // page is known.
@@ -71,7 +64,7 @@ struct ListReading {
         if (notSavedYet)
             return;
         try {
-            FileText text = ReadListText(path, form);
+            FileText text = ReadListText(path, form, kept, again);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
             FindUtf8Looking();
         } catch (...) {
@@ -209,6 +202,39 @@ void ReadAll(Readings &reading, const Limits &most)
         other.join();
 }
 
+// Reads every list's file, taking at most most(list) entries of each;
+// returns how many lists are to be replaced: those whose entries all fit,
+// then the one that did not (`refused`). `old`: a list is the old program's.
+std::size_t ReadEvery(Readings &reading, Limits &limits, const std::function<std::size_t(TGameList)> &most, bool &old,
+                      bool &refused)
+{
+    for (const ListDescription &one : kLists) {
+        ListReading &file = reading[IndexOf(one.list)];
+        file.path = ListFilePath(one.list, TFileUse::Load);
+        file.notSavedYet = NotSavedYet(one, file.path);
+        limits[IndexOf(one.list)] = most(one.list);
+        old = old || file.path != ListFilePath(one.list, TFileUse::Save);
+    }
+    ReadAll(reading, limits);
+    // A file that could not be read says so, the first list's first.
+    for (const ListReading &one : reading)
+        if (one.failure)
+            std::rethrow_exception(one.failure);
+    std::size_t taken = 0;
+    for (const ListDescription &list : kLists) {
+        const ListReading &one = reading[IndexOf(list.list)];
+        ++taken;
+        if (one.complete)
+            continue;
+        // Memory ran out before the list's limit: no list changes.
+        if (one.entries.Count() < limits[IndexOf(list.list)])
+            throw EFOpenError(OpenErrorMessage(one.path, kNotEnoughMemory));
+        refused = true;
+        break;
+    }
+    return taken;
+}
+
 } // namespace
 
 void ListsDocument::Recover()
@@ -236,37 +262,75 @@ void ListsDocument::Load(const std::function<std::size_t(TGameList)> &most,
 {
     Recover();
     const FolderLock loading(ListFolder(), FolderLock::Use::Reading);
+    PerList<bool> given = GiveUpUnchanged();
+    try {
+        ReadAndReplace(most, replaced, given);
+    } catch (...) {
+        BringBack(given);
+        throw;
+    }
+}
+
+// Lists unchanged since their files were loaded, whose files are still as
+// read: their memory is given up before the files are read again, so that
+// a load never holds two whole copies of them, and they are read back from
+// the kept files should the load fail. Small ones are kept as they are.
+ListsDocument::PerList<bool> ListsDocument::GiveUpUnchanged()
+{
+    constexpr std::size_t kGiveUpFrom = std::size_t{1} << 20;
+    PerList<bool> given{};
+    std::vector<ListStore> old;
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        given[i] = lists_[i].Version() == loadedVersion_[i] && lists_[i].TextSize() >= kGiveUpFrom &&
+                   loadedFrom_[i].Unchanged();
+        if (given[i])
+            old.push_back(std::exchange(lists_[i], ListStore()));
+    }
+    if (!old.empty()) {
+        disposal_.Dispose(std::move(old));
+        disposal_.Wait(); // before the new lists take memory
+    }
+    return given;
+}
+
+// The lists given up and not replaced, as they were, from their kept files.
+// One that cannot be read back (memory ran out again) stays empty, and is
+// never saved over its file.
+void ListsDocument::BringBack(const PerList<bool> &given) noexcept
+{
+    disposal_.Wait(); // the memory they had
+    for (std::size_t i = 0; i < kListCount; ++i) {
+        if (!given[i])
+            continue;
+        const bool onDisk = asOnDisk_[i] == loadedVersion_[i];
+        ListReading again;
+        again.again = &loadedFrom_[i];
+        again.Run(loadedMost_[i]);
+        try {
+            if (again.failure)
+                std::rethrow_exception(again.failure);
+            again.ReadUtf8LookingIn(loadedCodePage_[i]);
+        } catch (...) {
+            lostOnLoad_[i] = true;
+            continue;
+        }
+        lists_[i] = std::move(again.entries);
+        lists_[i].SetLegacyCodePage(loadedCodePage_[i]);
+        loadedVersion_[i] = lists_[i].Version();
+        if (onDisk)
+            asOnDisk_[i] = lists_[i].Version();
+    }
+}
+
+void ListsDocument::ReadAndReplace(const std::function<std::size_t(TGameList)> &most,
+                                   const std::function<void(TGameList)> &replaced, PerList<bool> &given)
+{
     // Every file is read, and every list made, before any list changes: a
-    // later save never writes lists from different saves. The lists are
-    // independent: large ones are read and indexed side by side.
+    // later save never writes lists from different saves.
     Readings reading;
     Limits limits;
-    bool old = false;
-    for (const ListDescription &one : kLists) {
-        ListReading &file = reading[IndexOf(one.list)];
-        file.path = ListFilePath(one.list, TFileUse::Load);
-        file.notSavedYet = NotSavedYet(one, file.path);
-        limits[IndexOf(one.list)] = most(one.list);
-        old = old || reading[IndexOf(one.list)].path != ListFilePath(one.list, TFileUse::Save);
-    }
-    ReadAll(reading, limits);
-    // A file that could not be read says so, the first list's first.
-    for (const ListReading &one : reading)
-        if (one.failure)
-            std::rethrow_exception(one.failure);
-    std::size_t taken = 0; // lists whose entries all fit, then the one that did not
-    bool refused = false;
-    for (const ListDescription &list : kLists) {
-        const ListReading &one = reading[IndexOf(list.list)];
-        ++taken;
-        if (one.complete)
-            continue;
-        // Memory ran out before the list's limit: no list changes.
-        if (one.entries.Count() < limits[IndexOf(list.list)])
-            throw EFOpenError(OpenErrorMessage(one.path, kNotEnoughMemory));
-        refused = true;
-        break;
-    }
+    bool old = false, refused = false;
+    const std::size_t taken = ReadEvery(reading, limits, most, old, refused);
     oldProgramsListsLoaded_ = oldProgramsListsLoaded_ || old;
     CodePages codePages{};
     codePages.fill(readLegacyAs_);
@@ -288,6 +352,12 @@ void ListsDocument::Load(const std::function<std::size_t(TGameList)> &most,
                           !entries.HoldsLegacy() && reading[i].path == ListFilePath(kLists[i].list, TFileUse::Save);
         asOnDisk_[i] = same ? entries.Version() : 0;
         seen_[i] = reading[i].path;
+        loadedFrom_[i] = std::move(reading[i].kept);
+        loadedVersion_[i] = entries.Version();
+        loadedCodePage_[i] = codePages[i];
+        loadedMost_[i] = limits[i];
+        given[i] = false;
+        lostOnLoad_[i] = false;
         replaced(kLists[i].list);
     }
     disposal_.Dispose(std::move(replacedLists));
@@ -338,6 +408,12 @@ void ListsDocument::Disposal::Dispose(std::vector<ListStore> old)
     changed_.notify_all();
 }
 
+void ListsDocument::Disposal::Wait()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+}
+
 void ListsDocument::Disposal::Run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -354,138 +430,11 @@ void ListsDocument::Disposal::Run()
     }
 }
 
-void ListsDocument::KeepOldProgramsLists() const
-{
-    if (oldProgramsListsLoaded_)
-        return;
-    for (const ListDescription &one : kLists) {
-        const std::string here = ListFilePath(one.list, TFileUse::Save), old = ListFilePath(one.list, TFileUse::Load);
-        if (old == here)
-            continue; // saved here before, or no old list
-        std::error_code error;
-        fs::create_directories(PathOf(ListFolder()), error);
-        fs::copy_file(PathOf(old), PathOf(here + ".bak"), fs::copy_options::overwrite_existing, error);
-        if (error)
-            throw EFCreateError(CreateErrorMessage(here + ".bak", error.message()));
-    }
-}
-
-void ListsDocument::KeepOriginals()
-{
-    for (std::size_t i = 0; i < kListCount; ++i) {
-        Source &source = sources_[i];
-        if (source.originalKept || source.path.empty() || !(source.changed || lists_[i].HoldsLegacy()) ||
-            !FileExists(source.path))
-            continue;
-        // Beside the lists, or where they take no new files, in the user's
-        // state folder.
-        KeepOriginal(source.path, {ListFolder(), RecordFolders().back()}, NameOf(source.path));
-        source.originalKept = true;
-    }
-}
-
-void ListsDocument::Save()
-{
-    Recover();
-    const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
-    KeepOldProgramsLists();
-    KeepOriginals();
-    // All files or none, whenever the save is stopped.
-    FileBatch save(RecordFolders());
-    save.KeepGeneration(BackupFolders(), !savedOnce_);
-    PerList<ListStore::TextCursor> cursors;
-    PerList<std::optional<Utf8ListText>> converted;
-    for (std::size_t i = 0; i < kListCount; ++i) {
-        const ListStore &entries = lists_[i];
-        ListStore::TextCursor &cursor = cursors[i];
-        // A list not saved here yet replaces the old program's: its
-        // generation keeps that.
-        const TGameList list = kLists[i].list;
-        const std::string path = ListFilePath(list, TFileUse::Save), old = ListFilePath(list, TFileUse::Load);
-        // Read as empty while it has no file: none is made for it empty.
-        if (entries.Count() == 0 && NotSavedYet(kLists[i], path))
-            continue;
-        const FileBatch::Before before{old != path ? old : std::string(), asOnDisk_[i] == entries.Version(),
-                                       seen_[i] == path};
-        if (entries.HoldsLegacy()) {
-            std::optional<Utf8ListText> &text = converted[i];
-            text.emplace(entries);
-            save.Add(
-                path, [&text](char *scratch, std::size_t room) { return text->Next(scratch, room); }, before);
-            continue;
-        }
-        save.Add(
-            path,
-            [&entries, &cursor](char *scratch, std::size_t room) { return entries.NextText(cursor, scratch, room); },
-            before);
-    }
-    save.Commit();
-    for (const std::string &path : save.ChangedElsewhere())
-        setAside_ += (setAside_.empty() ? "" : "\n") + ChangedElsewhereMessage(path, save.KeptIn());
-    savedOnce_ = true;
-    for (std::size_t i = 0; i < kListCount; ++i)
-        seen_[i] = ListFilePath(kLists[i].list, TFileUse::Save);
-    for (std::size_t i = 0; i < kListCount; ++i)
-        asOnDisk_[i] = lists_[i].Version();
-    SayWhatWasSetAside();
-}
-
-std::vector<ListsDocument::Kept> ListsDocument::Generations()
-{
-    std::vector<std::string> files;
-    for (const ListDescription &one : kLists)
-        files.emplace_back(one.fileName);
-    std::vector<Kept> kept;
-    for (const std::string &place : BackupFolders())
-        for (const FileBatch::KeptGeneration &one : FileBatch::GenerationsIn(place, files))
-            kept.push_back({one.name, one.made, place + kPathSeparator + one.name});
-    return kept;
-}
-
-void ListsDocument::Restore(const std::string &name)
-{
-    Recover();
-    const FolderLock saving(ListFolder(), FolderLock::Use::Writing);
-    std::string folder;
-    for (const Kept &one : Generations())
-        if (one.name == name)
-            folder = one.folder;
-    if (folder.empty())
-        throw EFOpenError("There is no backup named \"" + name + "\"; marvolin --backups lists them");
-    FileBatch save(RecordFolders());
-    save.KeepGeneration(BackupFolders(), !savedOnce_);
-    PerList<FileText> texts;
-    for (std::size_t i = 0; i < kListCount; ++i) {
-        // A list missing from the generation had never been saved: empty.
-        const std::string kept = folder + kPathSeparator + kLists[i].fileName;
-        if (FileExists(kept))
-            texts[i] = ReadWholeFile(kept, NewLargeBytes);
-        std::string_view rest(texts[i].bytes.get(), texts[i].size);
-        save.Add(ListFilePath(kLists[i].list, TFileUse::Save),
-                 [rest](char *, std::size_t) mutable { return std::exchange(rest, std::string_view()); });
-    }
-    save.Commit();
-    savedOnce_ = true;
-    for (std::size_t i = 0; i < kListCount; ++i) {
-        seen_[i].clear();
-        asOnDisk_[i] = 0;
-    }
-    SayWhatWasSetAside();
-}
-
 std::uint64_t ListsDocument::BytesToLoad() const
 {
     std::uint64_t bytes = 0;
     for (const ListDescription &one : kLists)
         bytes += FileSize(ListFilePath(one.list, TFileUse::Load));
-    return bytes;
-}
-
-std::uint64_t ListsDocument::BytesToSave() const
-{
-    std::uint64_t bytes = 0;
-    for (const ListStore &entries : lists_)
-        bytes += entries.TextSize();
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ListFiles.h"
+#include "files/FileRead.h"
 #include "store/ListStore.h"
 
 #include <array>
@@ -76,6 +77,18 @@ private:
     void KeepOriginals();
 
     PerList<ListStore> lists_;
+    // Each list's file as its last load read it, kept open, with the list's
+    // version and code page then (see GiveUpUnchanged), and whether a failed
+    // load could not read a list back (it is then not saved).
+    PerList<KeptFile> loadedFrom_;
+    PerList<std::uint64_t> loadedVersion_{};
+    PerList<int> loadedCodePage_{};
+    PerList<std::size_t> loadedMost_{};
+    PerList<bool> lostOnLoad_{};
+    PerList<bool> GiveUpUnchanged();
+    void BringBack(const PerList<bool> &given) noexcept;
+    void ReadAndReplace(const std::function<std::size_t(TGameList)> &most,
+                        const std::function<void(TGameList)> &replaced, PerList<bool> &given);
     bool oldProgramsListsLoaded_ = false;
     int readLegacyAs_ = 0;
     // Where each list was loaded from, and whether that file's bytes are kept.
@@ -109,6 +122,8 @@ private:
         Disposal();
         ~Disposal();
         void Dispose(std::vector<ListStore> old);
+        // Until the lists handed over are freed.
+        void Wait();
 
     private:
         void Run();

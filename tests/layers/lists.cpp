@@ -21,6 +21,7 @@
 #include <tuple>
 
 #ifndef _WIN32
+#include <csignal>
 #include <cstdlib>
 
 #include <sys/resource.h>
@@ -176,6 +177,76 @@ TEST_CASE("a file that cannot be read leaves both lists as they were")
         CHECK(replaced.empty());
         CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == Entries{"old 1"});
         CHECK(EntriesOf(lists.Entries(TGameList::Completed)) == Entries{"old 2"});
+    }
+}
+
+TEST_CASE("a second load that fails leaves the lists the first one loaded, as they were and saved as they were")
+{
+    // Lists of over a megabyte (a load may give up their memory while it
+    // reads the files again), the second the old program's in Windows-1252,
+    // saved once (the files read are then kept only by other names), or
+    // one written over in place; then a real fault meets the second load.
+    enum class Fault { FileGone, FolderInstead, FirstWrittenOver, FirstEdited, FirstOverItsLimit };
+    struct Case {
+        const char *name;
+        Fault fault;
+    };
+    for (const Case &one : {Case{"the second file gone", Fault::FileGone},
+                            Case{"a folder where the second file was", Fault::FolderInstead},
+                            Case{"the first file written over in place, the second gone", Fault::FirstWrittenOver},
+                            Case{"a title added to the first list, the second file gone", Fault::FirstEdited},
+                            Case{"the first file holding more than its list takes", Fault::FirstOverItsLimit}}) {
+        INFO(one.name);
+        StartEmpty();
+        const std::size_t most = 100010;
+        Write(TGameList::InProgress, "Portal\r\n" + Large());
+        Write(TGameList::Completed, "Pok\xe9mon 3\r\n" + Large());
+        ListsDocument lists;
+        lists.ReadLegacyAs(1252);
+        lists.Load([most](TGameList) { return most; }, [](TGameList) {});
+        Entries first = EntriesOf(lists.Entries(TGameList::InProgress));
+        const Entries second = EntriesOf(lists.Entries(TGameList::Completed));
+        REQUIRE(second.front() == "Pok\xe9mon 3");
+        std::string saved1 = "Portal\r\n" + Large();
+        const std::string saved2 = "Pokémon 3\r\n" + Large();
+        if (one.fault == Fault::FirstWrittenOver)
+            std::ofstream(FileOf(TGameList::InProgress), std::ios::binary | std::ios::in) << "Quake!";
+        else
+            try {
+                lists.Save();
+            } catch (const EFOpenError &) {
+                CHECK(one.fault == Fault::FirstWrittenOver); // says the file had changed
+            }
+        if (one.fault == Fault::FirstEdited) {
+            REQUIRE(lists.Entries(TGameList::InProgress).Append("Half-Life"));
+            first.push_back("Half-Life");
+            saved1 += "Half-Life\r\n";
+        }
+        if (one.fault != Fault::FirstOverItsLimit)
+            fs::remove(FileOf(TGameList::Completed));
+        if (one.fault == Fault::FolderInstead)
+            fs::create_directories(FileOf(TGameList::Completed));
+        if (one.fault == Fault::FirstOverItsLimit)
+            Write(TGameList::InProgress, Large() + Large());
+        std::string replaced;
+        CHECK_THROWS(lists.Load([most](TGameList) { return most; },
+                                [&](TGameList list) { replaced += std::to_string(IndexOf(list) + 1); }));
+        CHECK(replaced == (one.fault == Fault::FirstOverItsLimit ? "1" : ""));
+        if (one.fault != Fault::FirstOverItsLimit)
+            CHECK(EntriesOf(lists.Entries(TGameList::InProgress)) == first);
+        CHECK(EntriesOf(lists.Entries(TGameList::Completed)) == second);
+        CHECK(lists.Entries(TGameList::Completed).LegacyCodePage() == 1252);
+        // Saved, they are the files they were.
+        if (one.fault == Fault::FolderInstead)
+            fs::remove(FileOf(TGameList::Completed));
+        try {
+            lists.Save();
+        } catch (const EFOpenError &) {
+            CHECK(one.fault == Fault::FirstWrittenOver); // says the file had changed
+        }
+        if (one.fault != Fault::FirstOverItsLimit)
+            CHECK(Read(TGameList::InProgress) == saved1);
+        CHECK(Read(TGameList::Completed) == saved2);
     }
 }
 
@@ -579,6 +650,59 @@ TEST_CASE("another list of the old program's, converted later, is kept beside th
 #if __has_feature(address_sanitizer)
 #define MARVOLIN_SANITIZED_ADDRESSES
 #endif
+#endif
+
+#ifndef _WIN32
+TEST_CASE("a save stopped by a file-size limit while titles are converted beside it changes no file")
+{
+    // Lists of the old program's titles, many blocks of them, converted on
+    // threads of their own while the first is written (saved once, their
+    // originals kept, then a title added); the system stops taking bytes at
+    // 1 MiB. In a process of its own, which a hang ends.
+    StartEmpty();
+    std::string legacy;
+    for (int i = 0; i < 200000; ++i)
+        legacy += "\xc2\xe5\xe4\xfc\xec\xe0\xea " + std::to_string(i) + "\r\n";
+    Write(TGameList::InProgress, legacy);
+    Write(TGameList::Completed, legacy);
+    std::string utf8;
+    for (int i = 0; i < 200000; ++i)
+        utf8 += "Ведьмак " + std::to_string(i) + "\r\n";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(60);
+        ::signal(SIGXFSZ, SIG_IGN);
+        ListsDocument lists;
+        lists.ReadLegacyAs(1251);
+        Load(lists);
+        lists.Save();
+        lists.Entries(TGameList::InProgress).Append("Doom");
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit low{1 << 20, limit.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &low);
+        bool stopped = false;
+        try {
+            lists.Save();
+        } catch (const EWriteError &) {
+            stopped = true;
+        }
+        const bool unchanged = Read(TGameList::InProgress) == utf8 && Read(TGameList::Completed) == utf8;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            lists.Save();
+        } catch (...) {
+            ::_exit(5);
+        }
+        const bool saved = Read(TGameList::InProgress) == utf8 + "Doom\r\n" && Read(TGameList::Completed) == utf8;
+        ::_exit(!stopped ? 2 : !unchanged ? 3 : !saved ? 4 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    INFO("2: the save was not stopped, 3: a file changed, 4: the next save wrote other bytes, 5: it failed");
+    CHECK(WIFEXITED(status));
+    CHECK(WEXITSTATUS(status) == 0);
+}
 #endif
 
 #if !defined(_WIN32) && !defined(MARVOLIN_SANITIZED_ADDRESSES)

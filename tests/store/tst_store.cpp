@@ -428,6 +428,8 @@ TEST_CASE("a save converts the old program's titles as each title alone converts
         huge += "\xc4\xf3\xec \x82\xa0 ";
     entries.push_back(huge);
     entries.push_back("\xc4\xf3\xec");
+    entries.push_back(huge + huge); // longer than a piece: given a piece at a time
+    entries.push_back("Doom");
     for (const int codePage : kLegacyCodePages) {
         INFO(codePage);
         ListStore store(3);
@@ -448,11 +450,16 @@ TEST_CASE("a save converts the old program's titles as each title alone converts
             }
             expected += "\r\n";
         }
-        Utf8ListText text(store);
-        std::string written;
-        char scratch[4096];
-        for (std::string_view piece; !(piece = text.Next(scratch, sizeof scratch)).empty();)
-            written += piece;
-        CHECK(written == expected);
+        // Whole, and in blocks converted beside the write (one, a few, a
+        // long entry's block).
+        for (const std::size_t block : {Utf8ListText::kBlockEntries, std::size_t{1}, std::size_t{7}}) {
+            INFO("blocks of " << block);
+            Utf8ListText text(store, block);
+            std::string written;
+            char scratch[4096];
+            for (std::string_view piece; !(piece = text.Next(scratch, sizeof scratch)).empty();)
+                written += piece;
+            CHECK(written == expected);
+        }
     }
 }

@@ -28,7 +28,22 @@ bool FileExists(const std::string &path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-FileText ReadWholeFile(const std::string &path, AllocateText allocate)
+// None is kept open here: the saves that replace it would fail.
+KeptFile::~KeptFile() = default;
+KeptFile::KeptFile(KeptFile &&) noexcept = default;
+KeptFile &KeptFile::operator=(KeptFile &&) noexcept = default;
+
+bool KeptFile::Unchanged() const
+{
+    return false;
+}
+
+FileText KeptFile::ReadAgain(AllocateText) const
+{
+    throw EReadError(kReadError);
+}
+
+FileText ReadWholeFile(const std::string &path, AllocateText allocate, KeptFile *)
 {
     const Handle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -15,6 +15,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace marvolin {
 
@@ -25,7 +29,7 @@ constexpr std::size_t kPiece = 64 * 1024;
 
 // Room for a run converted: a piece's bytes three times over, and the
 // eight bytes a table writes at once.
-constexpr std::size_t Utf8ListText::kOutRoom = 3 * kPiece + 16;
+constexpr std::size_t Utf8ListPart::kOutRoom = 3 * kPiece + 16;
 
 // Each byte's UTF-8, at most three bytes (a single-byte code page's
 // characters are all in the first plane), and whether it had a character.
@@ -63,24 +67,137 @@ std::unique_ptr<LegacyConverter::Table> BuildTable(int codePage)
     return table;
 }
 
+// The UTF-8 of one character other than ASCII, U+FFFD and `not`; its
+// length, else 0.
+std::size_t OneCharacter(std::string_view utf8, std::string_view other)
+{
+    const auto lead = utf8.empty() ? 0 : static_cast<unsigned char>(utf8[0]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    return length == utf8.size() && utf8 != "\xEF\xBF\xBD" && utf8 != other && IsUtf8(utf8) ? length : 0;
+}
+
 // Built once per code page, whichever thread asks first.
-const LegacyConverter::Table *TableFor(int codePage)
+template <class Made> const Made *BuiltFor(int codePage, std::unique_ptr<Made> (*build)(int))
 {
     static std::mutex guard;
-    static std::map<int, std::unique_ptr<LegacyConverter::Table>> tables;
+    static std::map<int, std::unique_ptr<Made>> tables;
     const std::lock_guard<std::mutex> lock(guard);
     const auto found = tables.find(codePage);
     if (found != tables.end())
         return found->second.get();
-    return tables.emplace(codePage, BuildTable(codePage)).first->second.get();
+    return tables.emplace(codePage, build(codePage)).first->second.get();
 }
 
 } // namespace
 
-LegacyConverter::LegacyConverter(int codePage) : codePage_(codePage), table_(TableFor(codePage)) {}
+// Each byte's UTF-8 where it is a character alone (length 0 where not), and
+// each pair's from a byte that is not (by lead byte - 0x80 and second byte,
+// length 0 where the system reads no one character).
+struct LegacyConverter::Pairs {
+    std::array<std::array<char, 4>, 256> single{};
+    std::array<unsigned char, 256> singleLength{};
+    std::vector<std::array<char, 4>> pair = std::vector<std::array<char, 4>>(128 * 256);
+    std::vector<unsigned char> pairLength = std::vector<unsigned char>(128 * 256);
+};
+
+namespace {
+
+// A lead byte's pairs at once, each followed by LF (no second byte is one):
+// the system's converter reads each of them alone. Kept where it reads one
+// character, other than the second byte's own; then all kept are read again
+// together, and must read exactly, or none of this lead's is kept.
+void AddPairsOf(int codePage, unsigned char lead, LegacyConverter::Pairs &table)
+{
+    std::string bytes, utf8, kept, again;
+    for (int second = 0x40; second < 0x100; ++second)
+        bytes += {static_cast<char>(lead), static_cast<char>(second), '\n'};
+    LegacyToUtf8(bytes, codePage, utf8);
+    std::vector<std::string_view> read;
+    for (std::size_t from = 0, end; (end = utf8.find('\n', from)) != std::string::npos; from = end + 1)
+        read.push_back(std::string_view(utf8).substr(from, end - from));
+    if (read.size() != 0xC0)
+        return;
+    std::string expected;
+    for (int second = 0x40; second < 0x100; ++second) {
+        const auto at = static_cast<std::size_t>(second);
+        const std::string_view alone(table.single[at].data(), table.singleLength[at]);
+        const std::size_t length = OneCharacter(read[at - 0x40], alone);
+        if (length == 0)
+            continue;
+        const std::size_t slot = (lead - 0x80u) * 256 + at;
+        std::memcpy(table.pair[slot].data(), read[at - 0x40].data(), length);
+        table.pairLength[slot] = static_cast<unsigned char>(length);
+        kept += {static_cast<char>(lead), static_cast<char>(second), '\n'};
+        expected.append(read[at - 0x40]).push_back('\n');
+    }
+    if (!LegacyToUtf8(kept, codePage, again) || again != expected)
+        for (int second = 0x40; second < 0x100; ++second)
+            table.pairLength[(lead - 0x80u) * 256 + static_cast<std::size_t>(second)] = 0;
+}
+
+std::unique_ptr<LegacyConverter::Pairs> BuildPairs(int codePage)
+{
+    if (!IsDoubleByteCodePage(codePage))
+        return nullptr;
+    auto table = std::make_unique<LegacyConverter::Pairs>();
+    std::string utf8;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char alone[1] = {static_cast<char>(byte)};
+        const auto at = static_cast<std::size_t>(byte);
+        if (LegacyToUtf8({alone, 1}, codePage, utf8) && utf8.size() <= 3 && (byte < 0x80) == (utf8.size() == 1)) {
+            std::memcpy(table->single[at].data(), utf8.data(), utf8.size());
+            table->singleLength[at] = static_cast<unsigned char>(utf8.size());
+        }
+    }
+    for (int lead = 0x80; lead < 0x100; ++lead)
+        if (table->singleLength[static_cast<std::size_t>(lead)] == 0)
+            AddPairsOf(codePage, static_cast<unsigned char>(lead), *table);
+    return table;
+}
+
+} // namespace
+
+LegacyConverter::LegacyConverter(int codePage)
+    : codePage_(codePage), table_(BuiltFor(codePage, BuildTable)), pairs_(BuiltFor(codePage, BuildPairs))
+{
+}
+
+// By the pairs' table while every character is in it; else the whole by
+// the system's converter, as it would read it.
+char *LegacyConverter::ByPairs(std::string_view bytes, char *out, bool *exact) const
+{
+    char *const start = out;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()), *end = p + bytes.size();
+    while (p < end) {
+        if (const std::size_t length = pairs_->singleLength[*p]) {
+            std::memcpy(out, pairs_->single[*p].data(), 4);
+            out += length;
+            ++p;
+            continue;
+        }
+        const std::size_t slot = (*p - 0x80u) * 256 + (p + 1 < end ? p[1] : 0);
+        const std::size_t length = *p >= 0x80 && p + 1 < end ? pairs_->pairLength[slot] : 0;
+        if (length == 0) {
+            std::string utf8;
+            const bool none = LegacyToUtf8(bytes, codePage_, utf8);
+            if (exact)
+                *exact = none;
+            std::memcpy(start, utf8.data(), utf8.size());
+            return start + utf8.size();
+        }
+        std::memcpy(out, pairs_->pair[slot].data(), 4);
+        out += length;
+        p += 2;
+    }
+    if (exact)
+        *exact = true;
+    return out;
+}
 
 char *LegacyConverter::ByTable(std::string_view bytes, char *out, bool *exact) const
 {
+    if (pairs_)
+        return ByPairs(bytes, out, exact);
     // Four bytes written for each, the length kept: no branch per byte,
     // which a title's mix of ASCII and letters would mispredict.
     bool all = true;
@@ -97,7 +214,7 @@ char *LegacyConverter::ByTable(std::string_view bytes, char *out, bool *exact) c
 
 bool LegacyConverter::ToUtf8(std::string_view bytes, std::string &utf8) const
 {
-    if (!table_)
+    if (!ByTable())
         return LegacyToUtf8(bytes, codePage_, utf8);
     utf8.resize(bytes.size() * 3 + 8);
     bool exact = true;
@@ -105,12 +222,22 @@ bool LegacyConverter::ToUtf8(std::string_view bytes, std::string &utf8) const
     return exact;
 }
 
-Utf8ListText::Utf8ListText(const ListStore &entries)
-    : entries_(entries), codePage_(entries.LegacyCodePage()), converter_(codePage_)
+Utf8ListPart::Utf8ListPart(const ListStore &entries, std::size_t first, std::size_t last)
+    : entries_(entries), codePage_(entries.LegacyCodePage()), converter_(codePage_), next_(first), last_(last)
 {
 }
 
-std::string_view Utf8ListText::Next(char *scratch, std::size_t room)
+void Utf8ListPart::Reset(std::size_t first, std::size_t last)
+{
+    next_ = first;
+    last_ = last;
+    rest_ = {};
+    lineBreakDue_ = false;
+    pending_ = {};
+    offset_ = 0;
+}
+
+std::string_view Utf8ListPart::Next(char *scratch, std::size_t room)
 {
     std::size_t used = 0;
     while (used < room && (offset_ < pending_.size() || NextPiece())) {
@@ -124,7 +251,7 @@ std::string_view Utf8ListText::Next(char *scratch, std::size_t room)
 
 // The next part of the text: a run of entries with their line breaks, a
 // piece of a long entry, or its line break; false at the end.
-bool Utf8ListText::NextPiece()
+bool Utf8ListPart::NextPiece()
 {
     offset_ = 0;
     if (rest_.empty() && lineBreakDue_) {
@@ -133,7 +260,7 @@ bool Utf8ListText::NextPiece()
         return true;
     }
     if (rest_.empty()) {
-        if (next_ == entries_.Count()) {
+        if (next_ == last_) {
             pending_ = {};
             return false;
         }
@@ -184,7 +311,7 @@ const char *EntryEnd(const char *start, bool &high)
 // all the old program's (ASCII ones, the same either way, join either):
 // those given together. A table converts each entry as it comes, straight
 // into the run; the system's converter takes the run at once.
-void Utf8ListText::TakeRun()
+void Utf8ListPart::TakeRun()
 {
     if (!out_)
         out_ = std::make_unique_for_overwrite<char[]>(kOutRoom);
@@ -192,7 +319,10 @@ void Utf8ListText::TakeRun()
     run_.clear();
     std::optional<bool> utf8;
     const std::size_t first = next_;
+    std::size_t at = next_;
     next_ = entries_.VisitFrom(next_, [&](const char *start) {
+        if (at++ == last_)
+            return false;
         bool high = false;
         const std::string_view entry(start, static_cast<std::size_t>(EntryEnd(start, high) - start));
         if (entry.size() > kPiece)
@@ -238,8 +368,13 @@ void Utf8ListText::TakeRun()
         pending_ = converted_;
         return;
     }
-    // A character the code page lacks: entry by entry, so that no line break
-    // goes into what stands for it.
+    EntryByEntry(first);
+}
+
+// A character the code page lacks in the run from `first`: entry by entry,
+// so that no line break goes into what stands for it.
+void Utf8ListPart::EntryByEntry(std::size_t first)
+{
     converted_.clear();
     std::string one;
     for (std::size_t i = first; i < next_; ++i) {
@@ -248,6 +383,154 @@ void Utf8ListText::TakeRun()
         converted_.append(kLineBreak, kLineBreakSize);
     }
     pending_ = converted_;
+}
+
+std::size_t Utf8ListPart::AppendRuns(std::string &out, std::size_t most)
+{
+    while (next_ < last_ && out.size() < most) {
+        const std::size_t from = next_;
+        TakeRun();
+        if (next_ == from)
+            break; // a long entry
+        out.append(pending_);
+    }
+    pending_ = {};
+    return next_;
+}
+
+struct Utf8ListText::Block {
+    std::string text;       // the converted runs
+    std::size_t resume = 0; // the entry they stopped at
+    std::size_t last = 0;   // the block's end
+    bool ready = false;
+};
+
+namespace {
+// Blocks converted ahead per thread; a block's bytes at most (a few long
+// entries' worth), the rest of it left for Next.
+constexpr std::size_t kAheadPerWorker = 4;
+constexpr std::size_t kBlockMost = std::size_t{4} << 20;
+
+// Threads a list is converted on besides the one writing it: enough to
+// keep ahead of the disk with the slower converters.
+std::size_t WorkersFor(std::size_t blocks)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({blocks - 1, std::size_t{4}, cores > 2 ? cores / 2 : std::size_t{0}});
+}
+} // namespace
+
+Utf8ListText::Utf8ListText(const ListStore &entries, std::size_t blockEntries)
+    : entries_(entries), blockEntries_(std::max<std::size_t>(blockEntries, 1)),
+      blockCount_((entries.Count() + blockEntries_ - 1) / blockEntries_)
+{
+    const std::size_t workers = blockCount_ > 1 ? WorkersFor(blockCount_) : 0;
+    slots_.resize(std::max<std::size_t>(1, workers * kAheadPerWorker));
+    for (std::size_t i = 0; i < workers; ++i) {
+        try {
+            workers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error &) {
+            break; // no more threads: the blocks left are converted as they are due
+        }
+    }
+}
+
+Utf8ListText::~Utf8ListText()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread &worker : workers_)
+        worker.join();
+}
+
+// Into its slot, by `part` (made or reused: its buffers stay warm).
+void Utf8ListText::Convert(std::size_t block, std::optional<Utf8ListPart> &part)
+{
+    Block &slot = slots_[block % slots_.size()];
+    const std::size_t first = block * blockEntries_;
+    slot.last = std::min(first + blockEntries_, entries_.Count());
+    slot.text.clear();
+    if (part)
+        part->Reset(first, slot.last);
+    else
+        part.emplace(entries_, first, slot.last);
+    slot.resume = part->AppendRuns(slot.text, kBlockMost);
+}
+
+void Utf8ListText::Work() noexcept
+{
+    std::optional<Utf8ListPart> part;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] {
+            return stopping_ || failure_ || claimed_ == blockCount_ || claimed_ < consumed_ + slots_.size();
+        });
+        if (stopping_ || failure_ || claimed_ == blockCount_)
+            return;
+        const std::size_t block = claimed_++;
+        lock.unlock();
+        try {
+            Convert(block, part);
+        } catch (...) {
+            lock.lock();
+            failure_ = std::current_exception();
+            changed_.notify_all();
+            return;
+        }
+        lock.lock();
+        slots_[block % slots_.size()].ready = true;
+        changed_.notify_all();
+    }
+}
+
+// The block due next, converted here if no thread has taken it.
+Utf8ListText::Block &Utf8ListText::Take(std::size_t block)
+{
+    Block &slot = slots_[block % slots_.size()];
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (claimed_ == block) {
+        ++claimed_;
+        lock.unlock();
+        Convert(block, own_);
+        lock.lock();
+        slot.ready = true;
+    }
+    changed_.wait(lock, [&] { return slot.ready || failure_; });
+    if (failure_)
+        std::rethrow_exception(failure_);
+    return slot;
+}
+
+std::string_view Utf8ListText::Next(char *scratch, std::size_t room)
+{
+    while (true) {
+        if (!pending_.empty())
+            return std::exchange(pending_, {});
+        if (tail_) {
+            if (const std::string_view piece = tail_->Next(scratch, room); !piece.empty())
+                return piece;
+            tail_.reset();
+        }
+        if (holding_) {
+            holding_ = false;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                slots_[consumed_ % slots_.size()].ready = false;
+                ++consumed_;
+            }
+            changed_.notify_all();
+        }
+        if (consumed_ == blockCount_)
+            return {};
+        Block &block = Take(consumed_);
+        holding_ = true;
+        pending_ = block.text;
+        if (block.resume < block.last)
+            tail_.emplace(entries_, block.resume, block.last);
+    }
 }
 
 } // namespace marvolin

@@ -22,10 +22,36 @@ struct FileText {
 // decides what room its use needs beyond them).
 using AllocateText = LargeBytes (*)(std::size_t size);
 
+// A file read whole, kept open so that the same bytes can be read again
+// while nothing writes to it: a save's rename over its name, or a removal,
+// leaves them. Only on Unix; on Windows an open file could not be replaced,
+// so none is kept there.
+class KeptFile {
+public:
+    KeptFile() = default;
+    ~KeptFile();
+    KeptFile(KeptFile &&other) noexcept;
+    KeptFile &operator=(KeptFile &&other) noexcept;
+
+    // Whether it is open and still has the size and time of its last change
+    // it had when read.
+    bool Unchanged() const;
+    // Its bytes again, as a whole read gave them; EReadError where it has
+    // changed since.
+    FileText ReadAgain(AllocateText allocate) const;
+
+private:
+    friend FileText ReadWholeFile(const std::string &, AllocateText, KeptFile *);
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    std::int64_t changedNs_ = 0;
+};
+
 // Reads the whole of an existing regular file with one read into a buffer
 // from `allocate`; creates nothing. Anything else (a folder, a named pipe, a
-// device, a socket) is refused at once, without waiting on it.
-FileText ReadWholeFile(const std::string &path, AllocateText allocate);
+// device, a socket) is refused at once, without waiting on it. `kept`, where
+// given, keeps the file open as read (where the system allows).
+FileText ReadWholeFile(const std::string &path, AllocateText allocate, KeptFile *kept = nullptr);
 
 // The size of the file at path (links followed), or 0 when there is none.
 std::uint64_t FileSize(const std::string &path);
