@@ -200,6 +200,41 @@ TEST_CASE("the newest generation is never the first to go, whatever the clock or
     }
 }
 
+TEST_CASE("one save with the clock years behind loses nothing the right clock kept")
+{
+    // Saves on three days of October, then daily for twelve days in
+    // January: a week's, days' and the newest generations kept. Then one
+    // save with the clock wrong, and one with it right again.
+    std::vector<std::int64_t> days;
+    for (const std::int64_t day : {-76, -71, -70})
+        days.push_back(kStart + day * kDay);
+    for (std::int64_t day = 0; day < 12; ++day)
+        days.push_back(kStart + day * kDay);
+    // (A clock ahead cannot be told from a save years later: that one thins
+    // as the years it claims would.)
+    for (const std::int64_t wrong : {-7 * kYear, -kDay * 3}) {
+        INFO("the clock " << -wrong / kDay << " days behind");
+        TestClock clock;
+        StartWith("Doom");
+        ListsDocument lists;
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            clock.now = days[i];
+            SaveChecked(lists, "save " + std::to_string(i));
+        }
+        const std::vector<Kept> before = Ours();
+        REQUIRE(before.size() >= 12);
+        clock.now = days.back() + kHour + wrong;
+        SaveChecked(lists, "the wrong clock's");
+        clock.now = days.back() + 2 * kHour;
+        SaveChecked(lists, "right again");
+        const std::vector<Kept> after = Ours();
+        for (const Kept &one : before) {
+            INFO(one.name);
+            CHECK(Holds(after, one.pair));
+        }
+    }
+}
+
 TEST_CASE("a thousand saves over a year keep one a day for a month and one a week for a year, within the bound")
 {
     TestClock clock;

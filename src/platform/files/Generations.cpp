@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -167,10 +168,19 @@ constexpr std::int64_t kDay = 24 * 60 * 60;
 constexpr std::int64_t kMonth = 30 * kDay;
 constexpr std::int64_t kYear = 365 * kDay;
 
-// When each was made, as far as the order allows: a clock set ahead and
-// back again, or another time zone, never makes an older one newer than a
-// later one, nor any newer than now.
-std::vector<std::int64_t> TimesOf(const std::vector<GenerationName> &generations, std::int64_t now)
+// When each was made, as far as the order allows, read one of two ways; a
+// generation stays where either reading keeps it.
+//  - Ahead: a clock set ahead and back again. Each no later than the next
+//    one, nor than now.
+//  - Behind: a clock set back, for one save or a few. The longest run of
+//    generations whose dates rise with their turn is taken as dated right,
+//    and now no earlier than the newest of them; the others (misdated) stand
+//    for no span. Either reading alone squeezes what the other clock dated
+//    into the span of one wrong date.
+enum class WrongClock { Ahead, Behind };
+constexpr std::int64_t kMisdated = std::numeric_limits<std::int64_t>::min();
+
+std::vector<std::int64_t> TimesIfAhead(const std::vector<GenerationName> &generations, std::int64_t now)
 {
     std::vector<std::int64_t> times(generations.size());
     std::int64_t later = now;
@@ -178,6 +188,33 @@ std::vector<std::int64_t> TimesOf(const std::vector<GenerationName> &generations
         const std::int64_t made = FromLocalTimeName(generations[i].stamp);
         later = times[i] = made < 0 ? later : std::min(made, later);
     }
+    return times;
+}
+
+std::vector<std::int64_t> TimesIfBehind(const std::vector<GenerationName> &generations, std::int64_t &now)
+{
+    // The longest run of rising dates, by patience: ends[k] is the turn
+    // ending the best run of k + 1 found so far, before[i] the turn ahead of
+    // i in its run.
+    std::vector<std::int64_t> made(generations.size(), kMisdated);
+    std::vector<std::size_t> ends, before(generations.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < generations.size(); ++i) {
+        made[i] = FromLocalTimeName(generations[i].stamp);
+        if (made[i] < 0)
+            continue;
+        const auto at = std::upper_bound(ends.begin(), ends.end(), made[i],
+                                         [&](std::int64_t date, std::size_t end) { return date < made[end]; });
+        before[i] = at == ends.begin() ? SIZE_MAX : *(at - 1);
+        if (at == ends.end())
+            ends.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<std::int64_t> times(generations.size(), kMisdated);
+    for (std::size_t i = ends.empty() ? SIZE_MAX : ends.back(); i != SIZE_MAX; i = before[i])
+        times[i] = made[i];
+    if (!ends.empty())
+        now = std::max(now, made[ends.back()]);
     return times;
 }
 
@@ -213,28 +250,45 @@ void Bound(const std::vector<GenerationName> &generations, std::vector<bool> &ke
 
 } // namespace
 
-std::vector<bool> GenerationsKept(const std::vector<GenerationName> &generations, std::int64_t now)
+namespace {
+// The first, the newest, a run's starting pair and an unseen one within a
+// day, and each span's oldest (or its oldest the run never saw), by one
+// reading of when each was made.
+void KeepBySpans(const std::vector<GenerationName> &generations, std::int64_t now, WrongClock wrong, std::size_t first,
+                 std::size_t newest, std::vector<bool> &kept)
 {
-    const std::size_t count = generations.size();
-    std::vector<bool> kept(count, false);
-    if (count == 0)
-        return kept;
-    const std::vector<std::int64_t> times = TimesOf(generations, now);
-    // Without a first (an earlier version's), the oldest stands for it.
-    const auto marked = std::find_if(generations.begin(), generations.end(), [](const auto &one) { return one.first; });
-    const std::size_t first = marked == generations.end() ? 0 : static_cast<std::size_t>(marked - generations.begin());
-    const std::size_t newest = count > kNewest ? count - kNewest : 0;
-    // Each span's oldest stays, or its oldest the run never saw.
+    const std::vector<std::int64_t> times =
+        wrong == WrongClock::Ahead ? TimesIfAhead(generations, now) : TimesIfBehind(generations, now);
     std::map<std::pair<int, std::int64_t>, std::size_t> spans;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < generations.size(); ++i) {
         const GenerationName &one = generations[i];
-        kept[i] = i == first || i >= newest || ((one.start || one.unseen) && now - times[i] < kDay);
+        if (i == first || i >= newest)
+            kept[i] = true;
+        if (times[i] == kMisdated)
+            continue;
+        if ((one.start || one.unseen) && now - times[i] < kDay)
+            kept[i] = true;
         const auto [span, taken] = spans.try_emplace(SpanOf(times[i], now), i);
         if (!taken && one.unseen && !generations[span->second].unseen)
             span->second = i;
     }
     for (const auto &[span, i] : spans)
         kept[i] = true;
+}
+} // namespace
+
+std::vector<bool> GenerationsKept(const std::vector<GenerationName> &generations, std::int64_t now)
+{
+    const std::size_t count = generations.size();
+    std::vector<bool> kept(count, false);
+    if (count == 0)
+        return kept;
+    // Without a first (an earlier version's), the oldest stands for it.
+    const auto marked = std::find_if(generations.begin(), generations.end(), [](const auto &one) { return one.first; });
+    const std::size_t first = marked == generations.end() ? 0 : static_cast<std::size_t>(marked - generations.begin());
+    const std::size_t newest = count > kNewest ? count - kNewest : 0;
+    for (const WrongClock wrong : {WrongClock::Ahead, WrongClock::Behind})
+        KeepBySpans(generations, now, wrong, first, newest, kept);
     Bound(generations, kept, first, newest);
     return kept;
 }
