@@ -12,6 +12,10 @@ LISTS=$HOMEDIR/.local/share/marvolin
 run() {
     as_user env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$HOMEDIR" "$PROGRAM" "$@"
 }
+# Before the first save: none, and how they come.
+run --backups >"$WORK/out" || fail "--backups with none: $(cat "$WORK/out")"
+grep -qx "No backups yet: the first save keeps the lists it replaces." "$WORK/out" || fail "--backups: $(cat "$WORK/out")"
+
 as_user mkdir -p "$LISTS/backups/2027-01-01_10-00-00_n1_first"
 as_user sh -c "printf 'Doom\r\nQuake\r\n' >'$LISTS/database1.txt'; printf 'Myst\r\n' >'$LISTS/database2.txt'"
 as_user sh -c "printf 'Old\r\n' >'$LISTS/backups/2027-01-01_10-00-00_n1_first/database1.txt'"
@@ -55,4 +59,9 @@ if [ "$code" -ne 1 ] || ! grep -q "Another program is using it" "$WORK/err"; the
     fail "while saving: $code $(cat "$WORK/err")"
 fi
 [ "$(cat "$LISTS/database1.txt")" = "$(printf 'Doom\r\nQuake\r')" ] || fail "changed while another saved"
+
+# A last title without a line end (another program's edit) is a title too.
+as_user sh -c "printf 'Myst\r\nRiven' >'$LISTS/backups/2027-01-01_10-00-00_n1_first/database2.txt'"
+run --backups >"$WORK/out"
+grep -q "^2027-01-01_10-00-00_n1_first .* database2.txt: 2 titles\$" "$WORK/out" || fail "--backups: $(cat "$WORK/out")"
 echo "backups: ok"
