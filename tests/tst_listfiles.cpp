@@ -208,6 +208,7 @@ private slots:
     void rootSavingForAnotherUserLeavesTheirFilesTheirs();
     void aLoadWaitsForAnotherProgramsSave_data();
     void aLoadWaitsForAnotherProgramsSave();
+    void aStoppedSaveThatCannotBeFinishedAtStartLetsTheProgramStart();
     void saveKeepsTheGroupWhereItCannotKeepTheOwner();
     void whatRenamingWouldLoseIsKeptByWritingOver_data();
     void whatRenamingWouldLoseIsKeptByWritingOver();
@@ -1068,6 +1069,28 @@ void TestListFiles::aLoadWaitsForAnotherProgramsSave()
         QCOMPARE(ListEntries(form->ListBox1), (Entries{"A"}));
         QCOMPARE(ListEntries(form->ListBox2), (Entries{"B"}));
     }
+}
+
+void TestListFiles::aStoppedSaveThatCannotBeFinishedAtStartLetsTheProgramStart()
+{
+    // A stopped save's record waits while another program holds the lists'
+    // folder past the wait: the program starts all the same.
+    form.reset();
+    QDir().mkpath(folder());
+    WriteBytes(DataFile(1), "Doom\r\n");
+    WriteBytes(folder() + "/marvolin-save.commit", "");
+    const int held = ::open(folder().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    form = ShowMainWindow();
+    ::close(held);
+    QVERIFY(form);
+    QCOMPARE(form->ListBox1->Count(), 0);
+    // ... and works.
+    Fill(form->ListBox2, {"Quake"});
+    ClickRow(form->ListBox2, 0);
+    Click(form->Button4);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"Quake"}));
 }
 
 void TestListFiles::saveKeepsTheOwner()

@@ -319,6 +319,8 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused_data()
                                                      << "Portal" << true;
     QTest::newRow("too long, from the edit menu") << "Portal" << longest << "menu"
                                                   << "Portal" << true;
+    QTest::newRow("too long, pasted twice before the box shows: said once") << "Portal" << longest << "Ctrl+V, Ctrl+V"
+                                                                            << "Portal" << true;
     QTest::newRow("short, from the edit menu") << "Portal"
                                                << " 2"
                                                << "menu"

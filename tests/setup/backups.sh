@@ -64,4 +64,14 @@ fi
 as_user sh -c "printf 'Myst\r\nRiven' >'$LISTS/backups/2027-01-01_10-00-00_n1_first/database2.txt'"
 run --backups >"$WORK/out"
 grep -q "^2027-01-01_10-00-00_n1_first .* database2.txt: 2 titles\$" "$WORK/out" || fail "--backups: $(cat "$WORK/out")"
+
+# A stopped save's record that cannot be followed is set aside and said, and
+# the backup is put in place all the same.
+as_user sh -c "echo damaged >'$LISTS/marvolin-save.commit'"
+code=0
+run --restore 2027-01-01_10-00-00_n1_first >"$WORK/out" 2>"$WORK/err" || code=$?
+[ "$code" -eq 0 ] || fail "--restore beside a damaged record: $code $(cat "$WORK/err")"
+grep -q "are in place" "$WORK/out" || fail "--restore beside a damaged record: $(cat "$WORK/out")"
+grep -q "The stopped save's record .* was not followed" "$WORK/err" || fail "said: $(cat "$WORK/err")"
+[ "$(cat "$LISTS/database1.txt")" = "$(printf 'Old\r')" ] || fail "not restored: $(cat "$LISTS/database1.txt")"
 echo "backups: ok"
