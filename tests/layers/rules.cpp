@@ -179,6 +179,7 @@ TEST_CASE("the contrast of two colours")
         {"black on a dark theme", {0, 0, 0}, {0x2d, 0x2d, 0x2d}, 1.5, false},
         {"red on a dark theme", {255, 0, 0}, {0x2d, 0x2d, 0x2d}, 3.4, true},
         {"red on the classic face", {255, 0, 0}, {0xf0, 0xf0, 0xf0}, 3.5, true},
+        {"grey on the classic face", {0x99, 0x99, 0x99}, {0xf0, 0xf0, 0xf0}, 2.5, false},
     };
     for (const auto &row : rows) {
         INFO(row.name);
