@@ -208,6 +208,8 @@ private slots:
     void rootSavingForAnotherUserLeavesTheirFilesTheirs();
     void aLoadWaitsForAnotherProgramsSave_data();
     void aLoadWaitsForAnotherProgramsSave();
+    void aStoppedSaveThatCannotBeFinishedAtStartLetsTheProgramStart();
+    void aLoadGoesOnWhileAnotherCopyLoads();
     void saveKeepsTheGroupWhereItCannotKeepTheOwner();
     void whatRenamingWouldLoseIsKeptByWritingOver_data();
     void whatRenamingWouldLoseIsKeptByWritingOver();
@@ -614,8 +616,9 @@ void TestListFiles::saveClearsWhatKilledSavesLeft()
     const QString live = DataFile(1) + ".654321.tmp";
     const QString otherFiles = folder() + "/notes.txt.1.tmp";
     const QString otherName = DataFile(1) + ".copy.tmp";
+    const QString noNumber = DataFile(1) + "..tmp";
     const QString anotherUsers = DataFile(2) + ".31337.tmp";
-    for (const QString &path : {dead, deadLongAgo, live, otherFiles, otherName, anotherUsers})
+    for (const QString &path : {dead, deadLongAgo, live, otherFiles, otherName, noNumber, anotherUsers})
         WriteBytes(path, "partial");
     // Another user's file of that name, in a folder others may write.
     const bool asRoot = ::geteuid() == 0;
@@ -636,7 +639,7 @@ void TestListFiles::saveClearsWhatKilledSavesLeft()
 
     for (const QString &path : {dead, deadLongAgo, emptyLongAgo})
         QVERIFY2(!QFile::exists(path), qPrintable(path));
-    for (const QString &path : {live, justCreated, otherFiles, otherName})
+    for (const QString &path : {live, justCreated, otherFiles, otherName, noNumber})
         QVERIFY2(QFile::exists(path), qPrintable(path));
     QCOMPARE(QFile::exists(anotherUsers), asRoot);
 }
@@ -1068,6 +1071,45 @@ void TestListFiles::aLoadWaitsForAnotherProgramsSave()
         QCOMPARE(ListEntries(form->ListBox1), (Entries{"A"}));
         QCOMPARE(ListEntries(form->ListBox2), (Entries{"B"}));
     }
+}
+
+void TestListFiles::aStoppedSaveThatCannotBeFinishedAtStartLetsTheProgramStart()
+{
+    // A stopped save's record waits while another program holds the lists'
+    // folder past the wait: the program starts all the same.
+    form.reset();
+    QDir().mkpath(folder());
+    WriteBytes(DataFile(1), "Doom\r\n");
+    WriteBytes(folder() + "/marvolin-save.commit", "");
+    const int held = ::open(folder().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    form = ShowMainWindow();
+    ::close(held);
+    QVERIFY(form);
+    QCOMPARE(form->ListBox1->Count(), 0);
+    // ... and works.
+    Fill(form->ListBox2, {"Quake"});
+    ClickRow(form->ListBox2, 0);
+    Click(form->Button4);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"Quake"}));
+}
+
+void TestListFiles::aLoadGoesOnWhileAnotherCopyLoads()
+{
+    // Another copy reading the lists shares the folder: a load need not wait.
+    QDir().mkpath(folder());
+    WriteBytes(DataFile(1), "Doom\r\n");
+    WriteBytes(DataFile(2), "Quake\r\n");
+    const int reading = ::open(folder().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(reading >= 0);
+    QCOMPARE(::flock(reading, LOCK_SH), 0);
+    ErrorBoxWatcher watcher;
+    Click(form->Button8);
+    ::close(reading);
+    QCOMPARE(watcher.boxes.size(), 0u);
+    QCOMPARE(ListEntries(form->ListBox1), (Entries{"Doom"}));
+    QCOMPARE(ListEntries(form->ListBox2), (Entries{"Quake"}));
 }
 
 void TestListFiles::saveKeepsTheOwner()

@@ -319,12 +319,21 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused_data()
                                                      << "Portal" << true;
     QTest::newRow("too long, from the edit menu") << "Portal" << longest << "menu"
                                                   << "Portal" << true;
+    QTest::newRow("too long, pasted twice before the box shows: said once") << "Portal" << longest << "Ctrl+V, Ctrl+V"
+                                                                            << "Portal" << true;
     QTest::newRow("short, from the edit menu") << "Portal"
                                                << " 2"
                                                << "menu"
                                                << "Portal 2" << false;
     QTest::newRow("many megabytes") << "Portal" << QString(50'000'000, u'x') << "Ctrl+V"
                                     << "Portal" << true;
+    // "Home, " puts the caret at the start first, "all, " selects the whole text.
+    QTest::newRow("over the whole text, only what is pasted counts")
+        << "Portal" << longest << "all, Ctrl+V" << longest << false;
+    QTest::newRow("line breaks before the text") << "Portal"
+                                                 << "Half-Life\r\n"
+                                                 << "Home, Ctrl+V"
+                                                 << "Half-Life Portal" << false;
 }
 
 void TestMainWindow::pastedTitleIsKeptWholeOrRefused()
@@ -334,10 +343,17 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused()
     QFETCH(QString, way);
     QFETCH(QString, after);
     QFETCH(bool, refused);
+    const bool home = way.startsWith("Home, "), all = way.startsWith("all, ");
+    if (home || all)
+        way = way.section(", ", 1);
     QtEdit *edit = Native(form->Edit1);
     edit->setText(before);
     edit->setFocus();
     edit->end(false);
+    if (home)
+        edit->home(false);
+    if (all)
+        edit->selectAll();
     QGuiApplication::clipboard()->setText(pasted);
     ErrorBoxWatcher watcher;
 
@@ -360,6 +376,8 @@ void TestMainWindow::pastedTitleIsKeptWholeOrRefused()
     QTest::qWait(50);
 
     QCOMPARE(edit->text(), after);
+    if (!refused) // the caret stands after what was pasted
+        QCOMPARE(edit->cursorPosition(), after.size() - (home ? before.size() : 0));
     QCOMPARE(watcher.boxes.size(), refused ? 1u : 0u);
     if (refused)
         QCOMPARE(watcher.boxes[0].text.toStdString(), ErrorBoxText(TEdit::TooLongMessage()));
@@ -838,6 +856,11 @@ void TestMainWindow::aRowShowsAsMuchOfItsTitleAsFits_data()
         << "The Elder Scrolls V: Skyrim, Anniversary Edition with every creation"s << true;
     QTest::newRow("narrow letters: as many as fit") << std::string(3000, 'i') << true;
     QTest::newRow("Cyrillic, two bytes a letter") << "Ведьмак 3: Дикая Охота — Каменные сердца и Кровь и вино"s << true;
+    // Its letters start at odd bytes: what a row takes ends inside one.
+    std::string cyrillic = "1";
+    for (int i = 0; i < 3000; ++i)
+        cyrillic += "ж";
+    QTest::newRow("Cyrillic, cut inside a letter") << cyrillic << true;
     QTest::newRow("an entry of 10 MB") << std::string(10 << 20, 'x') << true;
 }
 

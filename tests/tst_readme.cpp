@@ -271,6 +271,9 @@ void TestReadMe::warningNamesTheFolderTheListsAreIn_data()
     QTest::newRow("a folder name too long for the window, left out")
         << "/home/u"
         << "/home/u/" + QString(60, u'д') << "~/…/marvolin так что если увидите файлы";
+    QTest::newRow("a long folder: as many of its last folders as fit") << "/home/u"
+                                                                       << "/d/a/b/c"
+                                                                       << "/…/c/marvolin так что если увидите файлы";
 }
 
 void TestReadMe::warningNamesTheFolderTheListsAreIn()

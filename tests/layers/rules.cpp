@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules both back ends share, each against a table: the same cases on
 // Linux and under Wine.
+#include "base/PathParts.h"
 #include "base/Utf16.h"
 #include "files/SystemError.h"
 #include "rules/Contrast.h"
@@ -10,10 +11,12 @@
 #include "rules/OneLine.h"
 #include "rules/ShownText.h"
 #include "rules/Title.h"
+#include "rules/TypeAhead.h"
 
 #include <doctest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace marvolin;
 using namespace std::string_literals;
@@ -32,6 +35,11 @@ TEST_CASE("the title is the program file's name")
         {"/home/u/ЛЁД", "Лёд"},
         {"C:\\Gry\\ŁÓDŹ.EXE", "Łódź"},
         {"/x/ΛΙΣΤΑ", "Λιστα"},
+        {"/home/u/ЗМЕЯ", "Змея"},
+        {"/home/u/ДЗИҐА", "Дзиґа"},
+        {"C:\\Hry\\ŠŤASTNÝ.EXE", "Šťastný"},
+        {"C:\\Jeux\\HAŸ.EXE", "Haÿ"},
+        {"C:\\Games\\X×Y.EXE", "X×y"}, // a sign, not a letter
         // Bytes that are not UTF-8 stand for U+FFFD.
         {"/x/A\xff", "A\xef\xbf\xbd"},
         {"/home/u/.hidden", ""},
@@ -62,6 +70,16 @@ TEST_CASE("UTF-8 and UTF-16, both ways")
         {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"cut short", "ab\xE2\x82", u"ab\uFFFD\uFFFD", "ab\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"two Windows-1251 letters", "\xC2\xE5", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"the last of two bytes", "\xDF\xBF", u"\u07FF", "\xDF\xBF"},
+        {"the first of three bytes", "\xE0\xA0\x80", u"\u0800", "\xE0\xA0\x80"},
+        {"the last character", "\xF4\x8F\xBF\xBF", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+        {"the replacement character itself", "\xEF\xBF\xBD", u"\uFFFD", "\xEF\xBF\xBD"},
+        {"overlong in three bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"overlong in four bytes", "\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const auto &row : rows) {
         INFO(row.name);
@@ -74,6 +92,23 @@ TEST_CASE("UTF-8 and UTF-16, both ways")
                  u"b") == "a\xEF\xBF\xBD"
                           "b"s);
     CHECK(ToUtf8(u"\xDC00") == "\xEF\xBF\xBD"s);
+    CHECK(ToUtf8(u"a\xD800") == "a\xEF\xBF\xBD"s);
+}
+
+TEST_CASE("a path's folder and name")
+{
+    const struct {
+        const char *path, *folder, *name;
+    } rows[] = {
+        {"/home/u/.local/share/marvolin/database1.txt", "/home/u/.local/share/marvolin", "database1.txt"},
+        {"/marvolin", "/", "marvolin"}, // a folder at the root of the file system
+        {"database1.txt", ".", "database1.txt"},
+    };
+    for (const auto &row : rows) {
+        INFO(row.path);
+        CHECK(FolderOf(row.path) == row.folder);
+        CHECK(NameOf(row.path) == row.name);
+    }
 }
 
 TEST_CASE("the error box's full stop")
@@ -144,6 +179,7 @@ TEST_CASE("the contrast of two colours")
         {"black on a dark theme", {0, 0, 0}, {0x2d, 0x2d, 0x2d}, 1.5, false},
         {"red on a dark theme", {255, 0, 0}, {0x2d, 0x2d, 0x2d}, 3.4, true},
         {"red on the classic face", {255, 0, 0}, {0xf0, 0xf0, 0xf0}, 3.5, true},
+        {"grey on the classic face", {0x99, 0x99, 0x99}, {0xf0, 0xf0, 0xf0}, 2.5, false},
     };
     for (const auto &row : rows) {
         INFO(row.name);
@@ -189,6 +225,7 @@ TEST_CASE("a form opens at its stored place where a monitor holds it whole, else
         {"across both", {1500, 100, 722, 369}, {1198, 100, 722, 369}},
         {"below the work area's end, on the monitor", {207, 700, 722, 369}, {207, 700, 722, 369}},
         {"off every monitor", {-500, 2000, 722, 369}, {0, 671, 722, 369}},
+        {"flush with a monitor's right edge, below the work area's end", {1198, 700, 722, 369}, {1198, 700, 722, 369}},
     };
     for (const auto &row : rows) {
         INFO(row.name);
@@ -245,5 +282,40 @@ TEST_CASE("a row's text: UTF-8 or the legacy code page, cut with an ellipsis")
     for (const auto &row : rows) {
         INFO(row.name);
         CHECK(WithEllipsis(row.text, row.most, row.more) == row.shown);
+    }
+}
+
+TEST_CASE("type-ahead matches a title as it is shown, never by the other encoding's bytes")
+{
+    // A Windows-1251 list: "гонки" in UTF-8, and "Рівне" in the old
+    // program's bytes, D0 B3 E2 ED E5, whose first two are "г" in UTF-8.
+    const std::string gonki = "гонки", rivne = "\xD0\xB3\xE2\xED\xE5";
+    const struct {
+        const char *name;
+        std::vector<std::string> entries;
+        std::u16string lower, upper; // the keys typed, in quick succession
+        long found;
+    } rows[] = {
+        {"a UTF-8 letter", {rivne, gonki}, u"г", u"Г", 1},
+        {"legacy letters", {gonki, rivne}, u"рі", u"РІ", 1},
+        {"legacy letters, nothing else starts with them", {gonki}, u"рі", u"РІ", TypeAhead::kNone},
+    };
+    for (const auto &row : rows) {
+        INFO(row.name);
+        ListStore entries;
+        entries.SetLegacyCodePage(1251);
+        for (const std::string &entry : row.entries)
+            REQUIRE(entries.Append(entry));
+        TypeAhead typeAhead;
+        long found = TypeAhead::kNone;
+        for (std::size_t i = 0; i < row.lower.size(); ++i) {
+            typeAhead.Key(row.lower.substr(i, 1), i > 0, static_cast<int>(found), entries.Count(),
+                          [&row](std::u16string_view typed) {
+                              const std::size_t at = row.lower.find(typed);
+                              return TypedForms(typed, std::u16string_view(row.upper).substr(at, 1), 1251);
+                          });
+            found = typeAhead.Search(entries);
+        }
+        CHECK(found == row.found);
     }
 }

@@ -12,6 +12,10 @@ LISTS=$HOMEDIR/.local/share/marvolin
 run() {
     as_user env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$HOMEDIR" "$PROGRAM" "$@"
 }
+# Before the first save: none, and how they come.
+run --backups >"$WORK/out" || fail "--backups with none: $(cat "$WORK/out")"
+grep -qx "No backups yet: the first save keeps the lists it replaces." "$WORK/out" || fail "--backups: $(cat "$WORK/out")"
+
 as_user mkdir -p "$LISTS/backups/2027-01-01_10-00-00_n1_first"
 as_user sh -c "printf 'Doom\r\nQuake\r\n' >'$LISTS/database1.txt'; printf 'Myst\r\n' >'$LISTS/database2.txt'"
 as_user sh -c "printf 'Old\r\n' >'$LISTS/backups/2027-01-01_10-00-00_n1_first/database1.txt'"
@@ -55,4 +59,19 @@ if [ "$code" -ne 1 ] || ! grep -q "Another program is using it" "$WORK/err"; the
     fail "while saving: $code $(cat "$WORK/err")"
 fi
 [ "$(cat "$LISTS/database1.txt")" = "$(printf 'Doom\r\nQuake\r')" ] || fail "changed while another saved"
+
+# A last title without a line end (another program's edit) is a title too.
+as_user sh -c "printf 'Myst\r\nRiven' >'$LISTS/backups/2027-01-01_10-00-00_n1_first/database2.txt'"
+run --backups >"$WORK/out"
+grep -q "^2027-01-01_10-00-00_n1_first .* database2.txt: 2 titles\$" "$WORK/out" || fail "--backups: $(cat "$WORK/out")"
+
+# A stopped save's record that cannot be followed is set aside and said, and
+# the backup is put in place all the same.
+as_user sh -c "echo damaged >'$LISTS/marvolin-save.commit'"
+code=0
+run --restore 2027-01-01_10-00-00_n1_first >"$WORK/out" 2>"$WORK/err" || code=$?
+[ "$code" -eq 0 ] || fail "--restore beside a damaged record: $code $(cat "$WORK/err")"
+grep -q "are in place" "$WORK/out" || fail "--restore beside a damaged record: $(cat "$WORK/out")"
+grep -q "The stopped save's record .* was not followed" "$WORK/err" || fail "said: $(cat "$WORK/err")"
+[ "$(cat "$LISTS/database1.txt")" = "$(printf 'Old\r')" ] || fail "not restored: $(cat "$LISTS/database1.txt")"
 echo "backups: ok"

@@ -56,6 +56,16 @@ for arguments in "--code-page 65001" "--code-page=windows-12" "--code-page"; do
     [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$arguments: not one line: $(cat "$WORK/err")"
     grep -q "^$WORK/marvolin: .*code page.*1252" "$WORK/err" || fail "$arguments: says: $(cat "$WORK/err")"
 done
+# A code page named any way the help allows is taken: the program goes on, to
+# find no display.
+for arguments in "--code-page 1251" "--code-page=cp1251" "--code-page CP874" "--code-page=windows-1250"; do
+    code=0
+    # shellcheck disable=SC2086 # the arguments are words
+    as_user env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK" "$WORK/marvolin" $arguments \
+        >"$WORK/out" 2>"$WORK/err" || code=$?
+    [ "$code" -eq 1 ] || fail "$arguments: exit code $code: $(cat "$WORK/err")"
+    grep -q "no graphical display found" "$WORK/err" || fail "$arguments: says: $(cat "$WORK/err")"
+done
 # What the program does not understand is refused in one line naming it,
 # with code 2 and no window (the toolkit's own options, taken first, are no
 # such thing); --backups and --restore stand alone.
