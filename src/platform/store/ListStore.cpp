@@ -192,20 +192,21 @@ bool IsAscii(std::string_view bytes)
 }
 
 // Whether a text is UTF-8, 64 bytes at a time, as the split tells it; the
-// last bytes from a zeroed copy.
+// last bytes from a zeroed copy (the check reads two bytes past a block, in
+// a loaded text's padding).
 bool IsUtf8Text(std::string_view text)
 {
 #ifdef MARVOLIN_SSE2
     Utf8Carry carry;
     const auto block = [&carry](const char *bytes, std::uint64_t inText) {
-        const BlockBytes found = FindBlockBytes(bytes, true);
-        return Utf8Step<CheckUtf8>(bytes, found, found.high & inText, inText, carry);
+        const BlockBytes found = FindBlockBytes(bytes);
+        return Utf8Step<CheckUtf8>(bytes, found, found.high & inText, inText, carry) == 0;
     };
     std::size_t at = 0;
     for (; at + 64 <= text.size(); at += 64)
         if (!block(text.data() + at, ~std::uint64_t{0}))
             return false;
-    char last[64] = {};
+    char last[64 + 2] = {};
     std::memcpy(last, text.data() + at, text.size() - at);
     return block(last, (std::uint64_t{1} << (text.size() - at)) - 1) && carry.continuations == 0;
 #else
@@ -259,64 +260,23 @@ std::string ListStore::LegacySample(std::size_t most) const
     return sample;
 }
 
-namespace {
-
-// Whether an entry has bytes beyond ASCII and they are valid UTF-8: one pass
-// that finds its end (the CR or LF that always follows) on the way, eight
-// ASCII bytes at a time, and stops at the first byte that is not UTF-8.
-bool LooksLikeUtf8(const char *entry)
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-    const auto holds = [](std::uint64_t word, unsigned char byte) {
-        const std::uint64_t x = word ^ (kOnes * byte);
-        return ((x - kOnes) & ~x & kHigh) != 0;
-    };
-    const auto *p = reinterpret_cast<const unsigned char *>(entry);
-    bool beyond = false;
-    for (;;) {
-        // The padding after every block lets the last word read past the end.
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if ((word & kHigh) == 0 && !holds(word, '\r') && !holds(word, '\n')) {
-            p += 8;
-            continue;
-        }
-        const unsigned char c = *p;
-        if (c == '\r' || c == '\n')
-            return beyond;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        beyond = true;
-        // A lead byte and as many continuation bytes as it says (the line
-        // break is none): the whole entry is checked exactly once it passes.
-        const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-        if (c < 0xC2 || c > 0xF4)
-            return false;
-        for (int i = 1; i <= more; ++i)
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        p += 1 + more;
-    }
-}
-
-} // namespace
-
-std::vector<std::size_t> ListStore::Utf8LookingEntries(std::size_t from, std::size_t to) const
+std::vector<std::size_t> ListStore::Utf8LookingEntries() const
 {
     std::vector<std::size_t> found;
     if (!HoldsLegacy())
         return found;
-    std::size_t at = from;
-    index_.VisitFrom(from, [&](const char *entry) {
-        if (at >= to)
+    // The split told those after the text stopped being UTF-8; those before
+    // are UTF-8, and only those beyond ASCII are looked for.
+    std::size_t at = 0;
+    index_.VisitFrom(0, [&](const char *entry) {
+        if (at >= loadedLooking_.inUtf8Text)
             return false;
-        if (LooksLikeUtf8(entry) && IsUtf8({entry, EntryLength(entry)}))
+        if (!IsAscii({entry, EntryLength(entry)}))
             found.push_back(at);
         ++at;
         return true;
     });
+    found.insert(found.end(), loadedLooking_.told.begin(), loadedLooking_.told.end());
     return found;
 }
 
@@ -343,12 +303,23 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
     std::size_t endedByCrLf = 0; // a local, which the loop keeps in a register
     bool complete = false;
     TextBytes bytes = TextBytes::Untold;
+    loadedLooking_ = {};
     {
         EntryIndex::Filler filler(index_);
-        const auto take = [&](const char *entry, std::size_t, bool crlf) {
+        std::size_t inUtf8Text = 0;
+        const auto take = [&](const char *entry, std::size_t length, bool crlf, EntryBytes told) {
             if (!filler.Append(entry))
                 return false;
             endedByCrLf += crlf;
+            inUtf8Text += told == EntryBytes::InUtf8Text;
+            // Those the split tells may look like UTF-8 are few in a text that is not.
+            if (told == EntryBytes::Utf8Looking && before == 0 && IsUtf8({entry, length})) {
+                try {
+                    loadedLooking_.told.push_back(filler.Added() - 1);
+                } catch (const std::bad_alloc &) {
+                    return false;
+                }
+            }
             return true;
         };
         // A text has at most one entry more than bytes: most lists cannot
@@ -356,9 +327,10 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
         if (room > size)
             complete = SplitListText(text, take, &bytes);
         else
-            complete = SplitListText(text, [&](const char *entry, std::size_t entryLength, bool crlf) {
-                return filler.Added() < room && take(entry, entryLength, crlf);
+            complete = SplitListText(text, [&](const char *entry, std::size_t entryLength, bool crlf, EntryBytes told) {
+                return filler.Added() < room && take(entry, entryLength, crlf, told);
             });
+        loadedLooking_.inUtf8Text = before == 0 ? inUtf8Text : 0;
     }
     // Where the last entry taken and its line break end.
     const char *end = text;
@@ -417,6 +389,7 @@ void ListStore::Clear()
 {
     version_ = NextVersion();
     holdsLegacy_.reset();
+    loadedLooking_ = {};
     index_.Clear();
     asLoaded_ = {};
     blocks_.clear();

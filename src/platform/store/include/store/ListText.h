@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/Utf16.h"
+
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -35,6 +40,12 @@ constexpr std::size_t kTextPadding = 64;
 // What the split learnt of a whole text's bytes: ASCII throughout, UTF-8
 // throughout, or neither told (bytes that are not UTF-8, or not looked at).
 enum class TextBytes { Ascii, Utf8, Untold };
+
+// What the split tells of an entry's bytes as it takes it: the text up to
+// and with it is UTF-8 throughout; or, the text being not, the entry has
+// bytes beyond ASCII and they may be valid UTF-8 (no entry that is is told
+// otherwise); or neither.
+enum class EntryBytes { InUtf8Text, Utf8Looking, Other };
 
 // The list file format: each entry's bytes then CR LF when written; when read,
 // CR LF, a lone LF and a lone CR each end an entry, and the text ends at its
@@ -98,46 +109,57 @@ struct Utf8Carry {
     std::uint64_t bounded = 0;       // bits 0-3: E0, ED, F0, F4 ended the block
 };
 
-// Whether 64 bytes (the text's first `text` bits of them) are UTF-8, given
-// what the block before left; `carry` becomes what this one leaves.
-[[gnu::always_inline]] inline bool Utf8Block(const Utf8Bytes &b, std::uint64_t high, std::uint64_t text,
-                                             Utf8Carry &carry)
+// Where a line break stands one and two bytes after each of 64 bytes
+// (`breaks` those of the block, `next` those of the next block's first two).
+struct BreaksAfter {
+    std::uint64_t one = 0, two = 0;
+};
+
+// Where 64 bytes (the text's first `text` bits of them) break UTF-8, given
+// what the block before left; `carry` becomes what this one leaves. A lead
+// whose character a line break cuts off counts as the byte out of place, so
+// that no error falls past the line break that ends its entry: an entry is
+// UTF-8 just where no error falls between its start and its line break.
+[[gnu::always_inline]] inline std::uint64_t Utf8Errors(const Utf8Bytes &b, std::uint64_t high, std::uint64_t text,
+                                                       BreaksAfter breaks, Utf8Carry &carry)
 {
-    const std::uint64_t lead2 = b.lead2 & text, lead3 = b.lead3 & text, lead4 = b.lead4 & text;
-    const std::uint64_t continuation = b.continuation & text;
+    const std::uint64_t lead2 = b.lead2 & text, continuation = b.continuation & text;
     // Two-byte characters alone (Latin with accents, Cyrillic, Greek...),
     // the most common case, in a few steps.
-    if ((lead3 | lead4 | carry.bounded | (carry.continuations >> 1)) == 0) {
-        const bool valid = (high & ~continuation & ~lead2) == 0 && continuation == (lead2 << 1 | carry.continuations);
+    if ((((b.lead3 | b.lead4) & text) | carry.bounded | (carry.continuations >> 1)) == 0) {
+        const std::uint64_t errors =
+            (high & ~continuation & ~lead2) | (continuation ^ (lead2 << 1 | carry.continuations));
         carry.continuations = lead2 >> 63;
-        return valid;
+        return errors;
     }
+    const std::uint64_t cut = ((b.lead3 | b.lead4) & breaks.one) | (b.lead4 & breaks.two);
+    const std::uint64_t lead3 = b.lead3 & text & ~cut, lead4 = b.lead4 & text & ~cut;
     const std::uint64_t leads = lead2 | lead3 | lead4, longer = lead3 | lead4;
     // Each lead followed by just as many continuations as it needs, and no
-    // continuation elsewhere (a lead among them breaks the equality too).
+    // continuation elsewhere.
     const std::uint64_t due = leads << 1 | longer << 2 | lead4 << 3 | carry.continuations;
     const auto second = [&text, &carry](std::uint64_t lead, int bit) {
         return (lead & text) << 1 | (carry.bounded >> bit & 1);
     };
-    const bool valid = (high & ~continuation & ~leads) == 0 && continuation == due &&
-                       (second(b.e0, 0) & ~b.fromA0) == 0 && (second(b.ed, 1) & b.fromA0) == 0 &&
-                       (second(b.f0, 2) & ~b.from90) == 0 && (second(b.f4, 3) & b.from90) == 0;
+    const std::uint64_t errors = (high & ~continuation & ~leads) | (continuation ^ due) |
+                                 (second(b.e0, 0) & ~b.fromA0) | (second(b.ed, 1) & b.fromA0) |
+                                 (second(b.f0, 2) & ~b.from90) | (second(b.f4, 3) & b.from90);
     carry.continuations = leads >> 63 | longer >> 62 | lead4 >> 61;
     carry.bounded =
         ((b.e0 & text) >> 63) | ((b.ed & text) >> 63) << 1 | ((b.f0 & text) >> 63) << 2 | ((b.f4 & text) >> 63) << 3;
-    return valid;
+    return errors;
 }
 
 // The masks of 64 bytes, for any vector width: `v.Equal(c)` gives the
 // bytes equal to c, `v.Above(c)` those above c, `v.Below(c)` those below
 // and `v.Between(a, b)` those above a and below b, all as signed bytes;
-// `v.High()` those above 0x7F. The UTF-8 ones only while `utf8` (once a
-// text is not, they are not looked at). As signed bytes, 80-BF are
-// -128..-65, C2-DF -62..-33, E0-EF -32..-17, F0-F4 -16..-12.
-template <class Vectors> [[gnu::always_inline]] inline BlockBytes ClassifyBlock(const Vectors &v, bool utf8)
+// `v.High()` those above 0x7F. The UTF-8 ones only where there are bytes
+// above 0x7F. As signed bytes, 80-BF are -128..-65, C2-DF -62..-33, E0-EF
+// -32..-17, F0-F4 -16..-12.
+template <class Vectors> [[gnu::always_inline]] inline BlockBytes ClassifyBlock(const Vectors &v)
 {
     BlockBytes bytes{v.Equal('\r'), v.Equal('\n'), v.Equal('\0'), v.High()};
-    if (bytes.high != 0 && utf8) {
+    if (bytes.high != 0) {
         bytes.continuation = v.Below(-64);
         bytes.lead2 = v.Between(-63, -32);
     }
@@ -153,38 +175,47 @@ template <class Vectors> [[gnu::always_inline]] inline Utf8Bytes ClassifyUtf8(co
             v.Equal('\xED'), v.Equal('\xF0'),     v.Equal('\xF4'),     v.Above(-97),        v.Above(-113)};
 }
 
-// What Utf8Block tells of a block, and the carry it leaves.
+// What Utf8Errors tells of a block, and the carry it leaves.
 struct Utf8Checked {
     Utf8Carry carry;
-    bool valid;
+    std::uint64_t errors;
 };
 
-// Utf8Block over every mask of a block, which `Vectors` finds: kept out of
+// Utf8Errors over every mask of a block, which `Vectors` finds: kept out of
 // the split's loop, which most lists never need, so that the loop keeps its
 // state in registers.
-template <class Vectors> [[gnu::always_inline]] inline Utf8Checked CheckUtf8With(const char *block, std::uint64_t high,
-                                                                                 std::uint64_t text, Utf8Carry carry)
+template <class Vectors> [[gnu::always_inline]] inline Utf8Checked
+CheckUtf8With(const char *block, std::uint64_t high, std::uint64_t text, BreaksAfter breaks, Utf8Carry carry)
 {
-    const bool valid = Utf8Block(ClassifyUtf8(Vectors(block)), high, text, carry);
-    return {carry, valid};
+    const std::uint64_t errors = Utf8Errors(ClassifyUtf8(Vectors(block)), high, text, breaks, carry);
+    return {carry, errors};
 }
 
-// One block's UTF-8 check in the split: a block of two-byte characters
+using Utf8Check = Utf8Checked (*)(const char *, std::uint64_t, std::uint64_t, BreaksAfter, Utf8Carry);
+
+inline bool IsLineBreak(char byte)
+{
+    return byte == '\r' || byte == '\n';
+}
+
+// One block's UTF-8 errors in the split: a block of two-byte characters
 // (and ASCII) from the masks the split found anyway, any other by `Check`.
-// The same answer as Utf8Block over all the masks.
-template <Utf8Checked (*Check)(const char *, std::uint64_t, std::uint64_t, Utf8Carry)>
-[[gnu::always_inline]] inline bool Utf8Step(const char *block, const BlockBytes &bytes, std::uint64_t high,
-                                            std::uint64_t text, Utf8Carry &carry)
+// The same answer as Utf8Errors over all the masks. The block may be read
+// two bytes past its end.
+template <Utf8Check Check> [[gnu::always_inline]] inline std::uint64_t
+Utf8Step(const char *block, const BlockBytes &bytes, std::uint64_t high, std::uint64_t text, Utf8Carry &carry)
 {
     const std::uint64_t continuation = bytes.continuation & text, lead2 = bytes.lead2 & text;
     if (((high & ~continuation & ~lead2) | carry.bounded | (carry.continuations >> 1)) == 0) [[likely]] {
-        const bool valid = continuation == (lead2 << 1 | carry.continuations);
+        const std::uint64_t errors = continuation ^ (lead2 << 1 | carry.continuations);
         carry.continuations = lead2 >> 63;
-        return valid;
+        return errors;
     }
-    const Utf8Checked checked = Check(block, high, text, carry);
+    const std::uint64_t breaks = bytes.cr | bytes.lf;
+    const std::uint64_t next = std::uint64_t{IsLineBreak(block[64])} | std::uint64_t{IsLineBreak(block[65])} << 1;
+    const Utf8Checked checked = Check(block, high, text, {breaks >> 1 | next << 63, breaks >> 2 | next << 62}, carry);
     carry = checked.carry;
-    return checked.valid;
+    return checked.errors;
 }
 
 // 64 bytes as four 16-byte vectors.
@@ -235,15 +266,15 @@ struct Vectors16 {
     }
 };
 
-MARVOLIN_SSE2_TARGET [[gnu::always_inline]] inline BlockBytes FindBlockBytes(const char *block, bool utf8)
+MARVOLIN_SSE2_TARGET [[gnu::always_inline]] inline BlockBytes FindBlockBytes(const char *block)
 {
-    return ClassifyBlock(Vectors16(block), utf8);
+    return ClassifyBlock(Vectors16(block));
 }
 
-MARVOLIN_SSE2_TARGET [[gnu::noinline, gnu::flatten]] inline Utf8Checked CheckUtf8(const char *block, std::uint64_t high,
-                                                                                  std::uint64_t text, Utf8Carry carry)
+MARVOLIN_SSE2_TARGET [[gnu::noinline, gnu::flatten]] inline Utf8Checked
+CheckUtf8(const char *block, std::uint64_t high, std::uint64_t text, BreaksAfter breaks, Utf8Carry carry)
 {
-    return CheckUtf8With<Vectors16>(block, high, text, carry);
+    return CheckUtf8With<Vectors16>(block, high, text, breaks, carry);
 }
 
 inline bool HasSse2()
@@ -295,15 +326,15 @@ struct Vectors32 {
     }
 };
 
-[[gnu::target("avx2"), gnu::always_inline]] inline BlockBytes FindBlockBytesAvx2(const char *block, bool utf8)
+[[gnu::target("avx2"), gnu::always_inline]] inline BlockBytes FindBlockBytesAvx2(const char *block)
 {
-    return ClassifyBlock(Vectors32(block), utf8);
+    return ClassifyBlock(Vectors32(block));
 }
 
 [[gnu::target("avx2"), gnu::noinline, gnu::flatten]] inline Utf8Checked
-CheckUtf8Avx2(const char *block, std::uint64_t high, std::uint64_t text, Utf8Carry carry)
+CheckUtf8Avx2(const char *block, std::uint64_t high, std::uint64_t text, BreaksAfter breaks, Utf8Carry carry)
 {
-    return CheckUtf8With<Vectors32>(block, high, text, carry);
+    return CheckUtf8With<Vectors32>(block, high, text, breaks, carry);
 }
 
 inline bool HasAvx2()
@@ -337,16 +368,15 @@ struct Vectors64 {
     }
 };
 
-[[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline BlockBytes FindBlockBytesAvx512(const char *block,
-                                                                                               bool utf8)
+[[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline BlockBytes FindBlockBytesAvx512(const char *block)
 {
-    return ClassifyBlock(Vectors64(block), utf8);
+    return ClassifyBlock(Vectors64(block));
 }
 
 [[gnu::target("avx512f,avx512bw"), gnu::noinline, gnu::flatten]] inline Utf8Checked
-CheckUtf8Avx512(const char *block, std::uint64_t high, std::uint64_t text, Utf8Carry carry)
+CheckUtf8Avx512(const char *block, std::uint64_t high, std::uint64_t text, BreaksAfter breaks, Utf8Carry carry)
 {
-    return CheckUtf8With<Vectors64>(block, high, text, carry);
+    return CheckUtf8With<Vectors64>(block, high, text, breaks, carry);
 }
 
 inline bool HasAvx512()
@@ -365,11 +395,44 @@ struct SplitState {
     // Whether the text so far is UTF-8, and what the block before left due.
     bool utf8 = true;
     Utf8Carry carry{};
+    // Whether the entry being taken has, in blocks before, bytes above
+    // 0x7F and bytes that break UTF-8.
+    bool entryHigh = false, entryErrors = false;
+    std::uint64_t highBefore = 0; // whether the byte before the block was above 0x7F
 };
+
+// Once a text is not UTF-8, what tells its entries that may be from those
+// that are not, from the masks the split has anyway: a byte above 0x7F
+// that no continuation follows, and a continuation after an ASCII byte.
+// Some errors are missed (a continuation too many, an overlong form...):
+// an entry told to look like UTF-8 is checked whole by whoever asks.
+[[gnu::always_inline]] inline std::uint64_t SomeUtf8Errors(const BlockBytes &bytes, std::uint64_t high,
+                                                           std::uint64_t text, char next, std::uint64_t highBefore)
+{
+    const std::uint64_t continuation = bytes.continuation & text;
+    const std::uint64_t nextIsContinuation = static_cast<unsigned char>(next) >> 6 == 2;
+    return (high & ~continuation & ~(continuation >> 1 | nextIsContinuation << 63)) |
+           (continuation & ~(high << 1 | highBefore));
+}
+
+// Calls onEntry with what the split tells of the entry, where it asks.
+template <class OnEntry> [[gnu::always_inline]] inline bool GiveEntry(OnEntry &onEntry, char *start, std::size_t length,
+                                                                      bool crlf, EntryBytes told)
+{
+    if constexpr (std::is_invocable_v<OnEntry &, char *, std::size_t, bool, EntryBytes>)
+        return onEntry(start, length, crlf, told);
+    else
+        return onEntry(start, length, crlf);
+}
+
+inline EntryBytes ToldOfEntry(bool textUtf8, bool high, bool errors)
+{
+    return textUtf8 ? EntryBytes::InUtf8Text : high && !errors ? EntryBytes::Utf8Looking : EntryBytes::Other;
+}
 
 // Takes the entries that end in one block of 64 bytes. Returns false once
 // onEntry refused one; state.end is set once the text's NUL is found.
-template <Utf8Checked (*Check)(const char *, std::uint64_t, std::uint64_t, Utf8Carry), class OnEntry>
+template <Utf8Check Check, class OnEntry>
 [[gnu::always_inline]] inline bool TakeBlock(SplitState &state, char *block, const BlockBytes &bytes, OnEntry &onEntry)
 {
     // Every CR ends an entry, and every LF but one that completes a CR LF.
@@ -382,16 +445,29 @@ template <Utf8Checked (*Check)(const char *, std::uint64_t, std::uint64_t, Utf8C
     ends &= text;
     const std::uint64_t high = bytes.high & text;
     state.high |= high;
-    if ((high | state.carry.continuations) != 0 && state.utf8)
-        state.utf8 = Utf8Step<Check>(block, bytes, high, text, state.carry);
+    std::uint64_t errors = 0;
+    if (!state.utf8)
+        errors = high != 0 ? SomeUtf8Errors(bytes, high, text, block[64], state.highBefore) : 0;
+    else if ((high | state.carry.continuations) != 0)
+        state.utf8 = (errors = Utf8Step<Check>(block, bytes, high, text, state.carry)) == 0;
+    state.highBefore = high >> 63;
+    // The bits of the entry being taken, from its start to its line break.
+    std::uint64_t open = ~std::uint64_t{0};
     for (; ends != 0; ends &= ends - 1) {
         const int at = std::countr_zero(ends);
         char *end = block + at;
         const bool crlf = (crlfs >> at & 1) != 0;
-        if (!onEntry(state.start, static_cast<std::size_t>(end - state.start), crlf))
+        const std::uint64_t own = open & (~std::uint64_t{0} >> (63 - at));
+        const EntryBytes told =
+            ToldOfEntry(state.utf8, state.entryHigh || (high & own) != 0, state.entryErrors || (errors & own) != 0);
+        if (!GiveEntry(onEntry, state.start, static_cast<std::size_t>(end - state.start), crlf, told))
             return false;
         state.start = end + 1 + crlf;
+        state.entryHigh = state.entryErrors = false;
+        open = at == 63 ? 0 : ~std::uint64_t{0} << (at + 1);
     }
+    state.entryHigh = state.entryHigh || (high & open) != 0;
+    state.entryErrors = state.entryErrors || (errors & open) != 0;
     if (bytes.nul != 0)
         state.end = block + std::countr_zero(bytes.nul);
     return true;
@@ -404,7 +480,8 @@ template <class OnEntry> bool TakeLastEntry(const SplitState &state, OnEntry &on
     if (state.end <= state.start)
         return true;
     *state.end = '\n';
-    return onEntry(state.start, static_cast<std::size_t>(state.end - state.start), false);
+    return GiveEntry(onEntry, state.start, static_cast<std::size_t>(state.end - state.start), false,
+                     ToldOfEntry(state.utf8, state.entryHigh, state.entryErrors));
 }
 
 inline TextBytes Told(const SplitState &state)
@@ -422,7 +499,7 @@ inline TextBytes Told(const SplitState &state)
     {                                                                                                                  \
         SplitState state{p};                                                                                           \
         for (char *block = p; !state.end; block += 64)                                                                 \
-            if (!TakeBlock<Check>(state, block, Find(block, state.utf8), onEntry))                                     \
+            if (!TakeBlock<Check>(state, block, Find(block), onEntry))                                                 \
                 return false;                                                                                          \
         if (bytes)                                                                                                     \
             *bytes = Told(state);                                                                                      \
@@ -447,6 +524,19 @@ template <class OnEntry> bool SplitListTextPlain(char *p, OnEntry &&onEntry, Tex
 {
     if (bytes)
         *bytes = TextBytes::Untold; // not looked for: the text is checked when asked
+    // What is told of each entry, only where onEntry asks.
+    bool textUtf8 = true;
+    const auto give = [&onEntry, &textUtf8](char *start, std::size_t length, bool crlf) {
+        if constexpr (std::is_invocable_v<OnEntry &, char *, std::size_t, bool, EntryBytes>) {
+            const std::string_view entry(start, length);
+            const bool high = std::ranges::any_of(entry, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            const bool errors = high && !IsUtf8(entry);
+            textUtf8 = textUtf8 && !errors;
+            return onEntry(start, length, crlf, ToldOfEntry(textUtf8, high, errors));
+        } else {
+            return onEntry(start, length, crlf);
+        }
+    };
     char *start = p;
     for (;;) {
         while (*p != '\r' && *p != '\n' && *p != '\0')
@@ -454,7 +544,7 @@ template <class OnEntry> bool SplitListTextPlain(char *p, OnEntry &&onEntry, Tex
         if (*p == '\0')
             break;
         const bool crlf = p[0] == '\r' && p[1] == '\n';
-        if (!onEntry(start, static_cast<std::size_t>(p - start), crlf))
+        if (!give(start, static_cast<std::size_t>(p - start), crlf))
             return false;
         p += 1 + crlf;
         start = p;
@@ -464,11 +554,12 @@ template <class OnEntry> bool SplitListTextPlain(char *p, OnEntry &&onEntry, Tex
     if (p <= start)
         return true;
     *p = '\n';
-    return onEntry(start, static_cast<std::size_t>(p - start), false);
+    return give(start, static_cast<std::size_t>(p - start), false);
 }
 
 // Calls onEntry(begin, length, crlf) for each entry of a list file's text at
-// p, which a NUL byte ends (the file's first NUL, or one put after its end)
+// p (or onEntry(begin, length, crlf, told), told what the split saw of the
+// entry's bytes, where onEntry takes that), which a NUL byte ends (the file's first NUL, or one put after its end)
 // and which may be read kTextPadding bytes past it (the byte after the NUL
 // too); `crlf` tells whether CR LF ended
 // the entry, as written files end every entry. Stops early when onEntry
