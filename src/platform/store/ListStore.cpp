@@ -38,6 +38,17 @@ LargeBytes NewBlock(std::size_t capacity, bool zeroed)
     return block;
 }
 
+// Where the last entry an index took from `before` on ends with its line
+// break: `text`, where it took none.
+const char *TakenUpTo(const EntryIndex &index, std::size_t before, const char *text)
+{
+    if (index.Count() == before)
+        return text;
+    const char *last = index.Start(index.Count() - 1);
+    const std::size_t length = static_cast<std::size_t>(FindFollowingLineBreak(last) - last);
+    return last + length + 1 + (last[length] == '\r' && last[length + 1] == '\n');
+}
+
 // About how many entries a text holds, from the line breaks in its start.
 std::size_t GuessEntries(const char *text, std::size_t size)
 {
@@ -260,6 +271,16 @@ std::string ListStore::LegacySample(std::size_t most) const
     return sample;
 }
 
+bool ListStore::LoadedLooking::Add(std::size_t entry) noexcept
+{
+    try {
+        told.push_back(entry);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
 std::vector<std::size_t> ListStore::Utf8LookingEntries() const
 {
     std::vector<std::size_t> found;
@@ -313,14 +334,8 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
             endedByCrLf += crlf;
             inUtf8Text += told == EntryBytes::InUtf8Text;
             // Those the split tells may look like UTF-8 are few in a text that is not.
-            if (told == EntryBytes::Utf8Looking && before == 0 && IsUtf8({entry, length})) {
-                try {
-                    loadedLooking_.told.push_back(filler.Added() - 1);
-                } catch (const std::bad_alloc &) {
-                    return false;
-                }
-            }
-            return true;
+            return told != EntryBytes::Utf8Looking || before > 0 || !IsUtf8({entry, length}) ||
+                   loadedLooking_.Add(filler.Added() - 1);
         };
         // A text has at most one entry more than bytes: most lists cannot
         // reach their limit, and need not count on the way.
@@ -332,16 +347,9 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
             });
         loadedLooking_.inUtf8Text = before == 0 ? inUtf8Text : 0;
     }
-    // Where the last entry taken and its line break end.
-    const char *end = text;
-    if (Count() > before) {
-        const char *last = index_.Start(Count() - 1);
-        const std::size_t length = EntryLength(last);
-        end = last + length + 1 + (last[length] == '\r' && last[length + 1] == '\n');
-    }
     // The entries' bytes with one line break each: the text they took up,
     // less the second byte of each CR LF.
-    const std::size_t taken = static_cast<std::size_t>(end - text);
+    const std::size_t taken = static_cast<std::size_t>(TakenUpTo(index_, before, text) - text);
     liveBytes_ += taken - endedByCrLf;
     // A text whose every entry CR LF ends is the file the entries make.
     if (before == 0 && endedByCrLf == Count())

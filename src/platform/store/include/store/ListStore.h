@@ -142,6 +142,7 @@ private:
     struct LoadedLooking {
         std::size_t inUtf8Text = 0;
         std::vector<std::size_t> told;
+        bool Add(std::size_t entry) noexcept; // false where memory ran out
     } loadedLooking_;
     int legacyCodePage_ = 0;
 
