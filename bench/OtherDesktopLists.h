@@ -7,16 +7,11 @@
 // on the tests' own lists only). Game titles as players in each language
 // of the old program's code pages type them. The bench reads each on its
 // writer's own desktop and on every desktop of kDesktops but its own.
-#include <string>
-#include <vector>
+#include "HeldOutLists.h"
 
 namespace otherdesktops {
 
-struct List {
-    const char *language;
-    int writtenIn;
-    std::vector<std::string> titles;
-};
+using heldout::List;
 
 // The desktops the lists are read on, by their code page.
 struct Desktop {
