@@ -22,8 +22,8 @@ enum class TextBytes { Ascii, Utf8, Untold };
 
 // What the split tells of an entry's bytes as it takes it: the text up to
 // and with it is UTF-8 throughout; or, the text being not, the entry has
-// bytes beyond ASCII and they may be valid UTF-8 (no entry that is is told
-// otherwise); or neither.
+// bytes beyond ASCII and they may be valid UTF-8 (every entry whose are is
+// told so); or neither.
 enum class EntryBytes { InUtf8Text, Utf8Looking, Other };
 
 // The list file format: each entry's bytes then CR LF when written; when read,
