@@ -117,6 +117,8 @@ TEST_CASE("every vector width splits alike")
         {"a four-byte lead, then a line break", "\xf4\r\x80\x80\x80"},
     };
     const std::string legacyBlock = "\xc4\xf3\xec" + std::string(59, 'x') + "\r\n"; // 64 bytes
+    // An ASCII title that goes on into the first block that is not UTF-8.
+    files.emplace_back("ASCII before Windows-1251", std::string(70, 'x') + "\r\n\xc4\xf3\xec");
     for (const std::size_t at : {0, 1, 2, 3, 60, 61, 62, 63, 64, 125, 126, 127})
         for (const auto &[name, bytes] : characters) {
             const std::string where = std::string(" ") + name + " at " + std::to_string(at);
@@ -125,6 +127,9 @@ TEST_CASE("every vector width splits alike")
             files.emplace_back("NUL" + where, std::string(at, 'x') + bytes + std::string(1, '\0') + "\x80");
             // After a block that is not UTF-8, where the split tells each
             // entry from fewer masks.
+            // Before one: the entry goes on into the block that is not.
+            files.emplace_back("before Windows-1251" + where,
+                               std::string(at, 'x') + bytes + std::string(8, 'x') + "\r\n\xc4\xf3\xec");
             files.emplace_back("after Windows-1251" + where,
                                legacyBlock + std::string(at, 'x') + bytes + "\r\n\xe3\x82\xb2y");
         }

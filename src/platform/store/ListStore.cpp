@@ -334,8 +334,8 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
             endedByCrLf += crlf;
             inUtf8Text += told == EntryBytes::InUtf8Text;
             // Those the split tells may look like UTF-8 are few in a text that is not.
-            return told != EntryBytes::Utf8Looking || before > 0 || !IsUtf8({entry, length}) ||
-                   loadedLooking_.Add(filler.Added() - 1);
+            return told != EntryBytes::Utf8Looking || before > 0 || IsAscii({entry, length}) ||
+                   !IsUtf8({entry, length}) || loadedLooking_.Add(filler.Added() - 1);
         };
         // A text has at most one entry more than bytes: most lists cannot
         // reach their limit, and need not count on the way.

@@ -75,6 +75,40 @@ inline EntryBytes ToldOfEntry(bool textUtf8, bool high, bool errors)
     return textUtf8 ? EntryBytes::InUtf8Text : high && !errors ? EntryBytes::Utf8Looking : EntryBytes::Other;
 }
 
+// Takes the entries that end in a block of a text that is not UTF-8 (from
+// this block on, where `wasUtf8`), each told whether it may be; `ends` and
+// `crlfs` are where they end, and which CR LF ends.
+template <class OnEntry> [[gnu::always_inline]] inline bool TakeToldEntries(SplitState &state, char *block,
+                                                                            std::uint64_t ends, std::uint64_t crlfs,
+                                                                            std::uint64_t high, std::uint64_t errors,
+                                                                            bool wasUtf8, OnEntry &onEntry)
+{
+    // An entry begun in blocks of UTF-8 broke nothing there, and may have
+    // bytes beyond ASCII there: it may look like UTF-8.
+    if (wasUtf8) {
+        state.entryHigh = true;
+        state.entryErrors = false;
+    }
+    // The bits of the entry being taken, from its start to its line break.
+    std::uint64_t open = ~std::uint64_t{0};
+    for (; ends != 0; ends &= ends - 1) {
+        const int at = std::countr_zero(ends);
+        char *end = block + at;
+        const bool crlf = (crlfs >> at & 1) != 0;
+        const std::uint64_t own = open & (~std::uint64_t{0} >> (63 - at));
+        const EntryBytes told =
+            ToldOfEntry(false, state.entryHigh || (high & own) != 0, state.entryErrors || (errors & own) != 0);
+        if (!GiveEntry(onEntry, state.start, static_cast<std::size_t>(end - state.start), crlf, told))
+            return false;
+        state.start = end + 1 + crlf;
+        state.entryHigh = state.entryErrors = false;
+        open = at == 63 ? 0 : ~std::uint64_t{0} << (at + 1);
+    }
+    state.entryHigh = state.entryHigh || (high & open) != 0;
+    state.entryErrors = state.entryErrors || (errors & open) != 0;
+    return true;
+}
+
 // Takes the entries that end in one block of 64 bytes. Returns false once
 // onEntry refused one; state.end is set once the text's NUL is found.
 template <Utf8Check Check, class OnEntry>
@@ -90,29 +124,27 @@ template <Utf8Check Check, class OnEntry>
     ends &= text;
     const std::uint64_t high = bytes.high & text;
     state.high |= high;
+    const bool wasUtf8 = state.utf8;
     std::uint64_t errors = 0;
-    if (!state.utf8)
+    if (!wasUtf8)
         errors = high != 0 ? SomeUtf8Errors(bytes, high, text, block[64], state.highBefore) : 0;
     else if ((high | state.carry.continuations) != 0)
         state.utf8 = (errors = Utf8Step<Check>(block, bytes, high, text, state.carry)) == 0;
     state.highBefore = high >> 63;
-    // The bits of the entry being taken, from its start to its line break.
-    std::uint64_t open = ~std::uint64_t{0};
-    for (; ends != 0; ends &= ends - 1) {
-        const int at = std::countr_zero(ends);
-        char *end = block + at;
-        const bool crlf = (crlfs >> at & 1) != 0;
-        const std::uint64_t own = open & (~std::uint64_t{0} >> (63 - at));
-        const EntryBytes told =
-            ToldOfEntry(state.utf8, state.entryHigh || (high & own) != 0, state.entryErrors || (errors & own) != 0);
-        if (!GiveEntry(onEntry, state.start, static_cast<std::size_t>(end - state.start), crlf, told))
-            return false;
-        state.start = end + 1 + crlf;
-        state.entryHigh = state.entryErrors = false;
-        open = at == 63 ? 0 : ~std::uint64_t{0} << (at + 1);
+    if (state.utf8) [[likely]] {
+        // A text UTF-8 so far: so is each of its entries, told at no cost.
+        for (; ends != 0; ends &= ends - 1) {
+            const int at = std::countr_zero(ends);
+            char *end = block + at;
+            const bool crlf = (crlfs >> at & 1) != 0;
+            if (!GiveEntry(onEntry, state.start, static_cast<std::size_t>(end - state.start), crlf,
+                           EntryBytes::InUtf8Text))
+                return false;
+            state.start = end + 1 + crlf;
+        }
+    } else if (!TakeToldEntries(state, block, ends, crlfs, high, errors, wasUtf8, onEntry)) {
+        return false;
     }
-    state.entryHigh = state.entryHigh || (high & open) != 0;
-    state.entryErrors = state.entryErrors || (errors & open) != 0;
     if (bytes.nul != 0)
         state.end = block + std::countr_zero(bytes.nul);
     return true;
