@@ -327,12 +327,15 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
     loadedLooking_ = {};
     {
         EntryIndex::Filler filler(index_);
-        std::size_t inUtf8Text = 0;
+        // The first entry after which the text is not UTF-8 (a comparison
+        // the split's loop for UTF-8 text leaves out, told at compile time).
+        std::size_t inUtf8Text = SIZE_MAX;
         const auto take = [&](const char *entry, std::size_t length, bool crlf, EntryBytes told) {
             if (!filler.Append(entry))
                 return false;
             endedByCrLf += crlf;
-            inUtf8Text += told == EntryBytes::InUtf8Text;
+            if (told != EntryBytes::InUtf8Text && inUtf8Text == SIZE_MAX)
+                inUtf8Text = filler.Added() - 1;
             // Those the split tells may look like UTF-8 are few in a text that is not.
             return told != EntryBytes::Utf8Looking || before > 0 || IsAscii({entry, length}) ||
                    !IsUtf8({entry, length}) || loadedLooking_.Add(filler.Added() - 1);
@@ -345,7 +348,7 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
             complete = SplitListText(text, [&](const char *entry, std::size_t entryLength, bool crlf, EntryBytes told) {
                 return filler.Added() < room && take(entry, entryLength, crlf, told);
             });
-        loadedLooking_.inUtf8Text = before == 0 ? inUtf8Text : 0;
+        loadedLooking_.inUtf8Text = before > 0 ? 0 : std::min(inUtf8Text, filler.Added());
     }
     // The entries' bytes with one line break each: the text they took up,
     // less the second byte of each CR LF.
