@@ -8,6 +8,7 @@
 //   bench_codepage_detectors [ROUNDS]
 #include "../tests/cases/LegacyLists.h"
 #include "HeldOutLists.h"
+#include "OtherDesktopLists.h"
 #include "store/LegacyCodePage.h"
 
 #include <uchardet/uchardet.h>
@@ -20,7 +21,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace marvolin;
 using cases::LegacyList;
@@ -119,55 +123,91 @@ std::string Icu(const std::string &entries)
 #endif
 }
 
-// The held-out lists on their writers' desktops and on others: how many of
-// each group read as written, by the rule and by the detectors.
+// One group's tally: lists read, and how many each reads as written.
+struct Group {
+    const char *name;
+    int lists = 0, rule = 0, uchardet = 0, icu = 0;
+};
+
+// Reads a held-out list, written in `writtenIn`, on a desktop of `codePage`
+// by the rule and by the detectors, and counts it in `group`; a misread by
+// the rule is noted in `misread`.
+void ReadOn(const char *language, int writtenIn, const std::vector<std::string> &titles, const char *desktop,
+            int codePage, Group &group, std::string &misread)
+{
+    std::string written, entries;
+    for (const std::string &title : titles) {
+        written += title + '\n';
+        entries += Converted(title, "UTF-8", "CP" + std::to_string(writtenIn)) + '\n';
+    }
+    ++group.lists;
+    std::string ours;
+    const int decided = DecideLegacyCodePage(entries, codePage);
+    LegacyToUtf8(entries, decided, ours);
+    group.rule += ours == written;
+    if (ours != written)
+        misread += std::string("| ") + language + " (" + std::to_string(writtenIn) + ") | " + desktop + " | " +
+                   std::to_string(decided) + " |\n";
+    for (auto [detector, right] : {std::pair{Uchardet(entries), &group.uchardet}, {Icu(entries), &group.icu}})
+        *right += Converted(entries, detector.empty() ? "CP" + std::to_string(codePage) : detector, "UTF-8") == written;
+}
+
+void PrintGroups(const char *heading, const Group *begin, const Group *end, const std::string &misread)
+{
+    std::printf("\n### %s\n\n| group | the rule | uchardet | ICU |\n|---|---|---|---|\n", heading);
+    for (const Group *group = begin; group != end; ++group)
+        std::printf("| %s | **%d/%d** | %d | %d |\n", group->name, group->rule, group->lists, group->uchardet,
+                    group->icu);
+    if (!misread.empty())
+        std::printf("\nMisread by the rule:\n\n| list | desktop | read as |\n|---|---|---|\n%s", misread.c_str());
+}
+
+// The held-out lists on their writers' desktops and on English, unset and
+// Russian ones: how many of each group read as written.
 void MeasureHeldOut()
 {
-    struct Group {
-        const char *name;
-        bool cjk, own;
-        int lists = 0, rule = 0, uchardet = 0, icu = 0;
-    } groups[] = {{"non-CJK, the writer's own desktop", false, true},
-                  {"non-CJK, English, unset and Russian desktops", false, false},
-                  {"CJK, the writer's own desktop", true, true},
-                  {"CJK, English, unset and Russian desktops", true, false}};
+    Group groups[] = {{"non-CJK, the writer's own desktop"},
+                      {"non-CJK, English, unset and Russian desktops"},
+                      {"CJK, the writer's own desktop"},
+                      {"CJK, English, unset and Russian desktops"}};
     std::string misread;
     for (const heldout::List &list : heldout::kLists) {
-        std::string written, entries;
-        for (const std::string &title : list.titles) {
-            written += title + '\n';
-            entries += Converted(title, "UTF-8", "CP" + std::to_string(list.writtenIn)) + '\n';
-        }
         const bool cjk = IsDoubleByteCodePage(list.writtenIn);
         // English is 1252; an unset language and Russian are 1251.
         const std::pair<const char *, int> desktops[] = {
             {"own", list.writtenIn}, {"English", 1252}, {"unset", kDefaultLegacyCodePage}, {"Russian", 1251}};
         for (const auto &[desktop, codePage] : desktops) {
-            const bool own = codePage == list.writtenIn;
-            if (!own && std::string(desktop) == "own")
-                continue;
-            Group &group = groups[(cjk ? 2 : 0) + (own ? 0 : 1)];
-            if (own && std::string(desktop) != "own")
+            const bool ownDesktop = std::string(desktop) == "own";
+            if (!ownDesktop && codePage == list.writtenIn)
                 continue; // the writer's desktop is counted once
-            ++group.lists;
-            std::string ours;
-            const int decided = DecideLegacyCodePage(entries, codePage);
-            LegacyToUtf8(entries, decided, ours);
-            group.rule += ours == written;
-            if (ours != written)
-                misread += std::string("| ") + list.language + " (" + std::to_string(list.writtenIn) + ") | " +
-                           desktop + " | " + std::to_string(decided) + " |\n";
-            for (auto [detector, right] : {std::pair{Uchardet(entries), &group.uchardet}, {Icu(entries), &group.icu}})
-                *right += Converted(entries, detector.empty() ? "CP" + std::to_string(codePage) : detector, "UTF-8") ==
-                          written;
+            ReadOn(list.language, list.writtenIn, list.titles, desktop, codePage,
+                   groups[(cjk ? 2 : 0) + (ownDesktop ? 0 : 1)], misread);
         }
     }
-    std::printf("\n### Held-out lists (bench/HeldOutLists.h: titles the rules were not made on)\n\n"
-                "| group | the rule | uchardet | ICU |\n|---|---|---|---|\n");
-    for (const Group &group : groups)
-        std::printf("| %s | **%d/%d** | %d | %d |\n", group.name, group.rule, group.lists, group.uchardet, group.icu);
-    if (!misread.empty())
-        std::printf("\nMisread by the rule:\n\n| list | desktop | read as |\n|---|---|---|\n%s", misread.c_str());
+    PrintGroups("Held-out lists (bench/HeldOutLists.h: titles the rules were not made on)", std::begin(groups),
+                std::end(groups), misread);
+}
+
+// The second held-out set on its writers' desktops and on every other one
+// of its desktops.
+void MeasureOtherDesktops()
+{
+    Group groups[] = {{"non-CJK, the writer's own desktop"},
+                      {"non-CJK, other desktops"},
+                      {"CJK, the writer's own desktop"},
+                      {"CJK, other desktops"}};
+    std::string misread;
+    for (const otherdesktops::List &list : otherdesktops::kLists) {
+        const bool cjk = IsDoubleByteCodePage(list.writtenIn);
+        ReadOn(list.language, list.writtenIn, list.titles, "own", list.writtenIn, groups[cjk ? 2 : 0], misread);
+        for (const otherdesktops::Desktop &desktop : otherdesktops::kDesktops)
+            if (desktop.codePage != list.writtenIn)
+                ReadOn(list.language, list.writtenIn, list.titles, desktop.name, desktop.codePage, groups[cjk ? 3 : 1],
+                       misread);
+    }
+    PrintGroups("Held-out lists on other desktops (bench/OtherDesktopLists.h: German, Polish, Greek, Turkish, "
+                "Japanese, Chinese, Korean... desktops)",
+                std::begin(groups), std::end(groups), misread);
 }
 
 } // namespace
@@ -180,5 +220,6 @@ int main(int argc, char *argv[])
     Measure("Latin titles on a Russian desktop", std::begin(cases::kLatinListsOnARussianDesktop),
             std::end(cases::kLatinListsOnARussianDesktop), rounds);
     MeasureHeldOut();
+    MeasureOtherDesktops();
     return 0;
 }

@@ -53,10 +53,6 @@ struct ListReading {
     std::exception_ptr failure;      // the file could not be read
     KeptFile kept;                   // the file as read
     const KeptFile *again = nullptr; // read from here instead
-    // In a file of the old program's, its titles whose bytes happen to be
-    // valid UTF-8 too (beyond ASCII): which they are is told once the code
-    // page is known.
-    std::vector<std::size_t> utf8Looking;
 
     void Run(std::size_t most) noexcept
     {
@@ -66,40 +62,9 @@ struct ListReading {
         try {
             FileText text = ReadListText(path, form, kept, again);
             complete = entries.AppendText(std::move(text.bytes), text.size, most);
-            FindUtf8Looking();
         } catch (...) {
             failure = std::current_exception();
         }
-    }
-
-    // A large list is looked through in parts side by side: a visit of
-    // every entry costs as much as the split that made them.
-    void FindUtf8Looking()
-    {
-        if (!entries.HoldsLegacy())
-            return;
-        constexpr std::size_t kPartFrom = 1 << 17, kParts = 6;
-        const std::size_t count = entries.Count(), parts = count >= kPartFrom ? kParts : 1;
-        std::array<std::vector<std::size_t>, kParts> found;
-        std::vector<std::thread> others;
-        const auto part = [&](std::size_t k) {
-            found[k] = entries.Utf8LookingEntries(count * k / parts, count * (k + 1) / parts);
-        };
-        std::size_t k = 1;
-        for (; k < parts; ++k) {
-            try {
-                others.emplace_back(part, k);
-            } catch (const std::system_error &) {
-                break; // no more threads: the rest here
-            }
-        }
-        part(0);
-        for (std::size_t rest = k; rest < parts; ++rest)
-            part(rest);
-        for (std::thread &other : others)
-            other.join();
-        for (const std::vector<std::size_t> &some : found)
-            utf8Looking.insert(utf8Looking.end(), some.begin(), some.end());
     }
 
     // The file is one encoding: its titles that look like UTF-8 are the old
@@ -110,7 +75,7 @@ struct ListReading {
     void ReadUtf8LookingIn(int codePage)
     {
         std::vector<std::size_t> legacy;
-        for (const std::size_t i : utf8Looking)
+        for (const std::size_t i : entries.Utf8LookingEntries())
             if (!ReadsBetterAsUtf8(entries.At(i), codePage))
                 legacy.push_back(i);
         if (legacy.empty())

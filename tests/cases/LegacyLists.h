@@ -32,6 +32,12 @@ inline const LegacyList kOwnDesktopLists[] = {
     {"Polish", 1250, 1250, {"Książę", "Łódź", "Wiedźmin"}},
     {"Czech", 1250, 1250, {"Žluťoučký kůň", "Černá"}},
     {"Hungarian", 1250, 1250, {"Őrült", "Tűz"}},
+    // Windows wrote Romanian's ş and ţ with a cedilla: its code page has no
+    // comma below.
+    {"Romanian", 1250, 1250, {"Ştefan cel Mare", "Învăţătura"}},
+    {"Romanian, no ă", 1250, 1250, {"Ştiinţa şi tehnica", "Întâlnirea", "Poveşti"}},
+    {"Romanian, ţ", 1250, 1250, {"Întâlnirea", "Ţinutul de gheaţă"}},
+    {"Romanian, ş", 1250, 1250, {"Întâlnirea", "Poveşti şi basme"}},
     {"Greek", 1253, 1253, {"Ο Παράδεισος", "Η Επιστροφή"}},
     {"Turkish", 1254, 1254, {"Gülüşan", "Ağaç", "İstanbul"}},
     {"Hebrew", 1255, 1255, {"שלום עולם", "מלחמה"}},

@@ -214,6 +214,8 @@ TEST_CASE("a byte a code page has no letter for is shown as U+FFFD, and said")
     CHECK(utf8 == "\xef\xbf\xbd");
     CHECK_FALSE(LegacyToUtf8("\x82", 932, utf8)); // a lead byte cut off
     CHECK(utf8 == "\xef\xbf\xbd");
+    CHECK_FALSE(LegacyToUtf8("A\x80", 950, utf8)); // glibc's table has a C1 control there
+    CHECK(utf8 == "A\xef\xbf\xbd");
     CHECK(LegacyToUtf8("\xc2\xe5\xe4\xfc\xec\xe0\xea", 1251, utf8));
     CHECK(utf8 == "Ведьмак");
 }

@@ -3,6 +3,8 @@
 
 #include "store/ListText.h"
 
+#include "ReferenceListText.h"
+
 #include "base/Utf16.h"
 
 #include <algorithm>
@@ -47,6 +49,7 @@ namespace {
 struct Way {
     std::vector<std::string> entries;
     TextBytes told = TextBytes::Untold;
+    std::vector<EntryBytes> toldOfEntries;
 };
 
 template <class Split> Way SplitWith(Split split, std::string_view file)
@@ -56,8 +59,9 @@ template <class Split> Way SplitWith(Split split, std::string_view file)
     Way way;
     split(
         text.data(),
-        [&](const char *entry, std::size_t length, bool) {
+        [&](const char *entry, std::size_t length, bool, EntryBytes told) {
             way.entries.emplace_back(entry, length);
+            way.toldOfEntries.push_back(told);
             return true;
         },
         &way.told);
@@ -104,10 +108,60 @@ std::vector<TextBytes> ToldEveryWay(std::string_view file)
     return ways;
 }
 
+namespace {
+bool IsAsciiText(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+bool LooksUtf8(std::string_view entry)
+{
+    return !IsAsciiText(entry) && IsUtf8(entry);
+}
+} // namespace
+
+std::vector<std::vector<bool>> LookingEveryWay(std::string_view file)
+{
+    std::vector<std::vector<bool>> ways;
+    for (const Way &way : EveryWay(file)) {
+        std::vector<bool> looking;
+        bool inUtf8Text = true;
+        for (std::size_t i = 0; i < way.entries.size(); ++i) {
+            const EntryBytes told = way.toldOfEntries[i];
+            // A text told UTF-8 up to an entry is so: once not, never again.
+            if (told == EntryBytes::InUtf8Text &&
+                (!inUtf8Text || (!IsAsciiText(way.entries[i]) && !IsUtf8(way.entries[i]))))
+                return {};
+            inUtf8Text = told == EntryBytes::InUtf8Text;
+            looking.push_back(told == EntryBytes::Utf8Looking || (inUtf8Text && LooksUtf8(way.entries[i])));
+        }
+        ways.push_back(std::move(looking));
+    }
+    return ways;
+}
+
+bool TellsEvery(const std::vector<bool> &told, const std::vector<bool> &reference)
+{
+    if (told.size() != reference.size())
+        return false;
+    for (std::size_t i = 0; i < told.size(); ++i)
+        if (reference[i] && !told[i])
+            return false;
+    return true;
+}
+
+std::vector<bool> ReferenceLooking(std::string_view file)
+{
+    std::vector<bool> looking;
+    for (const std::string &entry : ReferenceTextToList(file))
+        looking.push_back(LooksUtf8(entry));
+    return looking;
+}
+
 TextBytes ReferenceTold(std::string_view file)
 {
     const std::string_view text = file.substr(0, file.find('\0'));
-    if (std::ranges::all_of(text, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+    if (IsAsciiText(text))
         return TextBytes::Ascii;
     return IsUtf8(text) ? TextBytes::Utf8 : TextBytes::Untold;
 }

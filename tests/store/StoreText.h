@@ -30,5 +30,14 @@ std::vector<std::vector<std::string>> SplitEveryWay(std::string_view file);
 std::vector<TextBytes> ToldEveryWay(std::string_view file);
 // What the split is to tell of a file's bytes, by the plain UTF-8 check.
 TextBytes ReferenceTold(std::string_view file);
+// Of each entry, each way the split can run, whether it was told that its
+// bytes beyond ASCII may be UTF-8 (or the text up to it was told UTF-8, and
+// it has bytes beyond ASCII); no way, where a way told a text UTF-8 that is
+// not.
+std::vector<std::vector<bool>> LookingEveryWay(std::string_view file);
+// Whether every entry `reference` marks is marked in `told` too.
+bool TellsEvery(const std::vector<bool> &told, const std::vector<bool> &reference);
+// Whether each entry has bytes beyond ASCII, all valid UTF-8.
+std::vector<bool> ReferenceLooking(std::string_view file);
 
 } // namespace marvolin

@@ -40,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Check(split == entries);
     for (const TextBytes told : ToldEveryWay(file))
         Check(told == ReferenceTold(file));
+    const std::vector<std::vector<bool>> looking = LookingEveryWay(file);
+    Check(looking.size() == SplitEveryWay(file).size());
+    for (const std::vector<bool> &way : looking)
+        Check(TellsEvery(way, ReferenceLooking(file)));
 
     // Read or added one by one, the store writes what the reference writes,
     // and that text reads back as the same entries.

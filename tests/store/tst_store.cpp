@@ -110,13 +110,28 @@ TEST_CASE("every vector width splits alike")
         {"a continuation too many", "\xe3\x82\xb2\xb2"},
         {"Windows-1251", "\xc4\xf3\xec"},
         {"overlong two-byte", "\xc1\xbf"},
+        // A line break inside a character: the entry after it starts with
+        // continuations, which it alone makes no UTF-8.
+        {"a three-byte lead, then a line break", "\xe3\r\n\x82\xb2"},
+        {"a four-byte lead and one more byte, then a line break", "\xf0\x90\n\x80\x80"},
+        {"a four-byte lead, then a line break", "\xf4\r\x80\x80\x80"},
     };
+    const std::string legacyBlock = "\xc4\xf3\xec" + std::string(59, 'x') + "\r\n"; // 64 bytes
+    // An ASCII title that goes on into the first block that is not UTF-8.
+    files.emplace_back("ASCII before Windows-1251", std::string(70, 'x') + "\r\n\xc4\xf3\xec");
     for (const std::size_t at : {0, 1, 2, 3, 60, 61, 62, 63, 64, 125, 126, 127})
         for (const auto &[name, bytes] : characters) {
             const std::string where = std::string(" ") + name + " at " + std::to_string(at);
             files.emplace_back("text" + where, std::string(at, 'x') + bytes + "\r\n\xe3\x82\xb2y");
             files.emplace_back("end" + where, std::string(at, 'x') + bytes);
             files.emplace_back("NUL" + where, std::string(at, 'x') + bytes + std::string(1, '\0') + "\x80");
+            // After a block that is not UTF-8, where the split tells each
+            // entry from fewer masks.
+            // Before one: the entry goes on into the block that is not.
+            files.emplace_back("before Windows-1251" + where,
+                               std::string(at, 'x') + bytes + std::string(8, 'x') + "\r\n\xc4\xf3\xec");
+            files.emplace_back("after Windows-1251" + where,
+                               legacyBlock + std::string(at, 'x') + bytes + "\r\n\xe3\x82\xb2y");
         }
     for (const auto &row : files) {
         const std::string &name = row.first, &file = row.second;
@@ -126,6 +141,21 @@ TEST_CASE("every vector width splits alike")
             CHECK(split == expected);
         for (const TextBytes told : ToldEveryWay(file))
             CHECK(told == ReferenceTold(file));
+        const std::vector<std::vector<bool>> looking = LookingEveryWay(file);
+        CHECK(looking.size() == SplitEveryWay(file).size());
+        for (const std::vector<bool> &way : looking)
+            CHECK(TellsEvery(way, ReferenceLooking(file)));
+        // The store keeps what the split told, for a text that is not UTF-8.
+        ListStore store;
+        LargeBytes buffer = ListStore::NewTextBuffer(file.size());
+        std::memcpy(buffer.get(), file.data(), file.size());
+        REQUIRE(store.AppendText(std::move(buffer), file.size(), SIZE_MAX));
+        std::vector<std::size_t> looked;
+        const std::vector<bool> reference = ReferenceLooking(file);
+        for (std::size_t i = 0; i < reference.size() && store.HoldsLegacy(); ++i)
+            if (reference[i])
+                looked.push_back(i);
+        CHECK(store.Utf8LookingEntries() == looked);
     }
 }
 

@@ -54,8 +54,10 @@ private:
     }
 };
 
-// A byte a code page has no character for, which iconv gives a C1 control
-// (0x81 in 1252): U+FFFD, as shown and as saved. Returns whether there was none.
+// A C1 control iconv gave (glibc's CP950 reads 0x80 as U+0080, the only
+// one of its code pages that gives one; the others refuse a byte without a
+// character): U+FFFD, as Windows' table is read. Returns whether there was
+// none.
 bool NoControls(std::string &utf8)
 {
     if (utf8.find('\xC2') == std::string::npos)
@@ -123,7 +125,7 @@ bool ToUtf8(std::string_view bytes, int codePage, std::string &utf8)
     }
     iconv(converter, nullptr, nullptr, &out, &outLeft);
     utf8.resize(static_cast<std::size_t>(out - utf8.data()));
-    return NoControls(utf8) && exact;
+    return (codePage != 950 || NoControls(utf8)) && exact;
 }
 
 // A short text in a code page; false where it has no character for it.

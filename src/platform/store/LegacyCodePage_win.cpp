@@ -28,9 +28,10 @@ void AppendCharacter(UINT page, const char *bytes, int size, std::u16string &tex
 }
 
 // The system's tables give a byte a single-byte code page has no character
-// for a C1 control or a private code: U+FFFD, as iconv has it. (The double-
-// byte ones' private codes are the user's own characters, and stay.)
-bool Exact(std::u16string &text, int codePage)
+// for a C1 control or a private code: each such unit of `text` becomes
+// U+FFFD, as iconv has it; returns whether there was none. (The double-byte
+// ones' private codes are the user's own characters, and stay.)
+bool ReplaceStandIns(std::u16string &text, int codePage)
 {
     bool exact = true;
     for (char16_t &unit : text)
@@ -52,7 +53,7 @@ bool ToUtf16(std::string_view bytes, int codePage, std::u16string &text)
         text.resize(static_cast<std::size_t>(length));
         MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()),
                             length);
-        const bool exact = Exact(text, codePage);
+        const bool exact = ReplaceStandIns(text, codePage);
         ComposeMarks(text);
         return exact;
     }
@@ -64,7 +65,7 @@ bool ToUtf16(std::string_view bytes, int codePage, std::u16string &text)
         AppendCharacter(page, bytes.data() + at, length, text);
         at += length;
     }
-    Exact(text, codePage);
+    ReplaceStandIns(text, codePage);
     ComposeMarks(text);
     return false;
 }

@@ -38,6 +38,17 @@ LargeBytes NewBlock(std::size_t capacity, bool zeroed)
     return block;
 }
 
+// Where the last entry an index took from `before` on ends with its line
+// break: `text`, where it took none.
+const char *TakenUpTo(const EntryIndex &index, std::size_t before, const char *text)
+{
+    if (index.Count() == before)
+        return text;
+    const char *last = index.Start(index.Count() - 1);
+    const std::size_t length = static_cast<std::size_t>(FindFollowingLineBreak(last) - last);
+    return last + length + 1 + (last[length] == '\r' && last[length + 1] == '\n');
+}
+
 // About how many entries a text holds, from the line breaks in its start.
 std::size_t GuessEntries(const char *text, std::size_t size)
 {
@@ -192,20 +203,21 @@ bool IsAscii(std::string_view bytes)
 }
 
 // Whether a text is UTF-8, 64 bytes at a time, as the split tells it; the
-// last bytes from a zeroed copy.
+// last bytes from a zeroed copy (the check reads two bytes past a block, in
+// a loaded text's padding).
 bool IsUtf8Text(std::string_view text)
 {
 #ifdef MARVOLIN_SSE2
     Utf8Carry carry;
     const auto block = [&carry](const char *bytes, std::uint64_t inText) {
-        const BlockBytes found = FindBlockBytes(bytes, true);
-        return Utf8Step<CheckUtf8>(bytes, found, found.high & inText, inText, carry);
+        const BlockBytes found = FindBlockBytes(bytes);
+        return Utf8Step<CheckUtf8>(bytes, found, found.high & inText, inText, carry) == 0;
     };
     std::size_t at = 0;
     for (; at + 64 <= text.size(); at += 64)
         if (!block(text.data() + at, ~std::uint64_t{0}))
             return false;
-    char last[64] = {};
+    char last[64 + 2] = {};
     std::memcpy(last, text.data() + at, text.size() - at);
     return block(last, (std::uint64_t{1} << (text.size() - at)) - 1) && carry.continuations == 0;
 #else
@@ -259,64 +271,33 @@ std::string ListStore::LegacySample(std::size_t most) const
     return sample;
 }
 
-namespace {
-
-// Whether an entry has bytes beyond ASCII and they are valid UTF-8: one pass
-// that finds its end (the CR or LF that always follows) on the way, eight
-// ASCII bytes at a time, and stops at the first byte that is not UTF-8.
-bool LooksLikeUtf8(const char *entry)
+bool ListStore::LoadedLooking::Add(std::size_t entry) noexcept
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-    const auto holds = [](std::uint64_t word, unsigned char byte) {
-        const std::uint64_t x = word ^ (kOnes * byte);
-        return ((x - kOnes) & ~x & kHigh) != 0;
-    };
-    const auto *p = reinterpret_cast<const unsigned char *>(entry);
-    bool beyond = false;
-    for (;;) {
-        // The padding after every block lets the last word read past the end.
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if ((word & kHigh) == 0 && !holds(word, '\r') && !holds(word, '\n')) {
-            p += 8;
-            continue;
-        }
-        const unsigned char c = *p;
-        if (c == '\r' || c == '\n')
-            return beyond;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        beyond = true;
-        // A lead byte and as many continuation bytes as it says (the line
-        // break is none): the whole entry is checked exactly once it passes.
-        const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-        if (c < 0xC2 || c > 0xF4)
-            return false;
-        for (int i = 1; i <= more; ++i)
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        p += 1 + more;
+    try {
+        told.push_back(entry);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
     }
 }
 
-} // namespace
-
-std::vector<std::size_t> ListStore::Utf8LookingEntries(std::size_t from, std::size_t to) const
+std::vector<std::size_t> ListStore::Utf8LookingEntries() const
 {
     std::vector<std::size_t> found;
     if (!HoldsLegacy())
         return found;
-    std::size_t at = from;
-    index_.VisitFrom(from, [&](const char *entry) {
-        if (at >= to)
+    // The split told those after the text stopped being UTF-8; those before
+    // are UTF-8, and only those beyond ASCII are looked for.
+    std::size_t at = 0;
+    index_.VisitFrom(0, [&](const char *entry) {
+        if (at >= loadedLooking_.inUtf8Text)
             return false;
-        if (LooksLikeUtf8(entry) && IsUtf8({entry, EntryLength(entry)}))
+        if (!IsAscii({entry, EntryLength(entry)}))
             found.push_back(at);
         ++at;
         return true;
     });
+    found.insert(found.end(), loadedLooking_.told.begin(), loadedLooking_.told.end());
     return found;
 }
 
@@ -343,33 +324,35 @@ bool ListStore::AppendText(LargeBytes buffer, std::size_t size, std::size_t maxE
     std::size_t endedByCrLf = 0; // a local, which the loop keeps in a register
     bool complete = false;
     TextBytes bytes = TextBytes::Untold;
+    loadedLooking_ = {};
     {
         EntryIndex::Filler filler(index_);
-        const auto take = [&](const char *entry, std::size_t, bool crlf) {
+        // The first entry after which the text is not UTF-8 (a comparison
+        // the split's loop for UTF-8 text leaves out, told at compile time).
+        std::size_t inUtf8Text = SIZE_MAX;
+        const auto take = [&](const char *entry, std::size_t length, bool crlf, EntryBytes told) {
             if (!filler.Append(entry))
                 return false;
             endedByCrLf += crlf;
-            return true;
+            if (told != EntryBytes::InUtf8Text && inUtf8Text == SIZE_MAX)
+                inUtf8Text = filler.Added() - 1;
+            // Those the split tells may look like UTF-8 are few in a text that is not.
+            return told != EntryBytes::Utf8Looking || before > 0 || IsAscii({entry, length}) ||
+                   !IsUtf8({entry, length}) || loadedLooking_.Add(filler.Added() - 1);
         };
         // A text has at most one entry more than bytes: most lists cannot
         // reach their limit, and need not count on the way.
         if (room > size)
             complete = SplitListText(text, take, &bytes);
         else
-            complete = SplitListText(text, [&](const char *entry, std::size_t entryLength, bool crlf) {
-                return filler.Added() < room && take(entry, entryLength, crlf);
+            complete = SplitListText(text, [&](const char *entry, std::size_t entryLength, bool crlf, EntryBytes told) {
+                return filler.Added() < room && take(entry, entryLength, crlf, told);
             });
-    }
-    // Where the last entry taken and its line break end.
-    const char *end = text;
-    if (Count() > before) {
-        const char *last = index_.Start(Count() - 1);
-        const std::size_t length = EntryLength(last);
-        end = last + length + 1 + (last[length] == '\r' && last[length + 1] == '\n');
+        loadedLooking_.inUtf8Text = before > 0 ? 0 : std::min(inUtf8Text, filler.Added());
     }
     // The entries' bytes with one line break each: the text they took up,
     // less the second byte of each CR LF.
-    const std::size_t taken = static_cast<std::size_t>(end - text);
+    const std::size_t taken = static_cast<std::size_t>(TakenUpTo(index_, before, text) - text);
     liveBytes_ += taken - endedByCrLf;
     // A text whose every entry CR LF ends is the file the entries make.
     if (before == 0 && endedByCrLf == Count())
@@ -417,6 +400,7 @@ void ListStore::Clear()
 {
     version_ = NextVersion();
     holdsLegacy_.reset();
+    loadedLooking_ = {};
     index_.Clear();
     asLoaded_ = {};
     blocks_.clear();

@@ -37,6 +37,9 @@ CODE_PAGES = [
     (950, "zh_Hant", ""),
 ]
 DOUBLE_BYTE = {932, 936, 949, 950}
+# Romanian's s and t with a comma below, as CLDR and the dictionary write
+# them, are in no Windows code page: Windows wrote them with a cedilla.
+LEGACY_FORMS = str.maketrans("șțȘȚ", "şţŞŢ")
 # A pair of letters is kept where it is at least this share of a language's
 # pairs, and weighed by the next shares; at most so many a code page.
 PAIR_SHARE = (1 / 5000, 1 / 1000, 1 / 200)
@@ -63,6 +66,7 @@ def exemplars(cldr, language):
                 letters.update(chr(c) for c in range(ord(item[0]), ord(item[2]) + 1))
             else:
                 letters.update(item)
+    letters = {c.translate(LEGACY_FORMS) for c in letters}
     return {c for c in letters if unicodedata.category(c).startswith("L") or unicodedata.category(c) == "Mn"}
 
 
@@ -85,7 +89,7 @@ def words(hunspell, name):
 def letters_of(word):
     """A word's letters in the order they stand, marks left out (the
     decision reads a mark as part of the letter before it)."""
-    return [c for c in word.lower() if unicodedata.category(c).startswith("L")]
+    return [c for c in word.lower().translate(LEGACY_FORMS) if unicodedata.category(c).startswith("L")]
 
 
 def pairs_of(hunspell, names):

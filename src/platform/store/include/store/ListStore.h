@@ -106,11 +106,11 @@ public:
     // about `most` bytes of them at most: what that decision reads. A list
     // of any length is sampled in the same few steps.
     std::string LegacySample(std::size_t most) const;
-    // In a list that holds the old program's titles, those whose bytes
-    // beyond ASCII happen to be valid UTF-8 too (by index, in order, of
-    // those in [from, to)): which encoding they are in is for the list's
-    // code page to tell.
-    std::vector<std::size_t> Utf8LookingEntries(std::size_t from, std::size_t to) const;
+    // In a list as loaded (before any change) that holds the old program's
+    // titles, those whose bytes beyond ASCII happen to be valid UTF-8 too (by index, in order):
+    // which encoding they are in is for the list's code page to tell. Told
+    // by the split as it took them, so that no entry is looked at again.
+    std::vector<std::size_t> Utf8LookingEntries() const;
 
 private:
     struct Block {
@@ -137,6 +137,13 @@ private:
     std::size_t liveBytes_ = 0;
     std::size_t deadBytes_ = 0;
     mutable std::optional<bool> holdsLegacy_;
+    // What the split told of the loaded text's entries: the first
+    // `inUtf8Text` are UTF-8 text, and of the rest those in `told` look so.
+    struct LoadedLooking {
+        std::size_t inUtf8Text = 0;
+        std::vector<std::size_t> told;
+        bool Add(std::size_t entry) noexcept; // false where memory ran out
+    } loadedLooking_;
     int legacyCodePage_ = 0;
 
     // Reclaiming deleted entries' bytes: the live entries are copied to new

@@ -1,31 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <bit>
+#include "store/SplitBlocks.h"
+
+#include "base/Utf16.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define MARVOLIN_SSE2 1
-#endif
-
-#if defined(MARVOLIN_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define MARVOLIN_AVX2 1
-#endif
-
-// The split's 16-byte vectors: on every x86-64 processor, and on a 32-bit
-// build (made for processors without SSE2) where the processor has them.
-#if defined(MARVOLIN_SSE2)
-#define MARVOLIN_SPLIT_SSE2 1
-#define MARVOLIN_SSE2_TARGET
-#elif defined(__GNUC__) && defined(__i386__)
-#include <immintrin.h>
-#define MARVOLIN_SPLIT_SSE2 1
-#define MARVOLIN_SSE2_AT_RUN 1
-#define MARVOLIN_SSE2_TARGET [[gnu::target("sse2")]]
-#endif
+#include <string_view>
+#include <type_traits>
 
 namespace marvolin {
 
@@ -36,326 +20,17 @@ constexpr std::size_t kTextPadding = 64;
 // throughout, or neither told (bytes that are not UTF-8, or not looked at).
 enum class TextBytes { Ascii, Utf8, Untold };
 
+// What the split tells of an entry's bytes as it takes it: the text up to
+// and with it is UTF-8 throughout; or, the text being not, the entry has
+// bytes beyond ASCII and they may be valid UTF-8 (every entry whose are is
+// told so); or neither.
+enum class EntryBytes { InUtf8Text, Utf8Looking, Other };
+
 // The list file format: each entry's bytes then CR LF when written; when read,
 // CR LF, a lone LF and a lone CR each end an entry, and the text ends at its
 // first NUL byte.
 
-#ifdef MARVOLIN_SSE2
-// The 16 bytes at p.
-inline __m128i Load16(const char *p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-}
-
-// Where CR or LF stand among 16 bytes: bit i set for byte i; 0 for none.
-inline unsigned LineBreakMask(__m128i bytes)
-{
-    const __m128i cr = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
-    const __m128i lf = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(cr, lf)));
-}
-#endif
-
-// The first CR or LF at or after p, where one is known to follow within
-// readable memory (16 bytes at a time may be read past it).
-inline const char *FindFollowingLineBreak(const char *p)
-{
-#ifdef MARVOLIN_SSE2
-    for (;; p += 16)
-        if (const unsigned mask = LineBreakMask(Load16(p)); mask != 0)
-            return p + std::countr_zero(mask);
-#else
-    while (*p != '\r' && *p != '\n')
-        ++p;
-    return p;
-#endif
-}
-
 #ifdef MARVOLIN_SPLIT_SSE2
-// What a UTF-8 check needs of 64 bytes above 0x7F: bit i set for byte i.
-// Continuations are 80-BF; leads of two-, three- and four-byte characters
-// C2-DF, E0-EF and F0-F4; E0, ED, F0 and F4 bound the byte after them
-// (no overlong forms, no surrogates, nothing past U+10FFFF).
-struct Utf8Bytes {
-    std::uint64_t continuation = 0, lead2 = 0, lead3 = 0, lead4 = 0;
-    std::uint64_t e0 = 0, ed = 0, f0 = 0, f4 = 0;
-    std::uint64_t fromA0 = 0, from90 = 0; // bytes at least A0, at least 90 (as signed)
-};
-
-// Where CR, LF and NUL stand among 64 bytes: bit i set for byte i.
-struct BlockBytes {
-    std::uint64_t cr, lf, nul;
-    std::uint64_t high; // bytes above 0x7F
-    // Only where `high` has any: continuations and two-byte leads, all that
-    // Latin with accents, Cyrillic, Greek... need; the rest of Utf8Bytes is
-    // found apart, only for a block that needs it.
-    std::uint64_t continuation = 0, lead2 = 0;
-};
-
-// What carries from one block's UTF-8 check to the next.
-struct Utf8Carry {
-    std::uint64_t continuations = 0; // the next block's first continuations due
-    std::uint64_t bounded = 0;       // bits 0-3: E0, ED, F0, F4 ended the block
-};
-
-// Whether 64 bytes (the text's first `text` bits of them) are UTF-8, given
-// what the block before left; `carry` becomes what this one leaves.
-[[gnu::always_inline]] inline bool Utf8Block(const Utf8Bytes &b, std::uint64_t high, std::uint64_t text,
-                                             Utf8Carry &carry)
-{
-    const std::uint64_t lead2 = b.lead2 & text, lead3 = b.lead3 & text, lead4 = b.lead4 & text;
-    const std::uint64_t continuation = b.continuation & text;
-    // Two-byte characters alone (Latin with accents, Cyrillic, Greek...),
-    // the most common case, in a few steps.
-    if ((lead3 | lead4 | carry.bounded | (carry.continuations >> 1)) == 0) {
-        const bool valid = (high & ~continuation & ~lead2) == 0 && continuation == (lead2 << 1 | carry.continuations);
-        carry.continuations = lead2 >> 63;
-        return valid;
-    }
-    const std::uint64_t leads = lead2 | lead3 | lead4, longer = lead3 | lead4;
-    // Each lead followed by just as many continuations as it needs, and no
-    // continuation elsewhere (a lead among them breaks the equality too).
-    const std::uint64_t due = leads << 1 | longer << 2 | lead4 << 3 | carry.continuations;
-    const auto second = [&text, &carry](std::uint64_t lead, int bit) {
-        return (lead & text) << 1 | (carry.bounded >> bit & 1);
-    };
-    const bool valid = (high & ~continuation & ~leads) == 0 && continuation == due &&
-                       (second(b.e0, 0) & ~b.fromA0) == 0 && (second(b.ed, 1) & b.fromA0) == 0 &&
-                       (second(b.f0, 2) & ~b.from90) == 0 && (second(b.f4, 3) & b.from90) == 0;
-    carry.continuations = leads >> 63 | longer >> 62 | lead4 >> 61;
-    carry.bounded =
-        ((b.e0 & text) >> 63) | ((b.ed & text) >> 63) << 1 | ((b.f0 & text) >> 63) << 2 | ((b.f4 & text) >> 63) << 3;
-    return valid;
-}
-
-// The masks of 64 bytes, for any vector width: `v.Equal(c)` gives the
-// bytes equal to c, `v.Above(c)` those above c, `v.Below(c)` those below
-// and `v.Between(a, b)` those above a and below b, all as signed bytes;
-// `v.High()` those above 0x7F. The UTF-8 ones only while `utf8` (once a
-// text is not, they are not looked at). As signed bytes, 80-BF are
-// -128..-65, C2-DF -62..-33, E0-EF -32..-17, F0-F4 -16..-12.
-template <class Vectors> [[gnu::always_inline]] inline BlockBytes ClassifyBlock(const Vectors &v, bool utf8)
-{
-    BlockBytes bytes{v.Equal('\r'), v.Equal('\n'), v.Equal('\0'), v.High()};
-    if (bytes.high != 0 && utf8) {
-        bytes.continuation = v.Below(-64);
-        bytes.lead2 = v.Between(-63, -32);
-    }
-    return bytes;
-}
-
-// Every UTF-8 mask of 64 bytes: for a block that holds a longer character
-// or a byte that is not UTF-8, or follows one that ended with E0, ED, F0
-// or F4 (which bound the byte after them).
-template <class Vectors> [[gnu::always_inline]] inline Utf8Bytes ClassifyUtf8(const Vectors &v)
-{
-    return {v.Below(-64),    v.Between(-63, -32), v.Between(-33, -16), v.Between(-17, -11), v.Equal('\xE0'),
-            v.Equal('\xED'), v.Equal('\xF0'),     v.Equal('\xF4'),     v.Above(-97),        v.Above(-113)};
-}
-
-// What Utf8Block tells of a block, and the carry it leaves.
-struct Utf8Checked {
-    Utf8Carry carry;
-    bool valid;
-};
-
-// Utf8Block over every mask of a block, which `Vectors` finds: kept out of
-// the split's loop, which most lists never need, so that the loop keeps its
-// state in registers.
-template <class Vectors> [[gnu::always_inline]] inline Utf8Checked CheckUtf8With(const char *block, std::uint64_t high,
-                                                                                 std::uint64_t text, Utf8Carry carry)
-{
-    const bool valid = Utf8Block(ClassifyUtf8(Vectors(block)), high, text, carry);
-    return {carry, valid};
-}
-
-// One block's UTF-8 check in the split: a block of two-byte characters
-// (and ASCII) from the masks the split found anyway, any other by `Check`.
-// The same answer as Utf8Block over all the masks.
-template <Utf8Checked (*Check)(const char *, std::uint64_t, std::uint64_t, Utf8Carry)>
-[[gnu::always_inline]] inline bool Utf8Step(const char *block, const BlockBytes &bytes, std::uint64_t high,
-                                            std::uint64_t text, Utf8Carry &carry)
-{
-    const std::uint64_t continuation = bytes.continuation & text, lead2 = bytes.lead2 & text;
-    if (((high & ~continuation & ~lead2) | carry.bounded | (carry.continuations >> 1)) == 0) [[likely]] {
-        const bool valid = continuation == (lead2 << 1 | carry.continuations);
-        carry.continuations = lead2 >> 63;
-        return valid;
-    }
-    const Utf8Checked checked = Check(block, high, text, carry);
-    carry = checked.carry;
-    return checked.valid;
-}
-
-// 64 bytes as four 16-byte vectors.
-struct Vectors16 {
-    __m128i parts[4];
-    MARVOLIN_SSE2_TARGET explicit Vectors16(const char *block)
-        : parts{_mm_loadu_si128(reinterpret_cast<const __m128i *>(block)),
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16)),
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 32)),
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 48))}
-    {
-    }
-    MARVOLIN_SSE2_TARGET static std::uint64_t Bits(__m128i a, __m128i b, __m128i c, __m128i d)
-    {
-        return static_cast<std::uint16_t>(_mm_movemask_epi8(a)) |
-               std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(b))} << 16 |
-               std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(c))} << 32 |
-               std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(d))} << 48;
-    }
-    MARVOLIN_SSE2_TARGET std::uint64_t High() const { return Bits(parts[0], parts[1], parts[2], parts[3]); }
-    MARVOLIN_SSE2_TARGET std::uint64_t Equal(char c) const
-    {
-        const __m128i wanted = _mm_set1_epi8(c);
-        return Bits(_mm_cmpeq_epi8(parts[0], wanted), _mm_cmpeq_epi8(parts[1], wanted),
-                    _mm_cmpeq_epi8(parts[2], wanted), _mm_cmpeq_epi8(parts[3], wanted));
-    }
-    MARVOLIN_SSE2_TARGET std::uint64_t Above(char c) const
-    {
-        const __m128i bound = _mm_set1_epi8(c);
-        return Bits(_mm_cmpgt_epi8(parts[0], bound), _mm_cmpgt_epi8(parts[1], bound), _mm_cmpgt_epi8(parts[2], bound),
-                    _mm_cmpgt_epi8(parts[3], bound));
-    }
-    MARVOLIN_SSE2_TARGET std::uint64_t Below(char c) const
-    {
-        const __m128i bound = _mm_set1_epi8(c);
-        return Bits(_mm_cmplt_epi8(parts[0], bound), _mm_cmplt_epi8(parts[1], bound), _mm_cmplt_epi8(parts[2], bound),
-                    _mm_cmplt_epi8(parts[3], bound));
-    }
-    MARVOLIN_SSE2_TARGET static __m128i Between(__m128i v, __m128i low, __m128i high)
-    {
-        return _mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, high));
-    }
-    MARVOLIN_SSE2_TARGET std::uint64_t Between(char a, char b) const
-    {
-        const __m128i low = _mm_set1_epi8(a), high = _mm_set1_epi8(b);
-        return Bits(Between(parts[0], low, high), Between(parts[1], low, high), Between(parts[2], low, high),
-                    Between(parts[3], low, high));
-    }
-};
-
-MARVOLIN_SSE2_TARGET [[gnu::always_inline]] inline BlockBytes FindBlockBytes(const char *block, bool utf8)
-{
-    return ClassifyBlock(Vectors16(block), utf8);
-}
-
-MARVOLIN_SSE2_TARGET [[gnu::noinline, gnu::flatten]] inline Utf8Checked CheckUtf8(const char *block, std::uint64_t high,
-                                                                                  std::uint64_t text, Utf8Carry carry)
-{
-    return CheckUtf8With<Vectors16>(block, high, text, carry);
-}
-
-inline bool HasSse2()
-{
-#ifdef MARVOLIN_SSE2_AT_RUN
-    static const bool has = __builtin_cpu_supports("sse2");
-    return has;
-#else
-    return true;
-#endif
-}
-
-#ifdef MARVOLIN_AVX2
-// 64 bytes as two 32-byte vectors, where the processor can (most made since
-// 2013): a third of the split's time.
-struct Vectors32 {
-    __m256i low, high;
-    [[gnu::target("avx2")]] explicit Vectors32(const char *block)
-        : low(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block))),
-          high(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(block + 32)))
-    {
-    }
-    [[gnu::target("avx2")]] static std::uint64_t Bits(__m256i low, __m256i high)
-    {
-        return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-               std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
-    }
-    [[gnu::target("avx2")]] std::uint64_t High() const { return Bits(low, high); }
-    [[gnu::target("avx2")]] std::uint64_t Equal(char c) const
-    {
-        const __m256i wanted = _mm256_set1_epi8(c);
-        return Bits(_mm256_cmpeq_epi8(low, wanted), _mm256_cmpeq_epi8(high, wanted));
-    }
-    [[gnu::target("avx2")]] std::uint64_t Above(char c) const
-    {
-        const __m256i bound = _mm256_set1_epi8(c);
-        return Bits(_mm256_cmpgt_epi8(low, bound), _mm256_cmpgt_epi8(high, bound));
-    }
-    [[gnu::target("avx2")]] std::uint64_t Below(char c) const
-    {
-        const __m256i bound = _mm256_set1_epi8(c);
-        return Bits(_mm256_cmpgt_epi8(bound, low), _mm256_cmpgt_epi8(bound, high));
-    }
-    [[gnu::target("avx2")]] std::uint64_t Between(char a, char b) const
-    {
-        const __m256i from = _mm256_set1_epi8(a), to = _mm256_set1_epi8(b);
-        return Bits(_mm256_and_si256(_mm256_cmpgt_epi8(low, from), _mm256_cmpgt_epi8(to, low)),
-                    _mm256_and_si256(_mm256_cmpgt_epi8(high, from), _mm256_cmpgt_epi8(to, high)));
-    }
-};
-
-[[gnu::target("avx2"), gnu::always_inline]] inline BlockBytes FindBlockBytesAvx2(const char *block, bool utf8)
-{
-    return ClassifyBlock(Vectors32(block), utf8);
-}
-
-[[gnu::target("avx2"), gnu::noinline, gnu::flatten]] inline Utf8Checked
-CheckUtf8Avx2(const char *block, std::uint64_t high, std::uint64_t text, Utf8Carry carry)
-{
-    return CheckUtf8With<Vectors32>(block, high, text, carry);
-}
-
-inline bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-// 64 bytes as one vector, each comparison a mask (processors with
-// AVX-512BW: most servers since 2017, and some desktops).
-#define MARVOLIN_AVX512 1
-struct Vectors64 {
-    __m512i all;
-    [[gnu::target("avx512f,avx512bw")]] explicit Vectors64(const char *block) : all(_mm512_loadu_si512(block)) {}
-    [[gnu::target("avx512f,avx512bw")]] std::uint64_t High() const { return _mm512_movepi8_mask(all); }
-    [[gnu::target("avx512f,avx512bw")]] std::uint64_t Equal(char c) const
-    {
-        return _mm512_cmpeq_epi8_mask(all, _mm512_set1_epi8(c));
-    }
-    [[gnu::target("avx512f,avx512bw")]] std::uint64_t Above(char c) const
-    {
-        return _mm512_cmpgt_epi8_mask(all, _mm512_set1_epi8(c));
-    }
-    [[gnu::target("avx512f,avx512bw")]] std::uint64_t Below(char c) const
-    {
-        return _mm512_cmplt_epi8_mask(all, _mm512_set1_epi8(c));
-    }
-    [[gnu::target("avx512f,avx512bw")]] std::uint64_t Between(char a, char b) const
-    {
-        return _mm512_mask_cmplt_epi8_mask(_mm512_cmpgt_epi8_mask(all, _mm512_set1_epi8(a)), all, _mm512_set1_epi8(b));
-    }
-};
-
-[[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline BlockBytes FindBlockBytesAvx512(const char *block,
-                                                                                               bool utf8)
-{
-    return ClassifyBlock(Vectors64(block), utf8);
-}
-
-[[gnu::target("avx512f,avx512bw"), gnu::noinline, gnu::flatten]] inline Utf8Checked
-CheckUtf8Avx512(const char *block, std::uint64_t high, std::uint64_t text, Utf8Carry carry)
-{
-    return CheckUtf8With<Vectors64>(block, high, text, carry);
-}
-
-inline bool HasAvx512()
-{
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
-}
-#endif
-
 // The split's state between blocks of 64 bytes.
 struct SplitState {
     char *start;                // where the next entry starts
@@ -365,11 +40,78 @@ struct SplitState {
     // Whether the text so far is UTF-8, and what the block before left due.
     bool utf8 = true;
     Utf8Carry carry{};
+    // Whether the entry being taken has, in blocks before, bytes above
+    // 0x7F and bytes that break UTF-8.
+    bool entryHigh = false, entryErrors = false;
+    std::uint64_t highBefore = 0; // whether the byte before the block was above 0x7F
 };
+
+// Once a text is not UTF-8, what tells its entries that may be from those
+// that are not, from the masks the split has anyway: a byte above 0x7F
+// that no continuation follows, and a continuation after an ASCII byte.
+// Some errors are missed (a continuation too many, an overlong form...):
+// an entry told to look like UTF-8 is checked whole by whoever asks.
+[[gnu::always_inline]] inline std::uint64_t SomeUtf8Errors(const BlockBytes &bytes, std::uint64_t high,
+                                                           std::uint64_t text, char next, std::uint64_t highBefore)
+{
+    const std::uint64_t continuation = bytes.continuation & text;
+    const std::uint64_t nextIsContinuation = static_cast<unsigned char>(next) >> 6 == 2;
+    return (high & ~continuation & ~(continuation >> 1 | nextIsContinuation << 63)) |
+           (continuation & ~(high << 1 | highBefore));
+}
+
+// Calls onEntry with what the split tells of the entry, where it asks.
+template <class OnEntry> [[gnu::always_inline]] inline bool GiveEntry(OnEntry &onEntry, char *start, std::size_t length,
+                                                                      bool crlf, EntryBytes told)
+{
+    if constexpr (std::is_invocable_v<OnEntry &, char *, std::size_t, bool, EntryBytes>)
+        return onEntry(start, length, crlf, told);
+    else
+        return onEntry(start, length, crlf);
+}
+
+inline EntryBytes ToldOfEntry(bool textUtf8, bool high, bool errors)
+{
+    return textUtf8 ? EntryBytes::InUtf8Text : high && !errors ? EntryBytes::Utf8Looking : EntryBytes::Other;
+}
+
+// Takes the entries that end in a block of a text that is not UTF-8 (from
+// this block on, where `wasUtf8`), each told whether it may be; `ends` and
+// `crlfs` are where they end, and which CR LF ends.
+template <class OnEntry> [[gnu::always_inline]] inline bool TakeToldEntries(SplitState &state, char *block,
+                                                                            std::uint64_t ends, std::uint64_t crlfs,
+                                                                            std::uint64_t high, std::uint64_t errors,
+                                                                            bool wasUtf8, OnEntry &onEntry)
+{
+    // An entry begun in blocks of UTF-8 broke nothing there, and may have
+    // bytes beyond ASCII there: it may look like UTF-8.
+    if (wasUtf8) {
+        state.entryHigh = true;
+        state.entryErrors = false;
+    }
+    // The bits of the entry being taken, from its start to its line break.
+    std::uint64_t open = ~std::uint64_t{0};
+    for (; ends != 0; ends &= ends - 1) {
+        const int at = std::countr_zero(ends);
+        char *end = block + at;
+        const bool crlf = (crlfs >> at & 1) != 0;
+        const std::uint64_t own = open & (~std::uint64_t{0} >> (63 - at));
+        const EntryBytes told =
+            ToldOfEntry(false, state.entryHigh || (high & own) != 0, state.entryErrors || (errors & own) != 0);
+        if (!GiveEntry(onEntry, state.start, static_cast<std::size_t>(end - state.start), crlf, told))
+            return false;
+        state.start = end + 1 + crlf;
+        state.entryHigh = state.entryErrors = false;
+        open = at == 63 ? 0 : ~std::uint64_t{0} << (at + 1);
+    }
+    state.entryHigh = state.entryHigh || (high & open) != 0;
+    state.entryErrors = state.entryErrors || (errors & open) != 0;
+    return true;
+}
 
 // Takes the entries that end in one block of 64 bytes. Returns false once
 // onEntry refused one; state.end is set once the text's NUL is found.
-template <Utf8Checked (*Check)(const char *, std::uint64_t, std::uint64_t, Utf8Carry), class OnEntry>
+template <Utf8Check Check, class OnEntry>
 [[gnu::always_inline]] inline bool TakeBlock(SplitState &state, char *block, const BlockBytes &bytes, OnEntry &onEntry)
 {
     // Every CR ends an entry, and every LF but one that completes a CR LF.
@@ -382,15 +124,26 @@ template <Utf8Checked (*Check)(const char *, std::uint64_t, std::uint64_t, Utf8C
     ends &= text;
     const std::uint64_t high = bytes.high & text;
     state.high |= high;
-    if ((high | state.carry.continuations) != 0 && state.utf8)
-        state.utf8 = Utf8Step<Check>(block, bytes, high, text, state.carry);
-    for (; ends != 0; ends &= ends - 1) {
-        const int at = std::countr_zero(ends);
-        char *end = block + at;
-        const bool crlf = (crlfs >> at & 1) != 0;
-        if (!onEntry(state.start, static_cast<std::size_t>(end - state.start), crlf))
-            return false;
-        state.start = end + 1 + crlf;
+    const bool wasUtf8 = state.utf8;
+    std::uint64_t errors = 0;
+    if (!wasUtf8)
+        errors = high != 0 ? SomeUtf8Errors(bytes, high, text, block[64], state.highBefore) : 0;
+    else if ((high | state.carry.continuations) != 0)
+        state.utf8 = (errors = Utf8Step<Check>(block, bytes, high, text, state.carry)) == 0;
+    state.highBefore = high >> 63;
+    if (state.utf8) [[likely]] {
+        // A text UTF-8 so far: so is each of its entries, told at no cost.
+        for (; ends != 0; ends &= ends - 1) {
+            const int at = std::countr_zero(ends);
+            char *end = block + at;
+            const bool crlf = (crlfs >> at & 1) != 0;
+            if (!GiveEntry(onEntry, state.start, static_cast<std::size_t>(end - state.start), crlf,
+                           EntryBytes::InUtf8Text))
+                return false;
+            state.start = end + 1 + crlf;
+        }
+    } else if (!TakeToldEntries(state, block, ends, crlfs, high, errors, wasUtf8, onEntry)) {
+        return false;
     }
     if (bytes.nul != 0)
         state.end = block + std::countr_zero(bytes.nul);
@@ -404,7 +157,8 @@ template <class OnEntry> bool TakeLastEntry(const SplitState &state, OnEntry &on
     if (state.end <= state.start)
         return true;
     *state.end = '\n';
-    return onEntry(state.start, static_cast<std::size_t>(state.end - state.start), false);
+    return GiveEntry(onEntry, state.start, static_cast<std::size_t>(state.end - state.start), false,
+                     ToldOfEntry(state.utf8, state.entryHigh, state.entryErrors));
 }
 
 inline TextBytes Told(const SplitState &state)
@@ -422,7 +176,7 @@ inline TextBytes Told(const SplitState &state)
     {                                                                                                                  \
         SplitState state{p};                                                                                           \
         for (char *block = p; !state.end; block += 64)                                                                 \
-            if (!TakeBlock<Check>(state, block, Find(block, state.utf8), onEntry))                                     \
+            if (!TakeBlock<Check>(state, block, Find(block), onEntry))                                                 \
                 return false;                                                                                          \
         if (bytes)                                                                                                     \
             *bytes = Told(state);                                                                                      \
@@ -447,6 +201,19 @@ template <class OnEntry> bool SplitListTextPlain(char *p, OnEntry &&onEntry, Tex
 {
     if (bytes)
         *bytes = TextBytes::Untold; // not looked for: the text is checked when asked
+    // What is told of each entry, only where onEntry asks.
+    bool textUtf8 = true;
+    const auto give = [&onEntry, &textUtf8](char *start, std::size_t length, bool crlf) {
+        if constexpr (std::is_invocable_v<OnEntry &, char *, std::size_t, bool, EntryBytes>) {
+            const std::string_view entry(start, length);
+            const bool high = std::ranges::any_of(entry, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            const bool errors = high && !IsUtf8(entry);
+            textUtf8 = textUtf8 && !errors;
+            return onEntry(start, length, crlf, ToldOfEntry(textUtf8, high, errors));
+        } else {
+            return onEntry(start, length, crlf);
+        }
+    };
     char *start = p;
     for (;;) {
         while (*p != '\r' && *p != '\n' && *p != '\0')
@@ -454,7 +221,7 @@ template <class OnEntry> bool SplitListTextPlain(char *p, OnEntry &&onEntry, Tex
         if (*p == '\0')
             break;
         const bool crlf = p[0] == '\r' && p[1] == '\n';
-        if (!onEntry(start, static_cast<std::size_t>(p - start), crlf))
+        if (!give(start, static_cast<std::size_t>(p - start), crlf))
             return false;
         p += 1 + crlf;
         start = p;
@@ -464,11 +231,12 @@ template <class OnEntry> bool SplitListTextPlain(char *p, OnEntry &&onEntry, Tex
     if (p <= start)
         return true;
     *p = '\n';
-    return onEntry(start, static_cast<std::size_t>(p - start), false);
+    return give(start, static_cast<std::size_t>(p - start), false);
 }
 
 // Calls onEntry(begin, length, crlf) for each entry of a list file's text at
-// p, which a NUL byte ends (the file's first NUL, or one put after its end)
+// p (or onEntry(begin, length, crlf, told), told what the split saw of the
+// entry's bytes, where onEntry takes that), which a NUL byte ends (the file's first NUL, or one put after its end)
 // and which may be read kTextPadding bytes past it (the byte after the NUL
 // too); `crlf` tells whether CR LF ended
 // the entry, as written files end every entry. Stops early when onEntry
