@@ -69,6 +69,28 @@ QList<QWidget *> WidgetsWithOwnFont(QWidget *form)
     return widgets;
 }
 
+// A control of the layout's kind, with its caption.
+QWidget *NewControl(const TControlLayout &control, QWidget *form)
+{
+    switch (control.kind) {
+    case TControlKind::Label: {
+        auto *label = new QtLabel(form);
+        label->setText(QString::fromUtf8(control.caption));
+        return label;
+    }
+    case TControlKind::Edit:
+        return new QtEdit(form);
+    case TControlKind::Button: {
+        auto *button = new QtButton(form);
+        button->setText(QString::fromUtf8(control.caption));
+        return button;
+    }
+    case TControlKind::ListBox:
+        return new QtListBox(form);
+    }
+    return nullptr; // every kind is above
+}
+
 } // namespace
 
 FormWindow::FormWindow(std::function<void()> aboutToShow)
@@ -108,23 +130,7 @@ void FormWindow::Build(const TFormLayout &layout)
     std::vector<std::pair<int, QWidget *>> tabbed;
     for (std::size_t i = 0; i < layout.count; ++i) {
         const TControlLayout &control = layout.controls[i];
-        QWidget *widget = nullptr;
-        switch (control.kind) {
-        case TControlKind::Label:
-            widget = new QtLabel(this);
-            static_cast<QtLabel *>(widget)->setText(QString::fromUtf8(control.caption));
-            break;
-        case TControlKind::Edit:
-            widget = new QtEdit(this);
-            break;
-        case TControlKind::Button:
-            widget = new QtButton(this);
-            static_cast<QtButton *>(widget)->setText(QString::fromUtf8(control.caption));
-            break;
-        case TControlKind::ListBox:
-            widget = new QtListBox(this);
-            break;
-        }
+        QWidget *widget = NewControl(control, this);
         widget->setObjectName(QString::fromUtf8(control.name));
         widget->setGeometry(control.left, control.top, control.width, control.height);
         if (control.fontHeight != 0) {
