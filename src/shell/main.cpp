@@ -166,6 +166,14 @@ int AnswerCommandLine(int argc, char *argv[], int &codePage)
 
 int main(int argc, char *argv[])
 {
+    // Started with no arguments at all (execve allows it): the messages
+    // still name the program.
+    char name[] = "marvolin";
+    char *named[] = {name, nullptr};
+    if (argc < 1 || !argv[0]) {
+        argc = 1;
+        argv = named;
+    }
     int codePage = 0;
     if (const int code = AnswerCommandLine(argc, argv, codePage); code >= 0)
         return code;
