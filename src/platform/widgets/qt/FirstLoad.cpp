@@ -13,6 +13,9 @@ namespace marvolin {
 
 namespace {
 
+// The fractions of a pixel Qt tells apart in a glyph's place across.
+constexpr int kFractions = 12;
+
 // Latin and Cyrillic letters, digits and signs: most titles' letters.
 QString CommonLetters()
 {
@@ -40,10 +43,11 @@ void DrawScrollBar(const QtListBox &list)
 }
 
 // Each glyph is rasterised the first time it is drawn at a given fraction of
-// a pixel, and kept. Rows draw their letters at every quarter pixel across
-// (where their advances fall) and at one height in the row: drawn here the
-// way rows draw them, shifted by each quarter, in the formats the window's
-// back buffer may have, in both the text's and the selection's colours.
+// a pixel, and kept. Rows put their letters wherever their advances fall
+// across (Qt tells up to twelve fractions apart) and at one height in the
+// row: drawn here the way rows draw them, shifted by each twelfth, in the
+// formats the window's back buffer may have. Titles cut off at the row's
+// edge go drawText's way, in the text's and the selection's colours.
 void DrawGlyphs(const QtListBox &list)
 {
     const QString letters = CommonLetters();
@@ -57,15 +61,15 @@ void DrawGlyphs(const QtListBox &list)
         painter.setFont(list.font());
         for (const QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText}) {
             painter.setPen(colours.color(role));
-            const QRect place = row.translated(0, role == QPalette::Text ? 0 : rowHeight);
-            // A title cut off at the row's edge goes drawText's way.
-            painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, letters);
-            for (const qreal quarter : {0.0, 0.25, 0.5, 0.75}) {
-                painter.save();
-                painter.translate(quarter, 0);
-                QtListBox::DrawRowText(painter, place, letters);
-                painter.restore();
-            }
+            painter.drawText(row.translated(0, role == QPalette::Text ? 0 : rowHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, letters);
+        }
+        painter.setPen(colours.color(QPalette::Text));
+        for (int twelfth = 0; twelfth < kFractions; ++twelfth) {
+            painter.save();
+            painter.translate(static_cast<qreal>(twelfth) / kFractions, 0);
+            QtListBox::DrawRowText(painter, row, letters);
+            painter.restore();
         }
     }
 }
