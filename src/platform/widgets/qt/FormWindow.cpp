@@ -3,6 +3,7 @@
 
 #include "widgets/BusyCursor.h"
 #include "DesignScaleEvent.h"
+#include "FirstClick.h"
 #include "FontHeight.h"
 #include "ListBoxAccessible.h"
 #include "QtButton.h"
@@ -241,6 +242,8 @@ bool FormWindow::event(QEvent *event)
         // Once the first window is on the screen, while the user looks at it.
         if (static bool prepared = false; !std::exchange(prepared, true))
             QTimer::singleShot(0, this, &BusyCursor::Prepare);
+        if (!std::exchange(firstClickPrepared_, true))
+            QTimer::singleShot(0, this, [this] { PrepareFirstClick(*this); });
         break;
     case QEvent::Show:
     case QEvent::Move:

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtListBox.h"
 
-#include "FirstLoad.h"
 #include "base/Exception.h"
 #include "rules/ShownText.h"
 
@@ -248,8 +247,6 @@ int QtListBox::CaretRow() const
 
 void QtListBox::paintEvent(QPaintEvent *event)
 {
-    if (static bool prepared = false; !std::exchange(prepared, true))
-        QTimer::singleShot(0, this, [this] { PrepareFirstLoad(*this); });
     QPainter painter(viewport());
     const int first = verticalScrollBar()->value();
     const int last = std::min(Count() - 1, first + event->rect().bottom() / itemHeight_);
