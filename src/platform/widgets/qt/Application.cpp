@@ -10,14 +10,7 @@
 #include <QThreadPool>
 #include <QTranslator>
 
-#include <algorithm>
-
 namespace marvolin {
-
-namespace {
-// Threads Qt's raster painting shares its fills with.
-constexpr int kPaintingThreads = 2;
-} // namespace
 
 Application::Application(int &argc, char **argv)
     : StartWatch(argc > 0 && argv[0] ? argv[0] : ""), QApplication(argc, argv)
@@ -38,15 +31,10 @@ Application::Application(int &argc, char **argv)
     // translation would turn the whole application's direction; a Hebrew or
     // Arabic title is still shaped right to left within itself.)
     setLayoutDirection(Qt::LeftToRight);
-    // Qt's raster painting hands fills taller than about a hundred lines
-    // (a list's background, its scroll bar, a tall button's outline) to the
-    // global thread pool, in as many pieces as it has threads, and waits for
-    // them all. A window's fills are small: waking a thread costs more than
-    // its piece, so two do them (as under an address space limit), not one
-    // per processor. They are started now, beside the forms' creation,
-    // rather than by the first paint, which waited 1 to 2 ms for them.
+    // Qt's raster painting hands long fills (a tall button's outline) to the
+    // global thread pool. Its threads are started now, beside the forms'
+    // creation, rather than by the first paint, which waited 1 to 2 ms for them.
     QThreadPool *pool = QThreadPool::globalInstance();
-    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kPaintingThreads));
     for (int i = 0; i < pool->maxThreadCount(); ++i)
         pool->start([] {});
     StartWatch::RequireRoomToFinish();
