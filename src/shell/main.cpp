@@ -166,11 +166,12 @@ int AnswerCommandLine(int argc, char *argv[], int &codePage)
 
 int main(int argc, char *argv[])
 {
-    // Started with no arguments at all (execve allows it): the messages
-    // still name the program.
+    // Started without its own name (execve allows no arguments at all,
+    // which the kernel may turn into one empty one): the messages still
+    // name the program.
     char name[] = "marvolin";
     char *named[] = {name, nullptr};
-    if (argc < 1 || !argv[0]) {
+    if (argc < 1 || !argv[0] || !*argv[0]) {
         argc = 1;
         argv = named;
     }
