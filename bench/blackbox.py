@@ -10,11 +10,11 @@ click; the floor's start): this virtual machine hands freed memory back to
 its host within about two seconds, and memory the host must supply again
 costs many times more to touch, so the same wait must come before both.
 
-  blackbox.py BUILD_DIR RUNS [[COUNTx]LENGTH ...]     (under an X server: xvfb-run)
+  blackbox.py BUILD_DIR RUNS [[COUNTx]LENGTH[-LONGEST] ...]     (under an X server: xvfb-run)
 
 Prints a table over list sizes and title lengths (2 x COUNT titles of LENGTH
-bytes; COUNT 1,000,000 where none is given) and a goal line for the worst
-ratio of medians to the visible floor.
+bytes, or of LENGTH to LONGEST; COUNT 1,000,000 where none is given) and a
+goal line for the worst ratio of medians to the visible floor.
 """
 import ctypes
 import os
@@ -160,10 +160,16 @@ def spread(times):
     return f"{statistics.median(times):.1f} ms ({min(times):.1f} / {statistics.median(times):.1f} / {max(times):.1f})"
 
 
+def parse_size(text):
+    """COUNT, SHORTEST and LONGEST of "[COUNTx]LENGTH[-LONGEST]"."""
+    count, _, lengths = text.rpartition("x")
+    shortest, _, longest = lengths.partition("-")
+    return int(count or 1000000), int(shortest), int(longest or shortest)
+
+
 def main():
     build, runs = sys.argv[1], int(sys.argv[2])
-    sizes = [(int(size.split("x")[0]), int(size.split("x")[1])) if "x" in size else (1000000, int(size))
-             for size in sys.argv[3:]] or [(1000000, length) for length in (1, 3, 6, 15, 34, 200)]
+    sizes = [parse_size(size) for size in sys.argv[3:]] or [(1000000, length, length) for length in (1, 3, 6, 15, 200)]
     bench = os.path.join(build, "bench", "bench_lists")
     program = os.path.join(build, "marvolin")
     print("| 2 × titles of bytes | Marvolin: click to the lists' last repaint (min / median / max) "
@@ -174,8 +180,9 @@ def main():
         env = dict(os.environ, XDG_DATA_HOME=data, QT_QPA_PLATFORM="xcb")
         files = [os.path.join(data, "marvolin", f"database{list}.txt") for list in (1, 2)]
         visible_floor = [os.path.join(build, "bench", "bench_visible_floor")] + files
-        for count, length in sizes:
-            subprocess.run([bench, "--write-lists", str(count), str(length), str(length)], env=env, check=True,
+        for count, shortest, longest in sizes:
+            length = f"{shortest}–{longest}" if longest != shortest else str(shortest)
+            subprocess.run([bench, "--write-lists", str(count), str(shortest), str(longest)], env=env, check=True,
                            stderr=subprocess.DEVNULL)
             # Three times the lists' files.
             megabytes = max(256, 3 * sum(os.path.getsize(file) for file in files) >> 20)

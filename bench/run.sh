@@ -23,7 +23,8 @@ quiet() { "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2); }
     echo "### First load seen from outside: a click sent through XTEST to the lists' last DAMAGE (2 × N titles)"
     echo
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$ROOT/bench/blackbox.py" "$BUILD" 11 \
-        100x34 1000x34 10000x34 100000x34 1000000x1 1000000x3 1000000x15 1000000x34 1000000x200 10000000x1
+        100x10-60 1000x10-60 10000x10-60 100000x10-60 1000000x10-60 10000000x10-60 \
+        1000000x1 1000000x3 1000000x15 1000000x200 10000000x1
     quiet "$BUILD/bench/bench_lists" --memory
     quiet "$BUILD/bench/bench_lists" --runs 7 --commands 30000000
     xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/bench/bench_startup" "$BUILD" 15

@@ -218,6 +218,15 @@ int RefuseLeftOver(const char *program, int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // Started without its own name (execve allows no arguments at all,
+    // which the kernel may turn into one empty one): the messages still
+    // name the program.
+    char name[] = "marvolin";
+    char *named[] = {name, nullptr};
+    if (argc < 1 || !argv[0] || !*argv[0]) {
+        argc = 1;
+        argv = named;
+    }
     CommandLine line;
     if (const int code = ReadCommandLine(argc, argv, line); code >= 0)
         return code;

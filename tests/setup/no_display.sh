@@ -32,6 +32,14 @@ WAYLAND_DISPLAY=wayland-dead|cannot reach WAYLAND_DISPLAY=wayland-dead
 WAYLAND_DISPLAY=wayland-dead XDG_SESSION_TYPE=wayland DISPLAY=:N|cannot reach WAYLAND_DISPLAY=wayland-dead or DISPLAY=:N
 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-dead|cannot reach WAYLAND_DISPLAY=wayland-dead or QT_QPA_PLATFORM=wayland
 CASES
+# Started without its own name (an empty first argument), it still names itself.
+code=0
+# shellcheck disable=SC2016 # $0 is the inner shell's: the program
+as_user env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK" bash -c 'exec -a "" "$0"' "$WORK/marvolin" \
+    >"$WORK/out" 2>"$WORK/err" || code=$?
+[ "$code" -eq 1 ] || fail "no name: exit code $code: $(cat "$WORK/err")"
+grep -q "^marvolin: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" "$WORK/err" ||
+    fail "no name: says: $(cat "$WORK/err")"
 
 # --help and --version (and -h, -v) answer without a display, and end with 0.
 for argument in --help -h --version -v; do

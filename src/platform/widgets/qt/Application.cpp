@@ -12,7 +12,8 @@
 
 namespace marvolin {
 
-Application::Application(int &argc, char **argv) : StartWatch(argc > 0 ? argv[0] : "marvolin"), QApplication(argc, argv)
+Application::Application(int &argc, char **argv)
+    : StartWatch(argc > 0 && argv[0] ? argv[0] : ""), QApplication(argc, argv)
 {
     StartWatch::FitThreadsToAddressSpace();
     ApplicationTitle();

@@ -3,6 +3,7 @@
 
 #include "widgets/BusyCursor.h"
 #include "DesignScaleEvent.h"
+#include "FirstClick.h"
 #include "FontHeight.h"
 #include "ListBoxAccessible.h"
 #include "QtButton.h"
@@ -69,6 +70,28 @@ QList<QWidget *> WidgetsWithOwnFont(QWidget *form)
     return widgets;
 }
 
+// A control of the layout's kind, with its caption.
+QWidget *NewControl(const TControlLayout &control, QWidget *form)
+{
+    switch (control.kind) {
+    case TControlKind::Label: {
+        auto *label = new QtLabel(form);
+        label->setText(QString::fromUtf8(control.caption));
+        return label;
+    }
+    case TControlKind::Edit:
+        return new QtEdit(form);
+    case TControlKind::Button: {
+        auto *button = new QtButton(form);
+        button->setText(QString::fromUtf8(control.caption));
+        return button;
+    }
+    case TControlKind::ListBox:
+        return new QtListBox(form);
+    }
+    return nullptr; // every kind is above
+}
+
 } // namespace
 
 FormWindow::FormWindow(std::function<void()> aboutToShow)
@@ -108,23 +131,7 @@ void FormWindow::Build(const TFormLayout &layout)
     std::vector<std::pair<int, QWidget *>> tabbed;
     for (std::size_t i = 0; i < layout.count; ++i) {
         const TControlLayout &control = layout.controls[i];
-        QWidget *widget = nullptr;
-        switch (control.kind) {
-        case TControlKind::Label:
-            widget = new QtLabel(this);
-            static_cast<QtLabel *>(widget)->setText(QString::fromUtf8(control.caption));
-            break;
-        case TControlKind::Edit:
-            widget = new QtEdit(this);
-            break;
-        case TControlKind::Button:
-            widget = new QtButton(this);
-            static_cast<QtButton *>(widget)->setText(QString::fromUtf8(control.caption));
-            break;
-        case TControlKind::ListBox:
-            widget = new QtListBox(this);
-            break;
-        }
+        QWidget *widget = NewControl(control, this);
         widget->setObjectName(QString::fromUtf8(control.name));
         widget->setGeometry(control.left, control.top, control.width, control.height);
         if (control.fontHeight != 0) {
@@ -235,6 +242,8 @@ bool FormWindow::event(QEvent *event)
         // Once the first window is on the screen, while the user looks at it.
         if (static bool prepared = false; !std::exchange(prepared, true))
             QTimer::singleShot(0, this, &BusyCursor::Prepare);
+        if (!std::exchange(firstClickPrepared_, true))
+            QTimer::singleShot(0, this, [this] { PrepareFirstClick(*this); });
         break;
     case QEvent::Show:
     case QEvent::Move:

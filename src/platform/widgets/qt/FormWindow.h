@@ -50,6 +50,7 @@ private:
     std::function<void()> aboutToShow_;
     QSize outerSize_;
     bool frameFitted_ = false;
+    bool firstClickPrepared_ = false;
 };
 
 } // namespace marvolin

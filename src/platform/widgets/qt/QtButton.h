@@ -14,6 +14,8 @@ class QtButton : public QPushButton, public TButton {
 public:
     explicit QtButton(QWidget *parent = nullptr);
     void OnClick(std::function<void()> handler) override;
+    // How the style is told to draw it as it is now.
+    using QPushButton::initStyleOption;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

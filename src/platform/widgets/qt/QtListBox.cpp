@@ -7,7 +7,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
-#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -40,41 +38,6 @@ TypedCharacter FormsOf(std::u16string_view text, int codePage)
     };
     return TypedForms(view(lower), view(upper), codePage);
 }
-// Draws once, while the program is idle, what a first load would otherwise
-// wait for: the scroll bar a long list shows (the style makes its pieces the
-// first time and keeps them), and the list font's common letters (each glyph
-// is rasterised the first time it is drawn).
-void PrepareFirstLoad(const QtListBox *list, int height)
-{
-    QScrollBar bar(Qt::Vertical);
-    bar.setPalette(list->palette());
-    bar.resize(bar.sizeHint().width(), height);
-    bar.setRange(0, std::numeric_limits<int>::max() / 2);
-    bar.setPageStep(height);
-    QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
-    bar.render(&image);
-    // Latin and Cyrillic letters, digits and signs, in the formats the
-    // window's back buffer may have.
-    QString letters;
-    for (char16_t c = 0x20; c < 0x7F; ++c)
-        letters += QChar(c);
-    for (char16_t c = 0x401; c < 0x460; ++c)
-        letters += QChar(c);
-    letters += QStringLiteral("…«»—–№");
-    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
-        QImage text(QFontMetrics(list->font()).horizontalAdvance(letters) + 8, list->ItemHeight() * 2, format);
-        text.fill(list->palette().color(QPalette::Base));
-        QPainter painter(&text);
-        painter.setFont(list->font());
-        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText}) {
-            painter.setPen(list->palette().color(role));
-            painter.drawText(
-                QRect(0, role == QPalette::Text ? 0 : list->ItemHeight(), text.width(), list->ItemHeight()),
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, letters);
-        }
-    }
-}
-
 // The list's scroll bar, which takes no room while the list fits: shown
 // from the start, so that the first long list only widens it (showing a
 // widget asks the X server where the pointer is, and lays the box out again).
@@ -284,8 +247,6 @@ int QtListBox::CaretRow() const
 
 void QtListBox::paintEvent(QPaintEvent *event)
 {
-    if (static bool prepared = false; !std::exchange(prepared, true))
-        QTimer::singleShot(0, this, [this] { PrepareFirstLoad(this, viewport()->height()); });
     QPainter painter(viewport());
     const int first = verticalScrollBar()->value();
     const int last = std::min(Count() - 1, first + event->rect().bottom() / itemHeight_);

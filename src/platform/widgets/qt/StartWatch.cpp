@@ -36,15 +36,18 @@ namespace marvolin {
 
 namespace {
 
-// What Qt said while the watch was on, to be passed on once the start is over.
-struct Said {
+// A message Qt gave while the watch was on, held to be passed on once the
+// start is over.
+struct HeldMessage {
     QtMsgType type;
     std::string file, function, category, message;
     int line;
 };
-const char *watchedProgram = "marvolin";
-std::vector<Said> *said = nullptr; // guarded by saying: Qt's threads say things too
-std::mutex saying;
+// As the program was started (its first argument): the lines it ends with
+// name it, as a command's messages do.
+const char *programPath = "";
+std::vector<HeldMessage> *heldMessages = nullptr; // guarded by holding: Qt's threads give messages too
+std::mutex holding;
 QtMessageHandler before = nullptr;
 bool platformOpen = false, started = false, displayUnreachable = false;
 
@@ -146,8 +149,8 @@ void HoldStandardError()
 [[noreturn]] void End(const std::string &why)
 {
     GiveBackStandardError(false);
-    const char *slash = std::strrchr(watchedProgram, '/');
-    std::fprintf(stderr, "%s: %s\n", slash ? slash + 1 : watchedProgram, why.c_str());
+    const char *slash = std::strrchr(programPath, '/');
+    std::fprintf(stderr, "%s: %s\n", slash ? slash + 1 : programPath, why.c_str());
     std::fflush(stderr);
     ::_exit(1);
 }
@@ -171,8 +174,8 @@ bool XcbOutOfMemory(const std::string &text)
 [[noreturn]] void NoPlatform(const std::string &text)
 {
     if (!displayUnreachable) {
-        const std::lock_guard<std::mutex> hold(saying);
-        const std::string why = said->empty() ? text.substr(0, text.find('\n')) : said->back().message;
+        const std::lock_guard<std::mutex> hold(holding);
+        const std::string why = heldMessages->empty() ? text.substr(0, text.find('\n')) : heldMessages->back().message;
         End(ShortOfMemory() ? OutOfMemory(why) : "cannot start (" + why + ")");
     }
     std::string why;
@@ -180,7 +183,7 @@ bool XcbOutOfMemory(const std::string &text)
         if (const char *value = std::getenv(variable); value && *value)
             why += (why.empty() ? "cannot reach " : " or ") + std::string(variable) + '=' + value;
     GiveBackStandardError(false);
-    SayNoDisplay(watchedProgram, why.c_str());
+    SayNoDisplay(programPath, why.c_str());
     std::fflush(stderr);
     ::_exit(1);
 }
@@ -212,10 +215,10 @@ void Watch(QtMsgType type, const QMessageLogContext &context, const QString &mes
         return;
     }
     const auto copy = [](const char *s) { return std::string(s ? s : ""); };
-    const std::lock_guard<std::mutex> hold(saying);
-    if (said)
-        said->push_back(
-            Said{type, copy(context.file), copy(context.function), copy(context.category), text, context.line});
+    const std::lock_guard<std::mutex> hold(holding);
+    if (heldMessages)
+        heldMessages->push_back(
+            HeldMessage{type, copy(context.file), copy(context.function), copy(context.category), text, context.line});
 }
 
 // Memory that runs out where nothing catches it (making the forms, or in
@@ -282,8 +285,8 @@ void Stopped(int signal)
 
 void Compose(Line &line, const char *what)
 {
-    const char *slash = std::strrchr(watchedProgram, '/');
-    const int length = std::snprintf(line.text, sizeof line.text, "%s: %s\n", slash ? slash + 1 : watchedProgram, what);
+    const char *slash = std::strrchr(programPath, '/');
+    const int length = std::snprintf(line.text, sizeof line.text, "%s: %s\n", slash ? slash + 1 : programPath, what);
     line.length = std::min(sizeof line.text - 1, static_cast<std::size_t>(std::max(length, 0)));
 }
 
@@ -346,9 +349,9 @@ constexpr int kFirstPaintMilliseconds = static_cast<int>(kStartSeconds) * 1000 /
 
 } // namespace
 
-StartWatch::StartWatch(const char *programPath)
+StartWatch::StartWatch(const char *program)
 {
-    watchedProgram = programPath;
+    programPath = program;
     pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 #ifdef __GLIBC__
     // Each thread's own arena reserves 64 MiB of addresses: under a limit
@@ -364,7 +367,7 @@ StartWatch::StartWatch(const char *programPath)
         WatchForStops(true);
     }
     std::set_terminate(Terminate);
-    said = new std::vector<Said>;
+    heldMessages = new std::vector<HeldMessage>;
     before = qInstallMessageHandler(Watch);
 }
 
@@ -399,10 +402,10 @@ void StartWatch::DoneOncePainted(QWidget *window)
 
 void StartWatch::Done()
 {
-    std::unique_ptr<std::vector<Said>> kept;
+    std::unique_ptr<std::vector<HeldMessage>> kept;
     {
-        const std::lock_guard<std::mutex> hold(saying);
-        kept.reset(std::exchange(said, nullptr));
+        const std::lock_guard<std::mutex> hold(holding);
+        kept.reset(std::exchange(heldMessages, nullptr));
     }
     if (!kept)
         return;
@@ -414,7 +417,7 @@ void StartWatch::Done()
     // Unless another handler took over meanwhile (a test's).
     if (const QtMessageHandler current = qInstallMessageHandler(before); current != Watch)
         qInstallMessageHandler(current);
-    for (const Said &one : *kept) {
+    for (const HeldMessage &one : *kept) {
         const QMessageLogContext context(one.file.empty() ? nullptr : one.file.c_str(), one.line,
                                          one.function.empty() ? nullptr : one.function.c_str(),
                                          one.category.empty() ? nullptr : one.category.c_str());

@@ -24,6 +24,8 @@ namespace marvolin {
 // what Qt makes only later (the error box, say) has room.
 class StartWatch {
 public:
+    // `programPath`: the program as it was started (its first argument),
+    // which the line it ends with names.
     explicit StartWatch(const char *programPath);
     ~StartWatch() { Done(); }
     // The start is over: what Qt said is passed on.
