@@ -120,8 +120,13 @@ void WinListBox::Removed(int index)
 
 void WinListBox::Replaced()
 {
+    // The scroll bar is set once for the new count, not once for the empty
+    // list and again for the full one: under Wine each setting draws it.
+    SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle_, LB_RESETCONTENT, 0, 0);
     SendMessageW(handle_, LB_SETCOUNT, store_->Count(), 0);
+    SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(handle_, nullptr, TRUE);
     Changed();
 }
 
