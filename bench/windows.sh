@@ -29,14 +29,16 @@ mkdir "$WORK/bin"
 printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$WORK/bin/wine"
 chmod +x "$WORK/bin/wine"
 export PATH=$WORK/bin:$PATH WINELOADER=/usr/lib/wine/wine64 WINEPREFIX=$WORK/prefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=" TMPDIR=$WORK/tmp LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=" TMPDIR=$WORK/tmp
 mkdir "$TMPDIR"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WORK"' EXIT
 BENCH=$BUILD/bench/windows/bench_windows.exe
 
 export BENCH BUILD N RUNS C ROOT
+# A Russian Wine (code page 1251), as most of the program's users have;
+# the tables below are made in the C locale.
 # shellcheck disable=SC2016 # expanded by the inner shell
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
     set -euo pipefail
     run() { wine "$BENCH" "$@" | tr -d "\r"; }
     blackbox() { python3 "$ROOT/bench/windows/blackbox.py" "$BUILD" "$@"; }

@@ -24,6 +24,8 @@
 #include "files/FileRead.h"
 #include "store/ListStore.h"
 
+#include "windows/BareWindow.h"
+
 #include <windows.h>
 #include <objbase.h>
 #include <psapi.h>
@@ -155,24 +157,6 @@ void ShowMain()
     ShowMainForm(Native(Form1)->Handle(), TShowRequest::Normal);
     Paint(Native(Form1)->Handle());
     Idle(250);
-}
-
-// --- a bare window of the main window's size ----------------------------------
-
-HWND MakeBareWindow(WNDPROC procedure, const wchar_t *className)
-{
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = className;
-    RegisterClassW(&windowClass);
-    RECT frame{0, 0, 722, 369};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExW(0, className, L"Marvolin", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
 }
 
 int FloorSave()
@@ -308,7 +292,7 @@ int Commands(int runs)
     }
     // Wine's own list box, bare, with as many entries and nothing drawn in
     // them: what its messages cost whoever sends them.
-    HWND bare = MakeBareWindow(BareWindow, L"MarvolinBareList");
+    HWND bare = bench::MakeBareWindow(BareWindow, L"MarvolinBareList", L"Marvolin");
     HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NODATA | LBS_OWNERDRAWFIXED |
                                    LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,

@@ -10,6 +10,7 @@
 //   bench_windows_floor where TITLE the screen rectangles of that window's
 //                                   buttons and lists, one a line
 #include "LoadFloor.h"
+#include "windows/BareWindow.h"
 
 #include "base/Utf16.h"
 #include "ListFiles.h"
@@ -107,22 +108,6 @@ LRESULT CALLBACK FloorWindow(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND MakeWindow(WNDPROC procedure, const wchar_t *className, const wchar_t *title)
-{
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = className;
-    RegisterClassW(&windowClass);
-    RECT frame{0, 0, 722, 369};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-}
-
 HWND Child(HWND parent, const wchar_t *className, const wchar_t *text, DWORD style, const RECT &place, int id)
 {
     HWND child = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top,
@@ -146,7 +131,7 @@ int Run(HWND window)
 int Bare()
 {
     font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HWND window = MakeWindow(DefWindowProcW, L"MarvolinBare", L"Marvolin bare");
+    HWND window = bench::MakeBareWindow(DefWindowProcW, L"MarvolinBare", L"Marvolin bare");
     Child(window, L"STATIC", L"В процессе прохождения:", 0, {8, 32, 8 + 128, 32 + 13}, 1);
     return Run(window);
 }
@@ -160,7 +145,7 @@ int Floor()
     listClass.hInstance = GetModuleHandleW(nullptr);
     listClass.lpszClassName = kListClass;
     RegisterClassW(&listClass);
-    HWND window = MakeWindow(FloorWindow, L"MarvolinFloor", L"Marvolin floor");
+    HWND window = bench::MakeBareWindow(FloorWindow, L"MarvolinFloor", L"Marvolin floor");
     for (int list = 0; list < 2; ++list)
         listWindows[list] = Child(window, kListClass, L"", WS_BORDER, kLists[list], 0);
     Child(window, L"BUTTON", L"Загрузка", BS_PUSHBUTTON, kLoadButton, kLoadId);

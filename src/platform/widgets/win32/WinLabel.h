@@ -23,6 +23,7 @@ public:
     void SetToolTip(const std::string &text) override;
     // The tooltip's text, as its tooltip control holds it (empty: none).
     std::string ToolTipText();
+    bool HasToolTip() const { return tip_ != nullptr; }
     // What screen readers are given as its description.
     const std::string &Description() const { return description_; }
     // The colour its text is drawn in.

@@ -69,6 +69,7 @@ public:
     // The tooltip control that shows it, over the row under the mouse (made
     // when the mouse first moves over the list, or here).
     HWND ToolTip();
+    bool HasToolTip() const { return tip_ != nullptr; }
 
     // Selects the next entry, from the current one on and wrapping, whose
     // text starts with what was typed (any case); keys typed in quick
