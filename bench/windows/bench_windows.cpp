@@ -1,23 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Windows build's speed under Wine, against floors of the platform's own
-// kind. Run by bench/windows.sh; never a test. Every timed command meets
+// The Windows build under Wine, timed inside the process: what a click seen
+// from outside (blackbox.py) cannot show. Run by bench/windows.sh; never a
+// test. Every timed command meets
 // memory just handed over and taken back (see TouchAndFree), on both sides.
 //
 //   bench_windows write N [short]  the two list files, N entries each (titles
 //                                  of 10 to 60 bytes; "short": of 15 bytes)
 //   bench_windows first            a first and a second load in this fresh
 //                                  process, each with its repaint (ms ms)
-//   bench_windows floor            the visible floor the same way: a bare
-//                                  window reads both files, notes every line
-//                                  start and draws the rows that show (ms ms),
-//                                  then its parts: read, index, draw
 //   bench_windows save             a first and a later save (ms ms)
 //   bench_windows floor-save       write + flush + replace of both files (ms ms)
 //   bench_windows memory           peak memory a first and a second load add,
 //                                  and the files' bytes (bytes bytes bytes)
-//   bench_windows commands R       each command, R runs, on loaded lists
-//   bench_windows startup R        start-up to the first paint, R runs each
-//                                  of the main window and a bare one
+//   bench_windows commands R       each command, R runs, on loaded lists, and
+//                                  Wine's own list box with as many entries
 #include "widgets/TApplication.h"
 #include "Application.h"
 #include "Native.h"
@@ -28,7 +24,7 @@
 #include "files/FileRead.h"
 #include "store/ListStore.h"
 
-#include "LoadFloor.h"
+#include "windows/BareWindow.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -163,114 +159,6 @@ void ShowMain()
     Idle(250);
 }
 
-// --- the visible floor: a bare window of the main window's size ---------------
-
-constexpr RECT kLists[] = {{8, 48, 8 + 273, 48 + 265}, {344, 48, 344 + 273, 48 + 265}};
-constexpr int kRowHeight = 13;
-
-struct FloorList {
-    std::unique_ptr<char[]> text;
-    std::unique_ptr<std::uint32_t[]> starts;
-    std::size_t count = 0;
-};
-FloorList floorLists[2];
-HFONT floorFont;
-
-FloorList ReadWhole(int list)
-{
-    FloorList file;
-    HANDLE handle = CreateFileW(Widen(Path(list)).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    LARGE_INTEGER size{};
-    GetFileSizeEx(handle, &size);
-    const auto bytes = static_cast<std::size_t>(size.QuadPart);
-    file.text.reset(new char[bytes + 1 + 64]); // a NUL after the text, and room to read past it
-    DWORD got = 0;
-    ReadFile(handle, file.text.get(), static_cast<DWORD>(bytes), &got, nullptr);
-    CloseHandle(handle);
-    std::memset(file.text.get() + got, 0, 65);
-    return file;
-}
-
-void Index(FloorList &file, std::size_t bytes)
-{
-    file.starts.reset(new std::uint32_t[bytes + 1]); // as many as there can be lines; never grows
-    file.count = bench::IndexText(file.text.get(), file.starts.get());
-}
-
-LRESULT CALLBACK FloorWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT)
-        return DefWindowProcW(window, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    SelectObject(dc, floorFont);
-    std::wstring row;
-    for (int list = 0; list < 2; ++list) {
-        FillRect(dc, &kLists[list], static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        const FloorList &file = floorLists[list];
-        const std::size_t rows =
-            std::min<std::size_t>(file.count, (kLists[list].bottom - kLists[list].top) / kRowHeight);
-        for (std::size_t at = 0; at < rows; ++at) {
-            const char *line = file.text.get() + file.starts[at];
-            row = Widen(std::string_view(line, std::strcspn(line, "\r\n")));
-            ExtTextOutW(dc, kLists[list].left + 3, kLists[list].top + 2 + static_cast<int>(at) * kRowHeight, 0, nullptr,
-                        row.data(), static_cast<UINT>(row.size()), nullptr);
-        }
-    }
-    EndPaint(window, &paint);
-    return 0;
-}
-
-HWND MakeBareWindow(WNDPROC procedure, const wchar_t *className)
-{
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = className;
-    RegisterClassW(&windowClass);
-    RECT frame{0, 0, 722, 369};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExW(0, className, L"Marvolin", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-}
-
-int VisibleFloor()
-{
-    floorFont = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Sans Serif");
-    HWND window = MakeBareWindow(FloorWindow, L"MarvolinFloor");
-    ShowWindow(window, SW_SHOWNORMAL);
-    Paint(window);
-    Idle(250);
-    double times[2], read = 0, index = 0, draw = 0;
-    for (double &time : times) {
-        TouchAndFree();
-        time = Time([&] {
-            read = Time([] {
-                for (FloorList &file : floorLists)
-                    file = FloorList{}; // the first time's lists go, as the program's do
-                floorLists[0] = ReadWhole(1);
-                floorLists[1] = ReadWhole(2);
-            });
-            index = Time([] {
-                for (FloorList &file : floorLists)
-                    Index(file, std::strlen(file.text.get()));
-            });
-            draw = Time([&] {
-                for (const RECT &list : kLists)
-                    InvalidateRect(window, &list, FALSE);
-                Paint(window);
-            });
-        });
-    }
-    std::printf("%.2f %.2f %.2f %.2f %.2f\n", times[0], times[1], read, index, draw);
-    return 0;
-}
-
 int FloorSave()
 {
     std::string texts[2];
@@ -300,60 +188,9 @@ int FloorSave()
     return 0;
 }
 
-// --- start-up ------------------------------------------------------------------
-
 LRESULT CALLBACK BareWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// Milliseconds from `started` (the parent's clock, which is the system's) to
-// the end of the first paint of the main window, or of a bare window of its
-// size with one label.
-int ShowAndReport(bool ours, double started)
-{
-    if (ours) {
-        int argc = 0;
-        auto application = std::make_unique<TApplication>(argc, nullptr);
-        application->CreateForm(Form1);
-        application->CreateForm(Form2);
-        ShowMainForm(Native(Form1)->Handle(), TShowRequest::Normal);
-        Paint(Native(Form1)->Handle());
-        std::printf("startup %.2f\n", Now() - started);
-        // What closing costs once the windows are drawn: the forms go, then COM.
-        std::printf("exit %.2f\n", Time([&] { application.reset(); }));
-    } else {
-        HWND window = MakeBareWindow(BareWindow, L"MarvolinBare");
-        HWND label = CreateWindowExW(0, L"STATIC", L"В процессе прохождения:", WS_CHILD | WS_VISIBLE, 8, 32, 128, 13,
-                                     window, nullptr, GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-        ShowWindow(window, SW_SHOWNORMAL);
-        Paint(window);
-        std::printf("startup-bare %.2f\n", Now() - started);
-    }
-    std::fflush(stdout);
-    return 0;
-}
-
-int StartUp(int runs)
-{
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    for (int run = 0; run < runs; ++run)
-        for (const wchar_t *kind : {L"show-ours", L"show-bare"}) {
-            wchar_t line[MAX_PATH * 2];
-            const double started = Now();
-            std::swprintf(line, std::size(line), L"\"%ls\" %ls %.3f", self, kind, started);
-            STARTUPINFOW startup{};
-            startup.cb = sizeof startup;
-            PROCESS_INFORMATION process{};
-            if (!CreateProcessW(self, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-                return 1;
-            WaitForSingleObject(process.hProcess, INFINITE);
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-        }
-    return 0;
 }
 
 // --- the program's own commands ---------------------------------------------------
@@ -455,7 +292,7 @@ int Commands(int runs)
     }
     // Wine's own list box, bare, with as many entries and nothing drawn in
     // them: what its messages cost whoever sends them.
-    HWND bare = MakeBareWindow(BareWindow, L"MarvolinBareList");
+    HWND bare = bench::MakeBareWindow(BareWindow, L"MarvolinBareList", L"Marvolin");
     HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NODATA | LBS_OWNERDRAWFIXED |
                                    LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
@@ -497,14 +334,8 @@ int main(int argc, char *argv[])
         Write(argc > 2 ? std::atol(argv[2]) : 1000000, kind == "short", kind == "windows-1251");
         return 0;
     }
-    if (mode == "floor")
-        return VisibleFloor();
     if (mode == "floor-save")
         return FloorSave();
-    if (mode == "startup")
-        return StartUp(argc > 2 ? std::atoi(argv[2]) : 7);
-    if (mode == "show-ours" || mode == "show-bare")
-        return ShowAndReport(mode == "show-ours", argc > 2 ? std::atof(argv[2]) : Now());
     TApplication application(argc, argv);
     application.CreateForm(Form1);
     application.CreateForm(Form2);

@@ -356,6 +356,26 @@ void ATitleCutOffShowsWholeInItsRowsToolTip(TForm1 &form)
     CHECK_EQ(asked(0), std::string()); // no text: no tooltip
 }
 
+// No tooltip window is made while the program starts (under Wine each is a
+// window of the X server's): the first move of the mouse over the list
+// makes it, over that row from that move on.
+void ARowsToolTipIsMadeByTheMouse(TForm1 &form)
+{
+    WinListBox *list = Native(form.ListBox2);
+    Fill(list, {"Doom", std::string(300, 'W')});
+    REQUIRE(!list->HasToolTip());
+    SendMessageW(list->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, list->ItemHeight() + 2));
+    CHECK(list->HasToolTip());
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = list->Handle();
+    REQUIRE(SendMessageW(list->ToolTip(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
+    RECT row{};
+    SendMessageW(list->Handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    CHECK(EqualRect(&tool.rect, &row));
+    Fill(list, {});
+}
+
 // A row's tooltip comes exactly when its title is wider than the row.
 void ATitleJustFittingHasNoToolTip(TForm1 &form)
 {
@@ -535,8 +555,12 @@ void WarningNamesTheFolderTheListsAreIn(TForm2 &readMe)
     // The folder as users know it, and where it really is.
     CHECK_EQ(ListFolderForDisplay(), std::string("%APPDATA%\\Marvolin"));
     readMe.ShowListFolder(ListFolderForDisplay(), ListFolder());
+    // Its tooltip window is made as the window shows, not while the program
+    // starts.
+    CHECK(!Native(readMe.Label6)->HasToolTip());
     // The line is fitted as the window is shown.
     readMe.Show();
+    CHECK(Native(readMe.Label6)->HasToolTip());
     const std::string text = Native(readMe.Label6)->WindowText();
     // The short form, or as much of it as fits; the folder's own name kept.
     // (How much fits depends on the fonts: Wine's are not Windows'.)
@@ -952,6 +976,11 @@ TEST_CASE("every control has a name of its own")
 TEST_CASE("a title cut off shows whole in its row's tooltip")
 {
     ATitleCutOffShowsWholeInItsRowsToolTip(*Form1);
+}
+
+TEST_CASE("a row's tooltip window is made by the mouse's first move over its list")
+{
+    ARowsToolTipIsMadeByTheMouse(*Form1);
 }
 
 TEST_CASE("a title that just fits its row has no tooltip")

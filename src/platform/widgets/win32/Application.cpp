@@ -4,6 +4,7 @@
 #include "Application.h"
 
 #include "WinButton.h"
+#include "WinControl.h"
 #include "FormWindow.h"
 #include "widgets/Title.h"
 #include "base/Utf16.h"
@@ -31,6 +32,7 @@ Application::~Application()
     // the forms its handlers reach.
     while (!forms_.empty())
         forms_.pop_back();
+    ReleaseAnnotations();
     CoUninitialize();
 }
 

@@ -345,6 +345,9 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SHOWWINDOW:
+        if (wParam)
+            for (const auto &control : controls_)
+                control->FormShowing();
         // Shown by a call, not restored with its owner.
         if (wParam && lParam == 0)
             aboutToShow_();

@@ -8,19 +8,31 @@
 
 namespace marvolin {
 
+namespace {
+// One for the thread's controls: under Wine each CoCreateInstance looks the
+// class up in the registry, about half a millisecond a control at a start.
+IAccPropServices *accessibilityServices = nullptr;
+} // namespace
+
 void AnnotateWindow(HWND window, const std::string &name, const std::string &description)
 {
-    IAccPropServices *services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void **>(&services))))
+    if (!accessibilityServices &&
+        FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void **>(&accessibilityServices))))
         return;
     if (!name.empty())
-        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                                 Widen(name).c_str());
+        accessibilityServices->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                              Widen(name).c_str());
     if (!description.empty())
-        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
-                                 Widen(description).c_str());
-    services->Release();
+        accessibilityServices->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                              PROPID_ACC_DESCRIPTION, Widen(description).c_str());
+}
+
+void ReleaseAnnotations()
+{
+    if (accessibilityServices)
+        accessibilityServices->Release();
+    accessibilityServices = nullptr;
 }
 
 WinControl::~WinControl() = default;
@@ -32,6 +44,8 @@ LRESULT WinControl::FromForm(UINT, WPARAM, LPARAM, bool &handled)
 }
 
 void WinControl::Scaled(int) {}
+
+void WinControl::FormShowing() {}
 
 void WinControl::CreateWindowOf(const wchar_t *className, DWORD style, DWORD extendedStyle, HWND form,
                                 const TControlLayout &layout, HFONT font, int id)

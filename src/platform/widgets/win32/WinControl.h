@@ -14,6 +14,8 @@ class FormWindow;
 // Gives a window the name and description screen readers read (Dynamic
 // Annotation), where its own text does not say it; empty ones are left.
 void AnnotateWindow(HWND window, const std::string &name, const std::string &description);
+// Lets go of what AnnotateWindow keeps, before COM ends on the thread.
+void ReleaseAnnotations();
 
 // A control of a form: a child window of one of the system's classes.
 class WinControl {
@@ -37,6 +39,8 @@ protected:
     virtual LRESULT FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &handled);
     // The form scaled its layout by text height over 13.
     virtual void Scaled(int textHeight);
+    // Its form is about to be shown.
+    virtual void FormShowing();
 
     // Creates the window of a system class as the form's child.
     void CreateWindowOf(const wchar_t *className, DWORD style, DWORD extendedStyle, HWND form,

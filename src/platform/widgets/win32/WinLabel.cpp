@@ -104,8 +104,24 @@ void WinLabel::SetTextFitting(const std::string &elidable, const std::string &re
 
 void WinLabel::SetToolTip(const std::string &text)
 {
-    const HWND form = GetParent(handle_);
     tipText_ = Widen(text);
+    description_ = text;
+    AnnotateWindow(handle_, "", text);
+    // Under Wine a tooltip is a window of the X server's: made when its
+    // form is shown, not while the program starts.
+    if (tip_ || IsWindowVisible(GetParent(handle_)))
+        MakeToolTip();
+}
+
+void WinLabel::FormShowing()
+{
+    if (!tipText_.empty() && !tip_)
+        MakeToolTip();
+}
+
+void WinLabel::MakeToolTip()
+{
+    const HWND form = GetParent(handle_);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -120,12 +136,12 @@ void WinLabel::SetToolTip(const std::string &text)
     } else {
         SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
-    description_ = text;
-    AnnotateWindow(handle_, "", text);
 }
 
-std::string WinLabel::ToolTipText() const
+std::string WinLabel::ToolTipText()
 {
+    if (!tip_ && !tipText_.empty())
+        MakeToolTip();
     if (!tip_)
         return {};
     std::wstring text(1024, L'\0');

@@ -22,7 +22,8 @@ public:
     bool Fits(const std::string &text) const override;
     void SetToolTip(const std::string &text) override;
     // The tooltip's text, as its tooltip control holds it (empty: none).
-    std::string ToolTipText() const;
+    std::string ToolTipText();
+    bool HasToolTip() const { return tip_ != nullptr; }
     // What screen readers are given as its description.
     const std::string &Description() const { return description_; }
     // The colour its text is drawn in.
@@ -32,8 +33,10 @@ protected:
     void Create(HWND form, const TControlLayout &layout, HFONT font, int id) override;
     LRESULT FromForm(UINT message, WPARAM wParam, LPARAM lParam, bool &handled) override;
     void Scaled(int textHeight) override;
+    void FormShowing() override;
 
 private:
+    void MakeToolTip();
     SIZE Measure(const std::wstring &text) const;
     int Room() const;
 

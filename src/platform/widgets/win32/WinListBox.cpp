@@ -54,11 +54,19 @@ void WinListBox::Create(HWND form, const TControlLayout &layout, HFONT font, int
                    WS_EX_CLIENTEDGE, form, layout, font, id);
     SendMessageW(handle_, LB_SETITEMHEIGHT, 0, itemHeight_);
     SetWindowSubclass(handle_, &WinListBox::Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+HWND WinListBox::ToolTip()
+{
+    if (tip_)
+        return tip_;
     // A title too long for its row shows whole in a tooltip over the row:
-    // one tool, moved to the row under the mouse, its text asked for.
-    tip_ =
-        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // one tool, moved to the row under the mouse, its text asked for. Made
+    // when first needed: under Wine each tooltip is a window of the X
+    // server's, several milliseconds of a start otherwise.
+    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(handle_), nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.uFlags = TTF_SUBCLASS;
@@ -66,10 +74,16 @@ void WinListBox::Create(HWND form, const TControlLayout &layout, HFONT font, int
     tool.lpszText = LPSTR_TEXTCALLBACKW;
     SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, kToolTipWidth);
+    return tip_;
 }
 
-void WinListBox::MouseOverRow(LPARAM position)
+void WinListBox::MouseOverRow(WPARAM keys, LPARAM position)
 {
+    if (!tip_) {
+        // The tooltip sees the mouse from its next move: this one it is told.
+        MSG move{handle_, WM_MOUSEMOVE, keys, position, 0, {}};
+        SendMessageW(ToolTip(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+    }
     const LRESULT found = SendMessageW(handle_, LB_ITEMFROMPOINT, 0, position);
     const int row = HIWORD(found) == 0 && LOWORD(found) < Count() ? static_cast<int>(LOWORD(found)) : -1;
     if (row == tipRow_)
@@ -120,8 +134,13 @@ void WinListBox::Removed(int index)
 
 void WinListBox::Replaced()
 {
+    // The scroll bar is set once for the new count, not once for the empty
+    // list and again for the full one: under Wine each setting draws it.
+    SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle_, LB_RESETCONTENT, 0, 0);
     SendMessageW(handle_, LB_SETCOUNT, store_->Count(), 0);
+    SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(handle_, nullptr, TRUE);
     Changed();
 }
 
@@ -298,7 +317,7 @@ LRESULT CALLBACK WinListBox::Subclass(HWND window, UINT message, WPARAM wParam, 
             return list->Accessibility().Answer(window, wParam, lParam);
         break;
     case WM_MOUSEMOVE:
-        list->MouseOverRow(lParam);
+        list->MouseOverRow(wParam, lParam);
         break;
     case kSearchOnMessage:
         if (wParam == list->searchGeneration_)
@@ -308,11 +327,12 @@ LRESULT CALLBACK WinListBox::Subclass(HWND window, UINT message, WPARAM wParam, 
     case WM_KEYDOWN:
         // The rows move under the mouse: its row is found again.
         list->tipRow_ = -1;
-        SendMessageW(list->tip_, TTM_POP, 0, 0);
+        if (list->tip_)
+            SendMessageW(list->tip_, TTM_POP, 0, 0);
         break;
     case WM_NOTIFY:
         if (const auto *header = reinterpret_cast<const NMHDR *>(lParam);
-            header->hwndFrom == list->tip_ && header->code == TTN_GETDISPINFOW) {
+            list->tip_ && header->hwndFrom == list->tip_ && header->code == TTN_GETDISPINFOW) {
             auto *info = reinterpret_cast<NMTTDISPINFOW *>(lParam);
             list->tipText_ = list->ToolTipText(list->tipRow_);
             // No text, no tooltip.

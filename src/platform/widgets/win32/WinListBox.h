@@ -66,8 +66,10 @@ public:
     std::wstring ToolTipText(int row) const;
     // The width a row's text has, in pixels.
     int RowRoom() const;
-    // The tooltip control that shows it, over the row under the mouse.
-    HWND ToolTip() const { return tip_; }
+    // The tooltip control that shows it, over the row under the mouse (made
+    // when the mouse first moves over the list, or here).
+    HWND ToolTip();
+    bool HasToolTip() const { return tip_ != nullptr; }
 
     // Selects the next entry, from the current one on and wrapping, whose
     // text starts with what was typed (any case); keys typed in quick
@@ -89,7 +91,7 @@ private:
     static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
     void Draw(const DRAWITEMSTRUCT &item) const;
-    void MouseOverRow(LPARAM position);
+    void MouseOverRow(WPARAM keys, LPARAM position);
     void Changed();
     int SearchOn();
     void StopSearch();
