@@ -150,7 +150,7 @@ std::vector<std::string> SavePaths()
 // its limit of entries.
 void ReadAll(Readings &reading, const Limits &most)
 {
-    const bool sideBySide = kReadingSideBySidePays && std::ranges::all_of(reading, [](const ListReading &one) {
+    const bool sideBySide = ReadingSideBySidePays() && std::ranges::all_of(reading, [](const ListReading &one) {
                                 return one.notSavedYet || FileSize(one.path) >= kReadSideBySideFrom;
                             });
     std::vector<std::thread> others;

@@ -124,4 +124,8 @@ std::size_t EntryCount(const std::string &folder);
 // Which files this run put in place: their backups are not taken again.
 void RememberWritten(const std::string &target);
 
+// Around a fork without exec (Linux; Windows has none): `prepare` before
+// it, then `parent` in the parent and `child` in the child.
+void OnFork(void (*prepare)(), void (*parent)(), void (*child)());
+
 } // namespace marvolin::disk

@@ -20,6 +20,7 @@
 #include <dirent.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -407,6 +408,11 @@ void RememberWritten(const std::string &target)
     struct stat written {};
     if (::stat(target.c_str(), &written) == 0)
         marvolin::RememberWritten(target, written);
+}
+
+void OnFork(void (*prepare)(), void (*parent)(), void (*child)())
+{
+    ::pthread_atfork(prepare, parent, child);
 }
 
 } // namespace marvolin::disk

@@ -404,4 +404,6 @@ void RememberWritten(const std::string &target)
     marvolin::RememberWritten(WidePath(target));
 }
 
+void OnFork(void (*)(), void (*)(), void (*)()) {}
+
 } // namespace marvolin::disk

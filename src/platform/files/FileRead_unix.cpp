@@ -132,4 +132,9 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate, KeptFile 
     return text;
 }
 
+bool ReadingSideBySidePays()
+{
+    return true;
+}
+
 } // namespace marvolin

@@ -82,4 +82,9 @@ FileText ReadWholeFile(const std::string &path, AllocateText allocate, KeptFile 
     return text;
 }
 
+bool ReadingSideBySidePays()
+{
+    return false;
+}
+
 } // namespace marvolin

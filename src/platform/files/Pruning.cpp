@@ -16,10 +16,6 @@
 #include <system_error>
 #include <thread>
 
-#ifndef _WIN32
-#include <pthread.h>
-#endif
-
 namespace marvolin::batch {
 
 namespace {
@@ -57,10 +53,8 @@ class Pruner {
 public:
     Pruner()
     {
-#ifndef _WIN32
-        ::pthread_atfork([] { ThePruner().state_->mutex.lock(); }, [] { ThePruner().state_->mutex.unlock(); },
-                         [] { ThePruner().state_ = new State; }); // the parent's, held, is left as it is
-#endif
+        disk::OnFork([] { ThePruner().state_->mutex.lock(); }, [] { ThePruner().state_->mutex.unlock(); },
+                     [] { ThePruner().state_ = new State; }); // the parent's, held, is left as it is
     }
     ~Pruner()
     {

@@ -63,10 +63,6 @@ bool FileExists(const std::string &path);
 // side took twice as long as one after the other (2 x 1,000,000 titles:
 // 280-390 ms against 126-149), and how Windows itself fares could not be
 // measured here.
-#ifdef _WIN32
-inline constexpr bool kReadingSideBySidePays = false;
-#else
-inline constexpr bool kReadingSideBySidePays = true;
-#endif
+bool ReadingSideBySidePays();
 
 } // namespace marvolin
