@@ -266,9 +266,10 @@ TEST_CASE("a thousand saves over a year keep one a day for a month and one a wee
             REQUIRE(kept.size() <= 101);
             REQUIRE(BytesIn(PathOf(BackupFolders().front())) <= 101 * largest);
             // The lists each run of the last day began with.
-            for (const auto &[began, pair] : runStarts)
-                if (clock.now - began < kDay)
-                    CHECK_MESSAGE(Holds(kept, pair), "the run begun at " << began << ", now " << clock.now);
+            for (const auto &start : runStarts)
+                if (clock.now - start.first < kDay)
+                    CHECK_MESSAGE(Holds(kept, start.second),
+                                  "the run begun at " << start.first << ", now " << clock.now);
         }
     }
     const std::vector<Kept> kept = Ours();

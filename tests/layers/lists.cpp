@@ -198,12 +198,12 @@ TEST_CASE("a second load that fails leaves the lists the first one loaded, as th
                             Case{"the first file holding more than its list takes", Fault::FirstOverItsLimit}}) {
         INFO(one.name);
         StartEmpty();
-        const std::size_t most = 100010;
+        constexpr std::size_t most = 100010;
         Write(TGameList::InProgress, "Portal\r\n" + Large());
         Write(TGameList::Completed, "Pok\xe9mon 3\r\n" + Large());
         ListsDocument lists;
         lists.ReadLegacyAs(1252);
-        lists.Load([most](TGameList) { return most; }, [](TGameList) {});
+        lists.Load([](TGameList) { return most; }, [](TGameList) {});
         Entries first = EntriesOf(lists.Entries(TGameList::InProgress));
         const Entries second = EntriesOf(lists.Entries(TGameList::Completed));
         REQUIRE(second.front() == "Pok\xe9mon 3");
@@ -229,7 +229,7 @@ TEST_CASE("a second load that fails leaves the lists the first one loaded, as th
         if (one.fault == Fault::FirstOverItsLimit)
             Write(TGameList::InProgress, Large() + Large());
         std::string replaced;
-        CHECK_THROWS(lists.Load([most](TGameList) { return most; },
+        CHECK_THROWS(lists.Load([](TGameList) { return most; },
                                 [&](TGameList list) { replaced += std::to_string(IndexOf(list) + 1); }));
         CHECK(replaced == (one.fault == Fault::FirstOverItsLimit ? "1" : ""));
         if (one.fault != Fault::FirstOverItsLimit)
