@@ -10,6 +10,7 @@
 #include "base/PathParts.h"
 #include "files/FileRead.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -106,6 +107,7 @@ struct CommandLine {
     bool help = false, version = false, backups = false;
     std::vector<std::string> restore; // each --restore NAME
     int codePage = 0;                 // --code-page N
+    std::vector<const char *> taken;  // the words read here, as they stand in argv
 };
 
 void PrintHelp(const char *program)
@@ -139,6 +141,8 @@ int ReadCommandLine(int argc, char *argv[], CommandLine &line)
                 std::fprintf(stderr, "%s: --code-page needs a code page, such as 1252\n", argv[0]);
                 return 2;
             }
+            if (!joined)
+                line.taken.push_back(argv[i + 1]);
             const std::string_view name = joined ? argument.substr(argument.find('=') + 1) : argv[++i];
             line.codePage = CodePageNamed(name);
             if (line.codePage == 0) {
@@ -154,6 +158,7 @@ int ReadCommandLine(int argc, char *argv[], CommandLine &line)
                 std::fprintf(stderr, "%s: --restore needs the name of a backup, as --backups lists them\n", argv[0]);
                 return 2;
             }
+            line.taken.push_back(argv[i + 1]);
             line.restore.emplace_back(argv[++i]);
         } else if (argument == "--backups") {
             line.backups = true;
@@ -161,7 +166,10 @@ int ReadCommandLine(int argc, char *argv[], CommandLine &line)
             line.help = true;
         } else if (argument == "--version" || argument == "-v") {
             line.version = true;
+        } else {
+            continue; // the toolkit's, or refused once it took its own
         }
+        line.taken.push_back(argument.data());
     }
     if (!line.help && !line.version && line.restore.size() + line.backups > 1) {
         std::fprintf(stderr, "%s: --backups and --restore each stand alone: give one of them, once\n", argv[0]);
@@ -190,19 +198,15 @@ int AnswerCommandLine(const char *program, const CommandLine &line)
 }
 
 // What is left of the arguments once the toolkit took its own (Qt's
-// -platform, -style, -session and the like): none is the program's. Says so
+// -platform, -style, -session and the like; it moves the rest up, each
+// word as it was): any not read as the program's own is refused. Says so
 // and returns 2, else -1.
-int RefuseLeftOver(const char *program, int argc, char *argv[])
+int RefuseLeftOver(const char *program, int argc, char *argv[], const CommandLine &line)
 {
     for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--code-page") {
-            ++i;
+        if (std::ranges::find(line.taken, argv[i]) != line.taken.end())
             continue;
-        }
-        if (argument.starts_with("--code-page="))
-            continue;
-        if (argument.starts_with('-'))
+        if (argv[i][0] == '-')
             std::fprintf(stderr, "%s: %s is not an option of this program; %s --help lists them\n", program, argv[i],
                          program);
         else
@@ -236,7 +240,7 @@ int main(int argc, char *argv[])
         return 1;
     const std::string program = argv[0];
     TApplication application(argc, argv);
-    if (const int code = RefuseLeftOver(program.c_str(), argc, argv); code >= 0)
+    if (const int code = RefuseLeftOver(program.c_str(), argc, argv, line); code >= 0)
         return code;
     // Lets the desktop match the windows to the installed menu entry.
     application.SetDesktopId("org.example.Marvolin");
